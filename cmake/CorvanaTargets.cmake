@@ -14,10 +14,25 @@ target_compile_options(corvana_generated INTERFACE -w)
 
 set(CORVANA_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests/bin)
 
-# corvana_program(<target>): a program of the application directory.
+# corvana_program(<target>): a program of the application directory. It carries the project's
+# version in an ELF note (platform/versionnote/VersionNote.h), its file version for the updater.
 function(corvana_program target)
     target_link_libraries(${target} PRIVATE corvana_common)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CORVANA_APP_DIR})
+    set(note_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/versionnote)
+    set(VERSION_NOTE_HEADER ${note_dir}/VersionNote.h)
+    set(VERSION_NOTE_PARTS)
+    foreach(part MAJOR MINOR PATCH TWEAK)
+        if("${CMAKE_PROJECT_VERSION_${part}}" STREQUAL "")
+            list(APPEND VERSION_NOTE_PARTS 0)
+        else()
+            list(APPEND VERSION_NOTE_PARTS ${CMAKE_PROJECT_VERSION_${part}})
+        endif()
+    endforeach()
+    list(JOIN VERSION_NOTE_PARTS ", " VERSION_NOTE_PARTS)
+    set(note ${CMAKE_BINARY_DIR}/generated/versionnote/ProjectVersionNote.cpp)
+    configure_file(${note_dir}/VersionNoteStamp.cpp.in ${note} @ONLY)
+    target_sources(${target} PRIVATE ${note})
 endfunction()
 
 # corvana_stage(<name> [DESTINATION <subdir>] FILES <file>...): copy data files into the
