@@ -1,0 +1,341 @@
+#include "Updater.h"
+
+#include "FileVersion.h"
+#include "UpdateDlg.h"
+#include "UpdateSignature.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Fills the lowest-numbered placeholder still present, as QString::arg does; a text without any
+// placeholder stays as it is (arg would warn about it).
+QString fillPlaceholder(const QString& text, const QString& value)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%L?[0-9]"));
+    return text.contains(placeholder) ? text.arg(value) : text;
+}
+
+bool isUsableAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.path().isEmpty();
+}
+
+} // namespace
+
+Updater::Updater(QObject* parent)
+    : QObject(parent), m_tempDir(QDir::tempPath() + QStringLiteral("/Skyrig-XXXXXX"))
+{
+    if (m_tempDir.isValid()) {
+        m_webConfigPath = m_tempDir.path() + QStringLiteral("/webconf.ini");
+        m_installerPath = m_tempDir.path() + QLatin1Char('/');
+    }
+    connect(&m_network, &QNetworkAccessManager::finished, this, &Updater::getFileDone);
+}
+
+Updater::~Updater()
+{
+    delete m_progress;
+}
+
+bool Updater::parseArguments(const QStringList& arguments, const QString& defaultSettingsPath)
+{
+    m_settingsPath = defaultSettingsPath;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("-start")) {
+            m_startApp = true;
+        } else if (argument == QLatin1String("-silent")) {
+            m_silent = true;
+        } else if (argument == QLatin1String("-data")) {
+            // A trailing "-data" has no value: the data stays empty.
+            if (++i < arguments.size())
+                m_data = arguments.at(i);
+        } else if (QFileInfo(argument).isFile()) {
+            m_settingsPath = argument;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Updater::checkForUpdate()
+{
+    if (!readSettings()) {
+        showError(tr("Can't update, settings not set."));
+        return false;
+    }
+    if (m_startApp && !QProcess::startDetached(m_appPath, {}, QFileInfo(m_appPath).absolutePath()))
+        showError(tr("Can't start application."));
+    m_stage = StageWebConfig;
+    // The data value comes from the command line: encoded, it cannot change the address's shape.
+    const QString data = QString::fromLatin1(QUrl::toPercentEncoding(m_data));
+    const QString address =
+        fillPlaceholder(fillPlaceholder(m_webConfigAddress, fileVersion(m_appPath)), data);
+    if (download(address, m_webConfigPath))
+        return true;
+    showError(tr("Can't update, web config file not set."));
+    return false;
+}
+
+bool Updater::readSettings()
+{
+    QSettings settings(m_settingsPath, QSettings::IniFormat);
+    if (!settings.contains(QStringLiteral("update/url")) || !settings.contains(QStringLiteral("update/app")))
+        return false;
+    // A relative application path is taken from the settings file's folder, where the shipped
+    // settings file sits beside the application.
+    const QString app = settings.value(QStringLiteral("update/app")).toString();
+    const QFileInfo appFile(QFileInfo(m_settingsPath).absoluteDir(), app);
+    if (app.isEmpty() || !appFile.isFile())
+        return false;
+    m_appPath = appFile.absoluteFilePath();
+    m_webConfigAddress = settings.value(QStringLiteral("update/url")).toString();
+    m_publicKey = settings.value(QStringLiteral("update/public_key")).toString();
+    return true;
+}
+
+bool Updater::download(const QString& address, const QString& localPath)
+{
+    if (!isUsableAddress(address))
+        return false;
+    if (QFile::exists(localPath))
+        QFile::remove(localPath);
+    m_downloadFile.setFileName(localPath);
+    if (!m_downloadFile.open(QIODevice::WriteOnly)) {
+        showError(tr("Can't download file \"%1\".").arg(localPath));
+        return false;
+    }
+    m_writeFailed = false;
+    m_reply = m_network.get(QNetworkRequest(QUrl(address, QUrl::StrictMode)));
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &Updater::updateDataReadProgress);
+    connect(m_reply, &QNetworkReply::readyRead, this, &Updater::downloadReadyRead);
+    return true;
+}
+
+void Updater::downloadReadyRead()
+{
+    if (m_ended || !m_reply)
+        return;
+    const QByteArray bytes = m_reply->readAll();
+    if (m_downloadFile.write(bytes) != bytes.size())
+        m_writeFailed = true;
+}
+
+void Updater::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
+{
+    if (!m_progress)
+        return;
+    // The dialog counts in int; the byte counts of a large installer are scaled to fit.
+    int shift = 0;
+    while ((totalBytes >> shift) > std::numeric_limits<int>::max() ||
+           (bytesRead >> shift) > std::numeric_limits<int>::max())
+        ++shift;
+    m_progress->setMaximum(int(totalBytes >> shift));
+    m_progress->setValue(int(bytesRead >> shift));
+}
+
+void Updater::cancelDownload()
+{
+    // The program ends: the request is left running and the partial file stays.
+    end();
+}
+
+void Updater::getFileDone(QNetworkReply* reply)
+{
+    if (m_ended || reply != m_reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+    m_downloadFile.close();
+    if (reply->error() != QNetworkReply::NoError || m_writeFailed) {
+        showError(m_stage == StageWebConfig ? tr("Can't update, web config file error.")
+                                            : tr("Can't update, udate not found."));
+        end();
+        return;
+    }
+    if (m_stage == StageInstaller) {
+        finishInstaller();
+        return;
+    }
+    switch (readWebConfig()) {
+    case WebConfig::Unreadable:
+        end();
+        return;
+    case WebConfig::NoNewerVersion:
+        showInformation(tr("You already have the latest version installed."));
+        end();
+        return;
+    case WebConfig::NewerVersion:
+        if (!askForUpdate()) {
+            end();
+            return;
+        }
+        startInstallerDownload();
+        return;
+    }
+}
+
+Updater::WebConfig Updater::readWebConfig()
+{
+    QSettings config(m_webConfigPath, QSettings::IniFormat);
+    if (!config.contains(QStringLiteral("update/version")) ||
+        !config.contains(QStringLiteral("update/url"))) {
+        showError(tr("Can't update, web config file error."));
+        return WebConfig::Unreadable;
+    }
+    m_version = config.value(QStringLiteral("update/version")).toString();
+    m_description = config.value(QStringLiteral("update/description_str")).toString();
+    m_installerAddress = config.value(QStringLiteral("update/url")).toString();
+    m_installerParams = config.value(QStringLiteral("update/params")).toString();
+    m_downloadingLabel = config.value(QStringLiteral("update/downloading_str")).toString();
+    m_signature = config.value(QStringLiteral("update/signature")).toString();
+    return compareVersions(fileVersion(m_appPath), m_version) < 0 ? WebConfig::NewerVersion
+                                                                  : WebConfig::NoNewerVersion;
+}
+
+bool Updater::askForUpdate()
+{
+    UpdateDlg dialog;
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowStaysOnTopHint);
+    if (Qt::mightBeRichText(m_description))
+        dialog.m_ui.txtUpdateInfo->setHtml(m_description);
+    else
+        dialog.m_ui.txtUpdateInfo->setPlainText(m_description);
+    return runDialog(dialog) == QDialog::Accepted;
+}
+
+void Updater::startInstallerDownload()
+{
+    m_stage = StageInstaller;
+    // An unusable address would otherwise end the program without a word after "Install...".
+    if (!isUsableAddress(m_installerAddress)) {
+        showError(tr("Can't update, udate not found."));
+        end();
+        return;
+    }
+    // The name is the last path segment; it holds no "/" (a decoded "%2F" splits it too), so the
+    // download stays in our directory. An address ending in "/" leaves the directory itself,
+    // which cannot be opened for writing.
+    const QString fileName = QUrl(m_installerAddress, QUrl::StrictMode).fileName();
+    m_installerPath += fileName;
+    if (!download(m_installerAddress, m_installerPath)) {
+        end();
+        return;
+    }
+    m_progress = new QProgressDialog;
+    m_progress->setWindowTitle(tr("Downloading update "));
+    m_progress->setLabelText(fillPlaceholder(m_downloadingLabel, fileName));
+    connect(m_progress, &QProgressDialog::canceled, this, &Updater::cancelDownload);
+    runDialog(*m_progress);
+}
+
+void Updater::finishInstaller()
+{
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
+    // Downloaded code runs only when the publisher's signature covers exactly these bytes.
+    if (!UpdateSignature::verifyFile(m_installerPath, m_publicKey, m_signature)) {
+        QFile::remove(m_installerPath);
+        showError(tr("Can't update, update signature not valid."));
+        end();
+        return;
+    }
+    if (!runInstaller())
+        showError(tr("Can't update, error starting update application."));
+    end();
+}
+
+bool Updater::runInstaller()
+{
+    QFile::setPermissions(m_installerPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QProcess::startDetached(m_installerPath, {m_installerParams}))
+        return false;
+    // The installer may still open its own file once it runs: our folder stays.
+    m_tempDir.setAutoRemove(false);
+    return true;
+}
+
+void Updater::showError(const QString& text)
+{
+    if (m_silent)
+        return;
+    QMessageBox box(QMessageBox::Critical, tr("Update"), text, QMessageBox::Ok);
+    runDialog(box);
+}
+
+void Updater::showInformation(const QString& text)
+{
+    if (m_silent)
+        return;
+    QMessageBox box(QMessageBox::Information, tr("Update"), text, QMessageBox::Ok);
+    runDialog(box);
+}
+
+int Updater::runDialog(QDialog& dialog)
+{
+    if (m_dialogHook) {
+        QDialog* shown = &dialog;
+        QTimer::singleShot(0, shown, [this, shown] { m_dialogHook(shown); });
+    }
+    return dialog.exec();
+}
+
+void Updater::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+    }
+    emit finished();
+}
+
+// Compares dotted versions part by part as numbers (a part that is not a number counts as 0). A
+// version that runs out of parts within the first four decides by its number of parts, so "1.0"
+// against "1.0.0.0" gives -2.
+int Updater::compareVersions(const QString& a, const QString& b)
+{
+    const QStringList left = a.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QStringList right = b.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < 4; ++i) {
+        if (i >= left.size() || i >= right.size())
+            return int(left.size() - right.size());
+        const qint64 difference = qint64(left.at(i).toInt()) - qint64(right.at(i).toInt());
+        if (difference != 0)
+            return int(std::clamp<qint64>(difference, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()));
+    }
+    return 0;
+}
+
+void Updater::setDialogHook(DialogHook hook)
+{
+    m_dialogHook = std::move(hook);
+}
+
+QString Updater::installerPath() const
+{
+    return m_installerPath;
+}

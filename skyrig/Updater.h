@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+class QDialog;
+class QNetworkReply;
+class QProgressDialog;
+
+// Checks the web configuration named by the local settings file for a newer version of the
+// application, offers it, downloads the installer, checks its signature and starts it. Every path
+// ends with finished(), on which the program ends.
+class Updater : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Stage
+    {
+        StageNone = 0,
+        StageWebConfig = 1,
+        StageInstaller = 3
+    };
+
+    // Called with each dialog and message box once it is up, so that tests can answer it.
+    using DialogHook = std::function<void(QDialog*)>;
+
+    explicit Updater(QObject* parent = nullptr);
+    ~Updater() override;
+
+    // Takes the command line without the program name; false when the program must end at once
+    // (an argument that is neither an option nor an existing file).
+    bool parseArguments(const QStringList& arguments, const QString& defaultSettingsPath);
+    // Reads the settings, launches the application with "-start" and starts the web configuration
+    // download; false when the program must end.
+    bool checkForUpdate();
+
+    // Negative when a is older than b, zero when equal, positive when newer; see the .cpp.
+    static int compareVersions(const QString& a, const QString& b);
+
+    void setDialogHook(DialogHook hook);
+    QString installerPath() const;
+
+signals:
+    void finished();
+
+public slots:
+    void getFileDone(QNetworkReply* reply);
+    void updateDataReadProgress(qint64 bytesRead, qint64 totalBytes);
+    void cancelDownload();
+    void downloadReadyRead();
+
+private:
+    enum class WebConfig
+    {
+        Unreadable,
+        NoNewerVersion,
+        NewerVersion
+    };
+
+    bool readSettings();
+    bool download(const QString& address, const QString& localPath);
+    WebConfig readWebConfig();
+    bool askForUpdate();
+    void startInstallerDownload();
+    void finishInstaller();
+    bool runInstaller();
+    void showError(const QString& text);
+    void showInformation(const QString& text);
+    int runDialog(QDialog& dialog);
+    void end();
+
+    QNetworkAccessManager m_network;
+    QNetworkReply* m_reply = nullptr;
+    QFile m_downloadFile;
+    // Downloads go to a directory of our own: a fixed name in the shared temporary directory
+    // could be planted or linked by another user.
+    QTemporaryDir m_tempDir;
+    QString m_webConfigPath;
+    int m_stage = StageNone;
+    QString m_settingsPath;
+    QString m_installerPath;
+    QString m_appPath;
+    QString m_webConfigAddress;
+    QPointer<QProgressDialog> m_progress;
+    QString m_version;
+    QString m_description;
+    QString m_installerAddress;
+    QString m_installerParams;
+    QString m_downloadingLabel;
+    QString m_signature;
+    QString m_publicKey;
+    bool m_silent = false;
+    bool m_startApp = false;
+    QString m_data;
+    bool m_writeFailed = false;
+    bool m_ended = false;
+    DialogHook m_dialogHook;
+};
