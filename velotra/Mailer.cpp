@@ -1,0 +1,56 @@
+#include "Mailer.h"
+
+#include "MimeMessage.h"
+
+#include <climits>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ownHostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0')
+        return QByteArrayLiteral("localhost");
+    return QByteArray(name);
+}
+
+} // namespace
+
+Mailer::Mailer(DnsResolver& resolver, quint16 smtpPort)
+    : m_resolver(resolver), m_port(smtpPort), m_connection(ReplyTimeoutMs)
+{}
+
+QByteArray Mailer::domainOf(const QByteArray& recipient)
+{
+    const qsizetype at = recipient.indexOf('@');
+    return (at < 0 ? recipient : recipient.mid(at + 1)).left(100);
+}
+
+QList<QByteArray> Mailer::findMailExchangers(const QByteArray& domain)
+{
+    return m_resolver.findMailExchangers(domain);
+}
+
+bool Mailer::connectToDomain(const QByteArray& domain, int connectTimeoutMs)
+{
+    const QList<QByteArray> hosts = findMailExchangers(domain);
+    for (const QByteArray& host : hosts) {
+        if (connectToHost(host, connectTimeoutMs))
+            return true;
+    }
+    return false;
+}
+
+bool Mailer::connectToHost(const QByteArray& host, int connectTimeoutMs)
+{
+    const std::vector<SocketAddress> addresses = m_resolver.resolveHost(host, m_port);
+    return m_connection.connectToAny(addresses, connectTimeoutMs) && m_connection.greet(ownHostName());
+}
+
+bool Mailer::deliver(const MimeMessage& message)
+{
+    const bool sent = m_connection.sendMail(message.senderAddress(), {message.recipient()}, message);
+    m_connection.close();
+    return sent;
+}

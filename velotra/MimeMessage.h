@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+
+class MessageSink;
+
+// One message with at most one text part and one file attachment, written exactly as it goes
+// into the SMTP data stream: CR LF line ends, dots doubled, every line ended.
+class MimeMessage
+{
+public:
+    explicit MimeMessage(const QByteArray& charset);
+
+    void setSender(const QByteArray& displayName, const QByteArray& address);
+    void setRecipient(const QByteArray& address);
+    void setSubject(const QByteArray& subject);
+    void setText(const QByteArray& text);
+    // The file is read only while the message is written.
+    void setAttachment(const QByteArray& path);
+    // The time the Date field shows; unset, it is the time the message is written.
+    void setDate(const QDateTime& date);
+
+    QByteArray senderAddress() const { return m_senderAddress; }
+    QByteArray recipient() const { return m_recipient; }
+    QByteArray boundary() const { return m_boundary; }
+
+    // False when the attachment cannot be read or the sink refuses data.
+    bool writeTo(MessageSink& sink) const;
+
+    // "Fri, 18 Dec 2026 13:05:09 +0100": English names, the zone offset of the given time.
+    static QByteArray formatDate(const QDateTime& date);
+    // The text's bytes as the data stream carries them: line ends made CR LF, lines over 998
+    // characters broken, a dot that starts a line doubled, the last line ended.
+    static QByteArray transparentText(const QByteArray& text, const QByteArray& charset);
+    // The content type the shared MIME database gives the file name.
+    static QByteArray contentTypeFor(const QByteArray& fileName);
+
+private:
+    QByteArray textPartFields() const;
+    QByteArray attachmentPartFields() const;
+    bool writeAttachment(MessageSink& sink) const;
+
+    QByteArray m_charset;
+    QByteArray m_boundary;
+    QByteArray m_displayName;
+    QByteArray m_senderAddress;
+    QByteArray m_recipient;
+    QByteArray m_subject;
+    QByteArray m_text;
+    bool m_hasText = false;
+    QByteArray m_attachmentPath;
+    QDateTime m_date;
+};
