@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ostrel/Element.h>
+#include <ostrel/Address.h>
+
+namespace Halvek::Ostrel::Common {
+
+// A delivery of the invoiced goods (cac:Delivery).
+class OSTREL_EXPORT Delivery : public Element
+{
+public:
+    Delivery();
+    Delivery(const Delivery& other);
+    Delivery& operator=(const Delivery& other);
+
+    bool isDeliveryAddressSet() const;
+    Address* getDeliveryAddress();
+    void setDeliveryAddress(const Address& value);
+
+private:
+    friend class Element;
+    explicit Delivery(detail::Node* node);
+};
+
+} // namespace Halvek::Ostrel::Common

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <ostrel/Errors.h>
+#include <ostrel/OstrelExport.h>
+
+#include <memory>
+#include <string>
+
+namespace Halvek::Ostrel {
+
+namespace Common {
+class Element;
+}
+
+namespace detail {
+struct Node;
+struct TypeInfo;
+enum class Ns : int;
+Node& nodeOf(const Common::Element& element);
+} // namespace detail
+
+namespace Common {
+
+// Base of every class of the model. An object is a view over one element of a UBL document:
+// the parsed document is the truth, so whatever the model has no accessor for stays in place.
+//
+// Calling patterns of every class:
+// - single part:   bool isXxxSet() const; Xxx* getXxx() (throws MissingElement when absent);
+//                  void setXxx(const Xxx& value) (copies the value in, replacing what was there);
+// - repeated part: int getXxxCount() const; Xxx* getXxx(int index) (0-based, std::out_of_range);
+//                  void addXxx(Xxx* owned) (appends; the parent takes ownership of a new object).
+// Parts returned by getters belong to their parent and stay valid as long as the parent lives.
+// New elements go to their schema position among those already there.
+// An object made with a constructor stands alone; copying one makes an independent deep copy;
+// assigning replaces the content of the target in place.
+class OSTREL_EXPORT Element
+{
+public:
+    virtual ~Element();
+
+protected:
+    explicit Element(const detail::TypeInfo& type);
+    Element(const Element& other);
+    Element(detail::Node* node, const detail::TypeInfo& type);
+    void assignFrom(const Element& other);
+
+    bool has(detail::Ns ns, const char16_t* name) const;
+    int count(detail::Ns ns, const char16_t* name) const;
+    template <class T>
+    T* single(detail::Ns ns, const char16_t* name);
+    template <class T>
+    T* at(detail::Ns ns, const char16_t* name, int index);
+    void assign(detail::Ns ns, const char16_t* name, const Element& value);
+    void adopt(detail::Ns ns, const char16_t* name, Element* owned);
+
+    std::wstring text() const;
+    void setText(const std::wstring& value);
+    std::wstring attribute(const char16_t* name) const;
+    void setAttribute(const char16_t* name, const std::wstring& value);
+    // The element's qualified name, for error messages.
+    std::string elementName() const;
+
+    std::unique_ptr<detail::Node> m_node;
+
+private:
+    friend detail::Node& detail::nodeOf(const Element& element);
+};
+
+} // namespace Common
+} // namespace Halvek::Ostrel

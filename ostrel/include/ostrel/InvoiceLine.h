@@ -1,0 +1,55 @@
+#pragma once
+
+#include <ostrel/Element.h>
+#include <ostrel/Amount.h>
+#include <ostrel/Identifier.h>
+#include <ostrel/Item.h>
+#include <ostrel/OrderLineReference.h>
+#include <ostrel/Price.h>
+#include <ostrel/Quantity.h>
+#include <ostrel/TaxTotal.h>
+
+namespace Halvek::Ostrel::Common {
+
+// One line of an invoice (cac:InvoiceLine).
+class OSTREL_EXPORT InvoiceLine : public Element
+{
+public:
+    InvoiceLine();
+    InvoiceLine(const InvoiceLine& other);
+    InvoiceLine& operator=(const InvoiceLine& other);
+
+    bool isIDSet() const;
+    Identifier* getID();
+    void setID(const Identifier& value);
+
+    bool isInvoicedQuantitySet() const;
+    Quantity* getInvoicedQuantity();
+    void setInvoicedQuantity(const Quantity& value);
+
+    bool isLineExtensionAmountSet() const;
+    Amount* getLineExtensionAmount();
+    void setLineExtensionAmount(const Amount& value);
+
+    int getOrderLineReferenceCount() const;
+    OrderLineReference* getOrderLineReference(int index);
+    void addOrderLineReference(OrderLineReference* owned);
+
+    int getTaxTotalCount() const;
+    TaxTotal* getTaxTotal(int index);
+    void addTaxTotal(TaxTotal* owned);
+
+    bool isItemSet() const;
+    Item* getItem();
+    void setItem(const Item& value);
+
+    bool isPriceSet() const;
+    Price* getPrice();
+    void setPrice(const Price& value);
+
+private:
+    friend class Element;
+    explicit InvoiceLine(detail::Node* node);
+};
+
+} // namespace Halvek::Ostrel::Common

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ostrel/Element.h>
+#include <ostrel/Amount.h>
+
+namespace Halvek::Ostrel::Common {
+
+// The unit price of a line (cac:Price).
+class OSTREL_EXPORT Price : public Element
+{
+public:
+    Price();
+    Price(const Price& other);
+    Price& operator=(const Price& other);
+
+    bool isPriceAmountSet() const;
+    Amount* getPriceAmount();
+    void setPriceAmount(const Amount& value);
+
+private:
+    friend class Element;
+    explicit Price(detail::Node* node);
+};
+
+} // namespace Halvek::Ostrel::Common

@@ -1,0 +1,47 @@
+#include <ostrel/Delivery.h>
+
+#include "ElementAccess.h"
+
+namespace Halvek::Ostrel::Common {
+
+namespace {
+const detail::TypeInfo kType{u"DeliveryType", detail::Ns::Cac, u"Delivery"};
+} // namespace
+
+Delivery::Delivery()
+    : Element(kType)
+{
+}
+
+Delivery::Delivery(const Delivery& other)
+    : Element(other)
+{
+}
+
+Delivery& Delivery::operator=(const Delivery& other)
+{
+    assignFrom(other);
+    return *this;
+}
+
+Delivery::Delivery(detail::Node* node)
+    : Element(node, kType)
+{
+}
+
+bool Delivery::isDeliveryAddressSet() const
+{
+    return has(detail::Ns::Cac, u"DeliveryAddress");
+}
+
+Address* Delivery::getDeliveryAddress()
+{
+    return single<Address>(detail::Ns::Cac, u"DeliveryAddress");
+}
+
+void Delivery::setDeliveryAddress(const Address& value)
+{
+    assign(detail::Ns::Cac, u"DeliveryAddress", value);
+}
+
+} // namespace Halvek::Ostrel::Common

@@ -1,0 +1,604 @@
+#include "Node.h"
+#include "XmlText.h"
+
+#include <ostrel/Element.h>
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+namespace Halvek::Ostrel {
+namespace detail {
+
+const char16_t* const kInvoiceNs = u"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+const char16_t* const kXmlnsNs = u"http://www.w3.org/2000/xmlns/";
+
+namespace {
+
+const char16_t* const kXmlNs = u"http://www.w3.org/XML/1998/namespace";
+
+bool equals(const XMLCh* a, const XMLCh* b)
+{
+    return xml::XMLString::equals(a, b);
+}
+
+// Empty and null both mean "no namespace" or "no prefix".
+bool sameName(const XMLCh* a, const XMLCh* b)
+{
+    return equals(a ? a : u"", b ? b : u"");
+}
+
+bool isNamed(const xml::DOMElement* element, const char16_t* uri, const char16_t* name)
+{
+    return equals(element->getLocalName(), name) && equals(element->getNamespaceURI(), uri);
+}
+
+const TypeOrder* orderOf(const TypeInfo& type)
+{
+    static const std::unordered_map<std::u16string_view, const TypeOrder*> orders = [] {
+        std::unordered_map<std::u16string_view, const TypeOrder*> map;
+        for (std::size_t i = 0; i < kTypeOrderCount; ++i)
+            map.emplace(kTypeOrders[i].type, &kTypeOrders[i]);
+        return map;
+    }();
+    auto it = orders.find(type.type);
+    return it == orders.end() ? nullptr : it->second;
+}
+
+int rankOf(const TypeOrder* order, const xml::DOMElement* element)
+{
+    if (!order)
+        return -1;
+    for (std::size_t i = 0; i < order->children.size(); ++i) {
+        const ChildName& child = order->children[i];
+        if (isNamed(element, namespaceUri(child.ns), child.name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool isWhitespaceText(const xml::DOMNode* node)
+{
+    if (!node || node->getNodeType() != xml::DOMNode::TEXT_NODE)
+        return false;
+    for (const XMLCh* c = node->getNodeValue(); *c; ++c) {
+        if (*c != u' ' && *c != u'\t' && *c != u'\n' && *c != u'\r')
+            return false;
+    }
+    return true;
+}
+
+// The namespace a prefix (null: the default namespace) is bound to at element, from the
+// declarations in scope; null when it is unbound.
+const XMLCh* resolvePrefix(const xml::DOMElement* element, const XMLCh* prefix)
+{
+    if (prefix && equals(prefix, u"xml"))
+        return kXmlNs;
+    const XMLCh* local = prefix && *prefix ? prefix : u"xmlns";
+    for (const xml::DOMNode* n = element; n && n->getNodeType() == xml::DOMNode::ELEMENT_NODE;
+         n = n->getParentNode()) {
+        const xml::DOMAttr* decl = static_cast<const xml::DOMElement*>(n)->getAttributeNodeNS(kXmlnsNs, local);
+        if (decl)
+            return *decl->getValue() ? decl->getValue() : nullptr;
+    }
+    return nullptr;
+}
+
+// A prefix in scope at context that is bound to uri: "" for the default namespace, or null.
+const XMLCh* boundPrefix(const xml::DOMElement* context, const XMLCh* uri)
+{
+    for (const xml::DOMNode* n = context; n && n->getNodeType() == xml::DOMNode::ELEMENT_NODE;
+         n = n->getParentNode()) {
+        const xml::DOMNamedNodeMap* attributes = n->getAttributes();
+        for (XMLSize_t i = 0; attributes && i < attributes->getLength(); ++i) {
+            const xml::DOMNode* attribute = attributes->item(i);
+            if (!equals(attribute->getNamespaceURI(), kXmlnsNs) || !equals(attribute->getNodeValue(), uri))
+                continue;
+            const XMLCh* local = attribute->getLocalName();
+            const XMLCh* prefix = equals(local, u"xmlns") ? u"" : local;
+            if (equals(resolvePrefix(context, *prefix ? prefix : nullptr), uri))
+                return prefix;
+        }
+    }
+    return nullptr;
+}
+
+const char16_t* usualPrefixOf(const XMLCh* uri)
+{
+    for (Ns ns : {Ns::Cbc, Ns::Cac, Ns::Ext}) {
+        if (equals(uri, namespaceUri(ns)))
+            return usualPrefix(ns);
+    }
+    return u"ns";
+}
+
+// The prefix to write uri with at context. In an invoice an unbound namespace gets its usual
+// prefix (made unique) declared on the root element; a stand-alone object is never written
+// itself, so its elements just carry the usual prefix until they join an invoice.
+std::u16string prefixFor(xml::DOMElement* context, const XMLCh* uri)
+{
+    if (const XMLCh* prefix = boundPrefix(context, uri))
+        return prefix;
+    xml::DOMDocument* document = context->getOwnerDocument();
+    std::u16string prefix = usualPrefixOf(uri);
+    if (!isInvoiceDocument(document))
+        return prefix;
+    std::u16string candidate = prefix;
+    for (int i = 1; resolvePrefix(context, candidate.c_str()); ++i)
+        candidate = prefix + toXml(std::to_string(i));
+    document->getDocumentElement()->setAttributeNS(kXmlnsNs, (u"xmlns:" + candidate).c_str(), uri);
+    return candidate;
+}
+
+std::u16string qualify(const std::u16string& prefix, const XMLCh* name)
+{
+    return prefix.empty() ? std::u16string(name) : prefix + u":" + name;
+}
+
+// Gives every element and attribute below (and including) root a prefix that is declared for
+// its namespace where it stands: content copied in from a stand-alone object or from another
+// document may use prefixes this document binds differently or not at all.
+void fixNamespaces(xml::DOMElement* root)
+{
+    if (!isInvoiceDocument(root->getOwnerDocument()))
+        return;
+    std::vector<xml::DOMElement*> pending{root};
+    while (!pending.empty()) {
+        xml::DOMElement* element = pending.back();
+        pending.pop_back();
+        const XMLCh* uri = element->getNamespaceURI();
+        if (!sameName(resolvePrefix(element, element->getPrefix()), uri)) {
+            if (uri && *uri) {
+                std::u16string prefix = prefixFor(element, uri);
+                element->setPrefix(prefix.empty() ? nullptr : prefix.c_str());
+            } else {
+                element->setAttributeNS(kXmlnsNs, u"xmlns", u"");
+            }
+        }
+        xml::DOMNamedNodeMap* attributes = element->getAttributes();
+        for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
+            xml::DOMNode* attribute = attributes->item(i);
+            const XMLCh* attributeUri = attribute->getNamespaceURI();
+            if (!attributeUri || !*attributeUri || equals(attributeUri, kXmlnsNs) || equals(attributeUri, kXmlNs))
+                continue;
+            if (!equals(resolvePrefix(element, attribute->getPrefix()), attributeUri)) {
+                std::u16string prefix = prefixFor(element, attributeUri);
+                if (prefix.empty()) {
+                    prefix = u"a" + std::u16string(usualPrefixOf(attributeUri));
+                    element->setAttributeNS(kXmlnsNs, (u"xmlns:" + prefix).c_str(), attributeUri);
+                }
+                attribute->setPrefix(prefix.c_str());
+            }
+        }
+        for (xml::DOMElement* child = element->getFirstElementChild(); child;
+             child = child->getNextElementSibling())
+            pending.push_back(child);
+    }
+}
+
+xml::DOMElement* createChild(xml::DOMElement* parent, Ns ns, const char16_t* name)
+{
+    const char16_t* uri = namespaceUri(ns);
+    return parent->getOwnerDocument()->createElementNS(uri, qualify(prefixFor(parent, uri), name).c_str());
+}
+
+// Puts element among the children of parent at its schema position: before the first child
+// that the schema orders after it, behind everything else. Indentation of the parent is copied.
+void insertOrdered(const Node& parent, xml::DOMElement* element)
+{
+    xml::DOMElement* container = parent.element;
+    const TypeOrder* order = orderOf(*parent.type);
+    const int rank = rankOf(order, element);
+    xml::DOMElement* last = nullptr;
+    for (xml::DOMElement* child = container->getFirstElementChild(); child;
+         child = child->getNextElementSibling()) {
+        if (rank >= 0 && rankOf(order, child) > rank) {
+            container->insertBefore(element, child);
+            xml::DOMNode* before = element->getPreviousSibling();
+            if (isWhitespaceText(before))
+                container->insertBefore(before->cloneNode(false), child);
+            return;
+        }
+        last = child;
+    }
+    if (!last) {
+        container->appendChild(element);
+        return;
+    }
+    container->insertBefore(element, last->getNextSibling());
+    xml::DOMNode* indent = last->getPreviousSibling();
+    if (isWhitespaceText(indent))
+        container->insertBefore(indent->cloneNode(false), element);
+}
+
+// Removes every child and attribute of element. Children that a view shows stay allocated (the
+// view keeps pointing at them); the others are released.
+void clearContent(Node* view, xml::DOMElement* element)
+{
+    std::vector<const xml::DOMElement*> shown;
+    if (view) {
+        for (const auto& entry : view->views)
+            shown.push_back(entry.first);
+        retireViews(*view);
+    }
+    while (xml::DOMNode* child = element->getFirstChild()) {
+        element->removeChild(child);
+        if (std::find(shown.begin(), shown.end(), child) == shown.end())
+            child->release();
+    }
+    xml::DOMNamedNodeMap* attributes = element->getAttributes();
+    while (attributes->getLength() > 0) {
+        auto* attribute = static_cast<xml::DOMAttr*>(attributes->item(0));
+        element->removeAttributeNode(attribute);
+        attribute->release();
+    }
+}
+
+// Copies the attributes and the children of source into the empty element target.
+void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
+{
+    xml::DOMDocument* document = target->getOwnerDocument();
+    const xml::DOMNamedNodeMap* attributes = source->getAttributes();
+    for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
+        target->setAttributeNodeNS(static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
+    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling())
+        target->appendChild(document->importNode(child, true));
+}
+
+int childIndex(const xml::DOMNode* parent, const xml::DOMNode* child)
+{
+    int index = 0;
+    for (const xml::DOMNode* n = parent->getFirstChild(); n; n = n->getNextSibling(), ++index) {
+        if (n == child)
+            return index;
+    }
+    return -1;
+}
+
+xml::DOMNode* childNodeAt(const xml::DOMNode* parent, int index)
+{
+    xml::DOMNode* n = parent->getFirstChild();
+    for (; n && index > 0; --index)
+        n = n->getNextSibling();
+    return n;
+}
+
+// Points the views below node at the copies of their elements under target, child for child.
+void rebind(Node& node, xml::DOMElement* target)
+{
+    std::unordered_map<const xml::DOMElement*, std::unique_ptr<Common::Element>> moved;
+    for (auto& [element, view] : node.views) {
+        auto* copy = static_cast<xml::DOMElement*>(childNodeAt(target, childIndex(node.element, element)));
+        rebind(nodeOf(*view), copy);
+        moved.emplace(copy, std::move(view));
+    }
+    node.views = std::move(moved);
+    node.element = target;
+}
+
+bool hasRetired(const Node& node)
+{
+    if (!node.retired.empty())
+        return true;
+    for (const auto& entry : node.views) {
+        if (hasRetired(nodeOf(*entry.second)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Node& nodeOf(const Common::Element& element)
+{
+    return *element.m_node;
+}
+
+Node::~Node()
+{
+    views.clear();
+    retired.clear();
+    if (document)
+        document->release();
+    for (xml::DOMDocument* kept : keptDocuments)
+        kept->release();
+}
+
+const char16_t* namespaceUri(Ns ns)
+{
+    switch (ns) {
+    case Ns::Cbc:
+        return u"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+    case Ns::Cac:
+        return u"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+    case Ns::Ext:
+        return u"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
+    }
+    return u"";
+}
+
+const char16_t* usualPrefix(Ns ns)
+{
+    switch (ns) {
+    case Ns::Cbc:
+        return u"cbc";
+    case Ns::Cac:
+        return u"cac";
+    case Ns::Ext:
+        return u"ext";
+    }
+    return u"ns";
+}
+
+void ensureXerces()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xml::XMLPlatformUtils::Initialize(); });
+}
+
+xml::DOMImplementation* domImplementation()
+{
+    ensureXerces();
+    return xml::DOMImplementationRegistry::getDOMImplementation(u"Core");
+}
+
+xml::DOMElement* childAt(const Node& node, Ns ns, const char16_t* name, int index)
+{
+    const char16_t* uri = namespaceUri(ns);
+    for (xml::DOMElement* child = node.element->getFirstElementChild(); child;
+         child = child->getNextElementSibling()) {
+        if (isNamed(child, uri, name) && index-- == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+int childCount(const Node& node, Ns ns, const char16_t* name)
+{
+    const char16_t* uri = namespaceUri(ns);
+    int count = 0;
+    for (const xml::DOMElement* child = node.element->getFirstElementChild(); child;
+         child = child->getNextElementSibling()) {
+        if (isNamed(child, uri, name))
+            ++count;
+    }
+    return count;
+}
+
+std::string qualifiedName(const xml::DOMElement* element)
+{
+    const XMLCh* uri = element->getNamespaceURI();
+    std::u16string prefix = uri ? usualPrefixOf(uri) : u"";
+    if (uri && equals(uri, kInvoiceNs))
+        prefix.clear();
+    return toUtf8(qualify(prefix, element->getLocalName()));
+}
+
+void throwMissing(const Node& node, Ns ns, const char16_t* name)
+{
+    throw MissingElement(qualifiedName(node.element) + " has no " + toUtf8(usualPrefix(ns)) + ":" + toUtf8(name));
+}
+
+void throwIndex(const Node& node, Ns ns, const char16_t* name, int index)
+{
+    throw std::out_of_range(qualifiedName(node.element) + " has no " + toUtf8(usualPrefix(ns)) + ":" +
+                            toUtf8(name) + " at index " + std::to_string(index) + " (it has " +
+                            std::to_string(childCount(node, ns, name)) + ")");
+}
+
+Common::Element* findView(const Node& node, const xml::DOMElement* element)
+{
+    auto it = node.views.find(element);
+    return it == node.views.end() ? nullptr : it->second.get();
+}
+
+void storeView(Node& node, xml::DOMElement* element, Common::Element* view)
+{
+    node.views[element].reset(view);
+}
+
+Node* newBoundNode(xml::DOMElement* element)
+{
+    auto* node = new Node;
+    node->element = element;
+    return node;
+}
+
+void retireViews(Node& node)
+{
+    for (auto& entry : node.views)
+        node.retired.push_back(std::move(entry.second));
+    node.views.clear();
+}
+
+std::u16string textOf(const xml::DOMElement* element)
+{
+    std::u16string value;
+    for (const xml::DOMNode* child = element->getFirstChild(); child; child = child->getNextSibling()) {
+        const auto type = child->getNodeType();
+        if (type == xml::DOMNode::TEXT_NODE || type == xml::DOMNode::CDATA_SECTION_NODE)
+            value += child->getNodeValue();
+    }
+    return value;
+}
+
+void throwBadValue(const xml::DOMElement* element, const char* expected)
+{
+    std::string value = toUtf8(textOf(element));
+    if (value.size() > 40)
+        value = value.substr(0, 40) + "...";
+    throw ValueError(qualifiedName(element) + ": '" + value + "' is not " + expected);
+}
+
+bool isInvoiceDocument(const xml::DOMDocument* document)
+{
+    const xml::DOMElement* root = document->getDocumentElement();
+    return root && isNamed(root, kInvoiceNs, u"Invoice");
+}
+
+} // namespace detail
+
+namespace Common {
+
+using namespace detail;
+
+Element::Element(const TypeInfo& type)
+    : m_node(std::make_unique<Node>())
+{
+    xml::DOMDocument* document = domImplementation()->createDocument();
+    const char16_t* uri = namespaceUri(type.ns);
+    m_node->document = document;
+    m_node->element = document->createElementNS(uri, (std::u16string(usualPrefix(type.ns)) + u":" + type.name).c_str());
+    document->appendChild(m_node->element);
+    m_node->type = &type;
+}
+
+Element::Element(const Element& other)
+    : m_node(std::make_unique<Node>())
+{
+    xml::DOMDocument* document = domImplementation()->createDocument();
+    const xml::DOMElement* source = other.m_node->element;
+    m_node->document = document;
+    m_node->element = document->createElementNS(source->getNamespaceURI(), source->getNodeName());
+    document->appendChild(m_node->element);
+    copyContent(source, m_node->element);
+    m_node->type = other.m_node->type;
+}
+
+Element::Element(Node* node, const TypeInfo& type)
+    : m_node(node)
+{
+    m_node->type = &type;
+}
+
+Element::~Element() = default;
+
+namespace {
+
+bool contains(const xml::DOMNode* ancestor, const xml::DOMNode* node)
+{
+    for (; node; node = node->getParentNode()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Replaces the content of target (the element of view, when there is one) with that of source.
+void overwrite(Node* view, xml::DOMElement* target, const xml::DOMElement* source)
+{
+    if (contains(target, source)) {
+        // Copying an element into itself or into one of its ancestors: take a copy first.
+        xml::DOMDocument* scratch = domImplementation()->createDocument();
+        scratch->appendChild(scratch->importNode(source, true));
+        clearContent(view, target);
+        copyContent(scratch->getDocumentElement(), target);
+        scratch->release();
+    } else {
+        clearContent(view, target);
+        copyContent(source, target);
+    }
+    fixNamespaces(target);
+}
+
+} // namespace
+
+void Element::assignFrom(const Element& other)
+{
+    if (&other == this)
+        return;
+    overwrite(m_node.get(), m_node->element, other.m_node->element);
+}
+
+bool Element::has(Ns ns, const char16_t* name) const
+{
+    return childAt(*m_node, ns, name, 0) != nullptr;
+}
+
+int Element::count(Ns ns, const char16_t* name) const
+{
+    return childCount(*m_node, ns, name);
+}
+
+void Element::assign(Ns ns, const char16_t* name, const Element& value)
+{
+    xml::DOMElement* target = childAt(*m_node, ns, name, 0);
+    if (!target) {
+        target = createChild(m_node->element, ns, name);
+        copyContent(value.m_node->element, target);
+        insertOrdered(*m_node, target);
+        fixNamespaces(target);
+        return;
+    }
+    Element* view = findView(*m_node, target);
+    overwrite(view ? view->m_node.get() : nullptr, target, value.m_node->element);
+}
+
+void Element::adopt(Ns ns, const char16_t* name, Element* owned)
+{
+    if (!owned)
+        throw std::invalid_argument("add " + toUtf8(name) + ": no object given");
+    Node& source = *owned->m_node;
+    if (!source.document || source.element != source.document->getDocumentElement() ||
+        isInvoiceDocument(source.document))
+        throw std::invalid_argument("add " + toUtf8(name) + ": the object already belongs to a document");
+    if (owned == this)
+        throw std::invalid_argument("add " + toUtf8(name) + ": an object cannot contain itself");
+
+    xml::DOMElement* target = createChild(m_node->element, ns, name);
+    copyContent(source.element, target);
+    insertOrdered(*m_node, target);
+    fixNamespaces(target);
+
+    rebind(source, target);
+    if (hasRetired(source))
+        source.keptDocuments.push_back(source.document);
+    else
+        source.document->release();
+    source.document = nullptr;
+    storeView(*m_node, target, owned);
+}
+
+std::wstring Element::text() const
+{
+    return toWide(textOf(m_node->element));
+}
+
+void Element::setText(const std::wstring& value)
+{
+    const std::u16string converted = toXml(value);
+    xml::DOMElement* element = m_node->element;
+    retireViews(*m_node);
+    while (xml::DOMNode* child = element->getFirstChild()) {
+        element->removeChild(child);
+        if (child->getNodeType() != xml::DOMNode::ELEMENT_NODE)
+            child->release();
+    }
+    element->appendChild(element->getOwnerDocument()->createTextNode(converted.c_str()));
+}
+
+std::wstring Element::attribute(const char16_t* name) const
+{
+    return toWide(m_node->element->getAttribute(name));
+}
+
+void Element::setAttribute(const char16_t* name, const std::wstring& value)
+{
+    if (value.empty())
+        m_node->element->removeAttribute(name);
+    else
+        m_node->element->setAttribute(name, toXml(value).c_str());
+}
+
+std::string Element::elementName() const
+{
+    return qualifiedName(m_node->element);
+}
+
+} // namespace Common
+} // namespace Halvek::Ostrel

@@ -1,0 +1,296 @@
+#include <ostrel/Invoice.h>
+
+#include "ElementAccess.h"
+#include "InvoiceReader.h"
+#include "InvoiceWriter.h"
+
+namespace Halvek::Ostrel {
+
+using Common::Element;
+
+namespace {
+
+const detail::TypeInfo kType{u"InvoiceType", detail::Ns::Cbc, u"Invoice"};
+
+detail::Node* nodeFor(detail::xml::DOMDocument* document)
+{
+    detail::Node* node = detail::newBoundNode(document->getDocumentElement());
+    node->document = document;
+    return node;
+}
+
+// An empty invoice with the usual prefixes declared on its root.
+detail::xml::DOMDocument* emptyDocument()
+{
+    detail::xml::DOMDocument* document =
+        detail::domImplementation()->createDocument(detail::kInvoiceNs, u"Invoice", nullptr);
+    detail::xml::DOMElement* root = document->getDocumentElement();
+    root->setAttributeNS(detail::kXmlnsNs, u"xmlns", detail::kInvoiceNs);
+    root->setAttributeNS(detail::kXmlnsNs, u"xmlns:cac", detail::namespaceUri(detail::Ns::Cac));
+    root->setAttributeNS(detail::kXmlnsNs, u"xmlns:cbc", detail::namespaceUri(detail::Ns::Cbc));
+    return document;
+}
+
+detail::xml::DOMDocument* cloneDocument(const detail::xml::DOMDocument* source)
+{
+    detail::xml::DOMDocument* document = detail::domImplementation()->createDocument();
+    for (const detail::xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling())
+        document->appendChild(document->importNode(child, true));
+    return document;
+}
+
+// The invoice now shows document. Views handed out keep pointing into the old document, which
+// then stays allocated until the invoice goes.
+void replaceDocument(detail::Node& node, detail::xml::DOMDocument* document)
+{
+    detail::retireViews(node);
+    if (node.retired.empty())
+        node.document->release();
+    else
+        node.keptDocuments.push_back(node.document);
+    node.document = document;
+    node.element = document->getDocumentElement();
+}
+
+} // namespace
+
+Invoice::Invoice()
+    : Element(nodeFor(emptyDocument()), kType)
+{
+}
+
+Invoice::Invoice(const Invoice& other)
+    : Element(nodeFor(cloneDocument(detail::nodeOf(other).document)), kType)
+{
+}
+
+Invoice& Invoice::operator=(const Invoice& other)
+{
+    if (&other != this)
+        replaceDocument(*m_node, cloneDocument(other.m_node->document));
+    return *this;
+}
+
+Invoice::~Invoice() = default;
+
+void Invoice::Read(const std::string& path)
+{
+    replaceDocument(*m_node, detail::InvoiceReader::read(path));
+}
+
+void Invoice::Write(const std::string& path) const
+{
+    detail::InvoiceWriter::write(m_node->document, path);
+}
+
+bool Invoice::isIDSet() const
+{
+    return has(detail::Ns::Cbc, u"ID");
+}
+
+Common::Identifier* Invoice::getID()
+{
+    return single<Common::Identifier>(detail::Ns::Cbc, u"ID");
+}
+
+void Invoice::setID(const Common::Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"ID", value);
+}
+
+bool Invoice::isUUIDSet() const
+{
+    return has(detail::Ns::Cbc, u"UUID");
+}
+
+Common::Identifier* Invoice::getUUID()
+{
+    return single<Common::Identifier>(detail::Ns::Cbc, u"UUID");
+}
+
+void Invoice::setUUID(const Common::Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"UUID", value);
+}
+
+bool Invoice::isIssueDateSet() const
+{
+    return has(detail::Ns::Cbc, u"IssueDate");
+}
+
+Common::Date* Invoice::getIssueDate()
+{
+    return single<Common::Date>(detail::Ns::Cbc, u"IssueDate");
+}
+
+void Invoice::setIssueDate(const Common::Date& value)
+{
+    assign(detail::Ns::Cbc, u"IssueDate", value);
+}
+
+int Invoice::getNoteCount() const
+{
+    return count(detail::Ns::Cbc, u"Note");
+}
+
+Common::Text* Invoice::getNote(int index)
+{
+    return at<Common::Text>(detail::Ns::Cbc, u"Note", index);
+}
+
+void Invoice::addNote(Common::Text* owned)
+{
+    adopt(detail::Ns::Cbc, u"Note", owned);
+}
+
+bool Invoice::isTaxPointDateSet() const
+{
+    return has(detail::Ns::Cbc, u"TaxPointDate");
+}
+
+Common::Date* Invoice::getTaxPointDate()
+{
+    return single<Common::Date>(detail::Ns::Cbc, u"TaxPointDate");
+}
+
+void Invoice::setTaxPointDate(const Common::Date& value)
+{
+    assign(detail::Ns::Cbc, u"TaxPointDate", value);
+}
+
+bool Invoice::isDocumentCurrencyCodeSet() const
+{
+    return has(detail::Ns::Cbc, u"DocumentCurrencyCode");
+}
+
+Common::Code* Invoice::getDocumentCurrencyCode()
+{
+    return single<Common::Code>(detail::Ns::Cbc, u"DocumentCurrencyCode");
+}
+
+void Invoice::setDocumentCurrencyCode(const Common::Code& value)
+{
+    assign(detail::Ns::Cbc, u"DocumentCurrencyCode", value);
+}
+
+bool Invoice::isTaxCurrencyCodeSet() const
+{
+    return has(detail::Ns::Cbc, u"TaxCurrencyCode");
+}
+
+Common::Code* Invoice::getTaxCurrencyCode()
+{
+    return single<Common::Code>(detail::Ns::Cbc, u"TaxCurrencyCode");
+}
+
+void Invoice::setTaxCurrencyCode(const Common::Code& value)
+{
+    assign(detail::Ns::Cbc, u"TaxCurrencyCode", value);
+}
+
+int Invoice::getDeliveryCount() const
+{
+    return count(detail::Ns::Cac, u"Delivery");
+}
+
+Common::Delivery* Invoice::getDelivery(int index)
+{
+    return at<Common::Delivery>(detail::Ns::Cac, u"Delivery", index);
+}
+
+void Invoice::addDelivery(Common::Delivery* owned)
+{
+    adopt(detail::Ns::Cac, u"Delivery", owned);
+}
+
+int Invoice::getPaymentTermsCount() const
+{
+    return count(detail::Ns::Cac, u"PaymentTerms");
+}
+
+Common::PaymentTerms* Invoice::getPaymentTerms(int index)
+{
+    return at<Common::PaymentTerms>(detail::Ns::Cac, u"PaymentTerms", index);
+}
+
+void Invoice::addPaymentTerms(Common::PaymentTerms* owned)
+{
+    adopt(detail::Ns::Cac, u"PaymentTerms", owned);
+}
+
+bool Invoice::isAccountingSupplierPartySet() const
+{
+    return has(detail::Ns::Cac, u"AccountingSupplierParty");
+}
+
+Common::SupplierParty* Invoice::getAccountingSupplierParty()
+{
+    return single<Common::SupplierParty>(detail::Ns::Cac, u"AccountingSupplierParty");
+}
+
+void Invoice::setAccountingSupplierParty(const Common::SupplierParty& value)
+{
+    assign(detail::Ns::Cac, u"AccountingSupplierParty", value);
+}
+
+bool Invoice::isAccountingCustomerPartySet() const
+{
+    return has(detail::Ns::Cac, u"AccountingCustomerParty");
+}
+
+Common::CustomerParty* Invoice::getAccountingCustomerParty()
+{
+    return single<Common::CustomerParty>(detail::Ns::Cac, u"AccountingCustomerParty");
+}
+
+void Invoice::setAccountingCustomerParty(const Common::CustomerParty& value)
+{
+    assign(detail::Ns::Cac, u"AccountingCustomerParty", value);
+}
+
+int Invoice::getTaxTotalCount() const
+{
+    return count(detail::Ns::Cac, u"TaxTotal");
+}
+
+Common::TaxTotal* Invoice::getTaxTotal(int index)
+{
+    return at<Common::TaxTotal>(detail::Ns::Cac, u"TaxTotal", index);
+}
+
+void Invoice::addTaxTotal(Common::TaxTotal* owned)
+{
+    adopt(detail::Ns::Cac, u"TaxTotal", owned);
+}
+
+bool Invoice::isLegalMonetaryTotalSet() const
+{
+    return has(detail::Ns::Cac, u"LegalMonetaryTotal");
+}
+
+Common::MonetaryTotal* Invoice::getLegalMonetaryTotal()
+{
+    return single<Common::MonetaryTotal>(detail::Ns::Cac, u"LegalMonetaryTotal");
+}
+
+void Invoice::setLegalMonetaryTotal(const Common::MonetaryTotal& value)
+{
+    assign(detail::Ns::Cac, u"LegalMonetaryTotal", value);
+}
+
+int Invoice::getInvoiceLineCount() const
+{
+    return count(detail::Ns::Cac, u"InvoiceLine");
+}
+
+Common::InvoiceLine* Invoice::getInvoiceLine(int index)
+{
+    return at<Common::InvoiceLine>(detail::Ns::Cac, u"InvoiceLine", index);
+}
+
+void Invoice::addInvoiceLine(Common::InvoiceLine* owned)
+{
+    adopt(detail::Ns::Cac, u"InvoiceLine", owned);
+}
+
+} // namespace Halvek::Ostrel

@@ -1,0 +1,137 @@
+#include <ostrel/InvoiceLine.h>
+
+#include "ElementAccess.h"
+
+namespace Halvek::Ostrel::Common {
+
+namespace {
+const detail::TypeInfo kType{u"InvoiceLineType", detail::Ns::Cac, u"InvoiceLine"};
+} // namespace
+
+InvoiceLine::InvoiceLine()
+    : Element(kType)
+{
+}
+
+InvoiceLine::InvoiceLine(const InvoiceLine& other)
+    : Element(other)
+{
+}
+
+InvoiceLine& InvoiceLine::operator=(const InvoiceLine& other)
+{
+    assignFrom(other);
+    return *this;
+}
+
+InvoiceLine::InvoiceLine(detail::Node* node)
+    : Element(node, kType)
+{
+}
+
+bool InvoiceLine::isIDSet() const
+{
+    return has(detail::Ns::Cbc, u"ID");
+}
+
+Identifier* InvoiceLine::getID()
+{
+    return single<Identifier>(detail::Ns::Cbc, u"ID");
+}
+
+void InvoiceLine::setID(const Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"ID", value);
+}
+
+bool InvoiceLine::isInvoicedQuantitySet() const
+{
+    return has(detail::Ns::Cbc, u"InvoicedQuantity");
+}
+
+Quantity* InvoiceLine::getInvoicedQuantity()
+{
+    return single<Quantity>(detail::Ns::Cbc, u"InvoicedQuantity");
+}
+
+void InvoiceLine::setInvoicedQuantity(const Quantity& value)
+{
+    assign(detail::Ns::Cbc, u"InvoicedQuantity", value);
+}
+
+bool InvoiceLine::isLineExtensionAmountSet() const
+{
+    return has(detail::Ns::Cbc, u"LineExtensionAmount");
+}
+
+Amount* InvoiceLine::getLineExtensionAmount()
+{
+    return single<Amount>(detail::Ns::Cbc, u"LineExtensionAmount");
+}
+
+void InvoiceLine::setLineExtensionAmount(const Amount& value)
+{
+    assign(detail::Ns::Cbc, u"LineExtensionAmount", value);
+}
+
+int InvoiceLine::getOrderLineReferenceCount() const
+{
+    return count(detail::Ns::Cac, u"OrderLineReference");
+}
+
+OrderLineReference* InvoiceLine::getOrderLineReference(int index)
+{
+    return at<OrderLineReference>(detail::Ns::Cac, u"OrderLineReference", index);
+}
+
+void InvoiceLine::addOrderLineReference(OrderLineReference* owned)
+{
+    adopt(detail::Ns::Cac, u"OrderLineReference", owned);
+}
+
+int InvoiceLine::getTaxTotalCount() const
+{
+    return count(detail::Ns::Cac, u"TaxTotal");
+}
+
+TaxTotal* InvoiceLine::getTaxTotal(int index)
+{
+    return at<TaxTotal>(detail::Ns::Cac, u"TaxTotal", index);
+}
+
+void InvoiceLine::addTaxTotal(TaxTotal* owned)
+{
+    adopt(detail::Ns::Cac, u"TaxTotal", owned);
+}
+
+bool InvoiceLine::isItemSet() const
+{
+    return has(detail::Ns::Cac, u"Item");
+}
+
+Item* InvoiceLine::getItem()
+{
+    return single<Item>(detail::Ns::Cac, u"Item");
+}
+
+void InvoiceLine::setItem(const Item& value)
+{
+    assign(detail::Ns::Cac, u"Item", value);
+}
+
+bool InvoiceLine::isPriceSet() const
+{
+    return has(detail::Ns::Cac, u"Price");
+}
+
+Price* InvoiceLine::getPrice()
+{
+    return single<Price>(detail::Ns::Cac, u"Price");
+}
+
+void InvoiceLine::setPrice(const Price& value)
+{
+    assign(detail::Ns::Cac, u"Price", value);
+}
+
+} // namespace Halvek::Ostrel::Common

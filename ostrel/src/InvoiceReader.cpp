@@ -1,0 +1,237 @@
+#include "InvoiceReader.h"
+
+#include "XmlText.h"
+
+#include <ostrel/Errors.h>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace Halvek::Ostrel::detail {
+
+namespace {
+
+class ThrowingErrorHandler : public xml::ErrorHandler
+{
+public:
+    void warning(const xml::SAXParseException&) override {}
+    void error(const xml::SAXParseException& e) override { fail(e); }
+    void fatalError(const xml::SAXParseException& e) override { fail(e); }
+    void resetErrors() override {}
+
+private:
+    [[noreturn]] static void fail(const xml::SAXParseException& e)
+    {
+        throw ReadError("not well-formed XML at line " + std::to_string(e.getLineNumber()) + ", column " +
+                        std::to_string(e.getColumnNumber()) + ": " + toUtf8(e.getMessage()));
+    }
+};
+
+// Nothing outside the file itself is ever loaded.
+class RefusingResolver : public xml::EntityResolver
+{
+public:
+    xml::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const systemId) override
+    {
+        throw ReadError("refused to load the external resource '" + toUtf8(systemId ? systemId : u"") + "'");
+    }
+};
+
+// A DOM parser that takes no DTD, resolves nothing outside the document and stops at the depth
+// limit while it reads, before a hostile nesting can cost memory.
+class SafeParser : public xml::XercesDOMParser
+{
+public:
+    SafeParser()
+    {
+        setDoNamespaces(true);
+        setValidationScheme(Val_Never);
+        setDoSchema(false);
+        setLoadSchema(false);
+        setLoadExternalDTD(false);
+        setSkipDTDValidation(true);
+        setDisableDefaultEntityResolution(true);
+        setCreateEntityReferenceNodes(false);
+        setErrorHandler(&m_errors);
+        setEntityResolver(&m_resolver);
+        getScanner()->setDisallowDTD(true);
+    }
+
+    xml::DOMDocument* parseBuffer(const std::vector<char>& bytes, const std::string& path)
+    {
+        m_depth = 0;
+        const std::u16string systemId = toXml(path);
+        xml::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
+                                      systemId.c_str(), false);
+        try {
+            parse(source);
+        } catch (...) {
+            resetDocumentPool();
+            throw;
+        }
+        return adoptDocument();
+    }
+
+    void startElement(const xml::XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
+                      const xml::RefVectorOf<xml::XMLAttr>& attributes, const XMLSize_t attributeCount,
+                      const bool isEmpty, const bool isRoot) override
+    {
+        if (!isEmpty && ++m_depth > InvoiceReader::kMaxDepth)
+            throw ReadError("elements are nested deeper than " + std::to_string(InvoiceReader::kMaxDepth) +
+                            " levels");
+        xml::XercesDOMParser::startElement(decl, urlId, prefix, attributes, attributeCount, isEmpty, isRoot);
+    }
+
+    void endElement(const xml::XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const prefix) override
+    {
+        --m_depth;
+        xml::XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+    }
+
+private:
+    ThrowingErrorHandler m_errors;
+    RefusingResolver m_resolver;
+    int m_depth = 0;
+};
+
+std::vector<char> readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        throw ReadError("cannot open the file: " + std::string(std::strerror(errno)));
+    const std::streamoff size = file.tellg();
+    if (size < 0)
+        throw ReadError("cannot read the file");
+    if (size == 0)
+        throw ReadError("the file is empty");
+    if (size > InvoiceReader::kMaxFileSize)
+        throw ReadError("the file is larger than " + std::to_string(InvoiceReader::kMaxFileSize / (1024 * 1024)) +
+                        " MiB");
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    file.seekg(0);
+    if (!file.read(bytes.data(), size))
+        throw ReadError("cannot read the file");
+    return bytes;
+}
+
+// A DTD is refused before parsing: entity declarations are how billion-laughs and external
+// entity attacks work, and an invoice never needs one. The parser refuses DTDs as well (for
+// encodings this byte scan cannot see through); this gives the quicker and clearer message.
+void refuseDoctype(const std::vector<char>& bytes)
+{
+    std::string_view text(bytes.data(), bytes.size());
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    for (;;) {
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos)
+            return;
+        text.remove_prefix(start);
+        std::size_t end = std::string_view::npos;
+        if (text.substr(0, 2) == "<?")
+            end = text.find("?>");
+        else if (text.substr(0, 4) == "<!--")
+            end = text.find("-->");
+        else if (text.substr(0, 9) == "<!DOCTYPE")
+            throw ReadError("the document has a document type declaration (DTD); invoices with DTDs are not "
+                            "accepted because their entities can expand without bound or load outside files");
+        if (end == std::string_view::npos)
+            return;
+        text.remove_prefix(end);
+    }
+}
+
+const char* kNotInvoice = "the document is no UBL invoice: ";
+
+void checkRoot(const xml::DOMDocument* document)
+{
+    const xml::DOMElement* root = document->getDocumentElement();
+    if (!root)
+        throw ReadError("the document has no root element");
+    const XMLCh* uri = root->getNamespaceURI();
+    const std::string name = toUtf8(root->getLocalName());
+    const std::string space = uri ? toUtf8(uri) : std::string();
+    if (name == "Invoice" && xml::XMLString::equals(uri, kInvoiceNs))
+        return;
+    if (name == "Invoice")
+        throw ReadError(kNotInvoice + std::string("its root element Invoice is in the namespace '") + space +
+                        "' instead of " + toUtf8(kInvoiceNs));
+    throw ReadError(kNotInvoice + std::string("its root element is ") + name +
+                    (space.empty() ? std::string(" (no namespace)") : " in the namespace " + space));
+}
+
+// Values the model converts must convert: a received invoice whose amount or date is garbage is
+// refused at the door rather than failing later in whatever reads it.
+void checkValues(const xml::DOMDocument* document)
+{
+    using Names = std::unordered_set<std::u16string_view>;
+    static const Names decimals(kDecimalElements, kDecimalElements + kDecimalElementsCount);
+    static const Names dates(kDateElements, kDateElements + kDateElementsCount);
+    const char16_t* cbc = namespaceUri(Ns::Cbc);
+
+    const xml::DOMElement* element = document->getDocumentElement();
+    while (element) {
+        if (xml::XMLString::equals(element->getNamespaceURI(), cbc)) {
+            const std::u16string_view name = element->getLocalName();
+            if (decimals.count(name) && !parseDecimal(textOf(element)))
+                throwBadValue(element, "a decimal number");
+            if (dates.count(name) && !parseDate(textOf(element)))
+                throwBadValue(element, "a date (YYYY-MM-DD)");
+        }
+        // Depth-first without recursion.
+        if (const xml::DOMElement* child = element->getFirstElementChild()) {
+            element = child;
+            continue;
+        }
+        while (element && !element->getNextElementSibling()) {
+            const xml::DOMNode* parent = element->getParentNode();
+            element = parent && parent->getNodeType() == xml::DOMNode::ELEMENT_NODE
+                          ? static_cast<const xml::DOMElement*>(parent)
+                          : nullptr;
+        }
+        if (element)
+            element = element->getNextElementSibling();
+    }
+}
+
+} // namespace
+
+xml::DOMDocument* InvoiceReader::read(const std::string& path)
+{
+    ensureXerces();
+    try {
+        const std::vector<char> bytes = readFile(path);
+        refuseDoctype(bytes);
+        // One parser per thread, kept: building a parser costs as much as reading a small invoice.
+        thread_local SafeParser parser;
+        xml::DOMDocument* document = parser.parseBuffer(bytes, path);
+        try {
+            checkRoot(document);
+            checkValues(document);
+        } catch (...) {
+            document->release();
+            throw;
+        }
+        return document;
+    } catch (const ReadError& e) {
+        throw ReadError("cannot read the invoice " + path + ": " + e.what());
+    } catch (const xml::XMLException& e) {
+        throw ReadError("cannot read the invoice " + path + ": " + toUtf8(e.getMessage()));
+    } catch (const xml::DOMException& e) {
+        throw ReadError("cannot read the invoice " + path + ": " + toUtf8(e.getMessage()));
+    }
+}
+
+} // namespace Halvek::Ostrel::detail

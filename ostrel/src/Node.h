@@ -1,0 +1,75 @@
+#pragma once
+
+#include "SchemaTables.h"
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Halvek::Ostrel {
+namespace Common {
+class Element;
+}
+
+namespace detail {
+
+namespace xml = XERCES_CPP_NAMESPACE;
+
+extern const char16_t* const kInvoiceNs;
+extern const char16_t* const kXmlnsNs;
+const char16_t* namespaceUri(Ns ns);
+const char16_t* usualPrefix(Ns ns);
+
+// The class of a view: its UBL type (for the order of its children) and the element a new,
+// stand-alone object starts as.
+struct TypeInfo
+{
+    const char16_t* type;
+    Ns ns;
+    const char16_t* name;
+};
+
+// What an object of the model holds: the element it shows, the views of child elements it has
+// handed out, and, while it stands alone or is an invoice, the document it owns.
+struct Node
+{
+    xml::DOMElement* element = nullptr;
+    xml::DOMDocument* document = nullptr;
+    // Documents that retired views still point into; released with the node.
+    std::vector<xml::DOMDocument*> keptDocuments;
+    std::unordered_map<const xml::DOMElement*, std::unique_ptr<Common::Element>> views;
+    // Views whose element was replaced; kept so that pointers handed out stay valid.
+    std::vector<std::unique_ptr<Common::Element>> retired;
+    const TypeInfo* type = nullptr;
+
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node();
+};
+
+// Holds one process-wide reference on Xerces, never given back: another library initialises
+// and terminates Xerces around its own parses, which must not pull it away from us.
+void ensureXerces();
+xml::DOMImplementation* domImplementation();
+
+xml::DOMElement* childAt(const Node& node, Ns ns, const char16_t* name, int index);
+int childCount(const Node& node, Ns ns, const char16_t* name);
+std::string qualifiedName(const xml::DOMElement* element);
+[[noreturn]] void throwMissing(const Node& node, Ns ns, const char16_t* name);
+[[noreturn]] void throwIndex(const Node& node, Ns ns, const char16_t* name, int index);
+Common::Element* findView(const Node& node, const xml::DOMElement* element);
+void storeView(Node& node, xml::DOMElement* element, Common::Element* view);
+Node* newBoundNode(xml::DOMElement* element);
+// Moves every view below node to its retired list (their elements leave the document).
+void retireViews(Node& node);
+bool isInvoiceDocument(const xml::DOMDocument* document);
+// The character content of a leaf element.
+std::u16string textOf(const xml::DOMElement* element);
+[[noreturn]] void throwBadValue(const xml::DOMElement* element, const char* expected);
+
+} // namespace detail
+} // namespace Halvek::Ostrel

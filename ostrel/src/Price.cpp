@@ -1,0 +1,47 @@
+#include <ostrel/Price.h>
+
+#include "ElementAccess.h"
+
+namespace Halvek::Ostrel::Common {
+
+namespace {
+const detail::TypeInfo kType{u"PriceType", detail::Ns::Cac, u"Price"};
+} // namespace
+
+Price::Price()
+    : Element(kType)
+{
+}
+
+Price::Price(const Price& other)
+    : Element(other)
+{
+}
+
+Price& Price::operator=(const Price& other)
+{
+    assignFrom(other);
+    return *this;
+}
+
+Price::Price(detail::Node* node)
+    : Element(node, kType)
+{
+}
+
+bool Price::isPriceAmountSet() const
+{
+    return has(detail::Ns::Cbc, u"PriceAmount");
+}
+
+Amount* Price::getPriceAmount()
+{
+    return single<Amount>(detail::Ns::Cbc, u"PriceAmount");
+}
+
+void Price::setPriceAmount(const Amount& value)
+{
+    assign(detail::Ns::Cbc, u"PriceAmount", value);
+}
+
+} // namespace Halvek::Ostrel::Common

@@ -1,0 +1,77 @@
+#include <ostrel/TaxCategory.h>
+
+#include "ElementAccess.h"
+
+namespace Halvek::Ostrel::Common {
+
+namespace {
+const detail::TypeInfo kType{u"TaxCategoryType", detail::Ns::Cac, u"TaxCategory"};
+} // namespace
+
+TaxCategory::TaxCategory()
+    : Element(kType)
+{
+}
+
+TaxCategory::TaxCategory(const TaxCategory& other)
+    : Element(other)
+{
+}
+
+TaxCategory& TaxCategory::operator=(const TaxCategory& other)
+{
+    assignFrom(other);
+    return *this;
+}
+
+TaxCategory::TaxCategory(detail::Node* node)
+    : Element(node, kType)
+{
+}
+
+bool TaxCategory::isIDSet() const
+{
+    return has(detail::Ns::Cbc, u"ID");
+}
+
+Identifier* TaxCategory::getID()
+{
+    return single<Identifier>(detail::Ns::Cbc, u"ID");
+}
+
+void TaxCategory::setID(const Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"ID", value);
+}
+
+bool TaxCategory::isPercentSet() const
+{
+    return has(detail::Ns::Cbc, u"Percent");
+}
+
+Numeric* TaxCategory::getPercent()
+{
+    return single<Numeric>(detail::Ns::Cbc, u"Percent");
+}
+
+void TaxCategory::setPercent(const Numeric& value)
+{
+    assign(detail::Ns::Cbc, u"Percent", value);
+}
+
+bool TaxCategory::isTaxSchemeSet() const
+{
+    return has(detail::Ns::Cac, u"TaxScheme");
+}
+
+TaxScheme* TaxCategory::getTaxScheme()
+{
+    return single<TaxScheme>(detail::Ns::Cac, u"TaxScheme");
+}
+
+void TaxCategory::setTaxScheme(const TaxScheme& value)
+{
+    assign(detail::Ns::Cac, u"TaxScheme", value);
+}
+
+} // namespace Halvek::Ostrel::Common
