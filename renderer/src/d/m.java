@@ -1,0 +1,185 @@
+package d;
+
+import java.io.BufferedOutputStream;
+import java.io.File;
+import java.io.FileInputStream;
+import java.io.FileOutputStream;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.net.URISyntaxException;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.FutureTask;
+
+import javax.xml.parsers.SAXParserFactory;
+import javax.xml.transform.ErrorListener;
+import javax.xml.transform.Transformer;
+import javax.xml.transform.TransformerException;
+import javax.xml.transform.TransformerFactory;
+import javax.xml.transform.sax.SAXResult;
+import javax.xml.transform.sax.SAXSource;
+import javax.xml.transform.stream.StreamSource;
+
+import org.apache.fop.apps.FOUserAgent;
+import org.apache.fop.apps.Fop;
+import org.apache.fop.apps.FopFactory;
+import org.apache.fop.apps.MimeConstants;
+import org.apache.fop.events.Event;
+import org.apache.fop.events.EventFormatter;
+import org.apache.fop.events.EventListener;
+import org.apache.fop.events.model.EventSeverity;
+import org.xml.sax.InputSource;
+import org.xml.sax.XMLReader;
+
+/**
+ * Renders a UBL invoice to PDF: the stylesheet turns the UBL into XSL-FO, which FOP lays out
+ * with the fonts of the configuration beside this jar.
+ *
+ * Exit codes: 0 rendered, 2 bad command line, 3 input missing, 4 rendering failed.
+ */
+public final class m {
+    private static final String CONFIG_NAME = "fop.xconf";
+
+    private m() {
+    }
+
+    public static void main(String[] args) {
+        // FOP's progress notes are of no use to the caller; warnings and errors stay visible.
+        setDefault("org.apache.commons.logging.Log", "org.apache.commons.logging.impl.SimpleLog");
+        setDefault("org.apache.commons.logging.simplelog.defaultlog", "warn");
+        System.exit(run(args));
+    }
+
+    private static void setDefault(String key, String value) {
+        if (System.getProperty(key) == null)
+            System.setProperty(key, value);
+    }
+
+    private static int run(String[] args) {
+        String xml = null;
+        String xsl = null;
+        String pdf = null;
+        for (int i = 0; i < args.length; i += 2) {
+            if (i + 1 >= args.length)
+                return usage("option " + args[i] + " needs a value");
+            switch (args[i]) {
+            case "-xml": xml = args[i + 1]; break;
+            case "-xsl": xsl = args[i + 1]; break;
+            case "-pdf": pdf = args[i + 1]; break;
+            default: return usage("unknown option " + args[i]);
+            }
+        }
+        if (xml == null || xsl == null || pdf == null)
+            return usage("-xml, -xsl and -pdf are all required");
+        if (xml.isEmpty() || xsl.isEmpty() || pdf.isEmpty())
+            return usage("empty " + (xml.isEmpty() ? "-xml" : xsl.isEmpty() ? "-xsl" : "-pdf") + " value");
+
+        File xmlFile = new File(xml);
+        File xslFile = new File(xsl);
+        if (!xmlFile.isFile())
+            return failure(3, "UBL file not found: " + xml);
+        if (!xslFile.isFile())
+            return failure(3, "stylesheet not found: " + xsl);
+
+        File pdfFile = new File(pdf);
+        try {
+            render(xmlFile, xslFile, pdfFile);
+            return 0;
+        } catch (TransformerException e) {
+            pdfFile.delete(); // never leave a half-written PDF that looks like a result
+            return failure(4, "rendering failed: " + e.getMessageAndLocation());
+        } catch (Exception e) {
+            pdfFile.delete();
+            return failure(4, "rendering failed: " + e);
+        }
+    }
+
+    private static void render(File xmlFile, File xslFile, File pdfFile) throws Exception {
+        // Start-up dominates a render: FOP sets itself up while the stylesheet compiles.
+        FutureTask<FopFactory> fopSetup = new FutureTask<>(() -> {
+            // FOP resolves the font files of its configuration relative to the configuration
+            // itself, which therefore must be found by an absolute path.
+            return FopFactory.newInstance(configFile());
+        });
+        Thread setupThread = new Thread(fopSetup, "fop-setup");
+        setupThread.setDaemon(true);
+        setupThread.start();
+
+        TransformerFactory factory = TransformerFactory.newInstance();
+        ReportingErrorListener errors = new ReportingErrorListener();
+        factory.setErrorListener(errors);
+        Transformer transformer = factory.newTransformer(new StreamSource(xslFile));
+        transformer.setErrorListener(errors);
+
+        FopFactory fopFactory;
+        try {
+            fopFactory = fopSetup.get();
+        } catch (ExecutionException e) {
+            throw e.getCause() instanceof Exception ? (Exception) e.getCause() : e;
+        }
+        FOUserAgent agent = fopFactory.newFOUserAgent();
+        agent.setProducer("Corvana ubl2pdf");
+        agent.getEventBroadcaster().addEventListener(new ReportingListener());
+
+        try (InputStream in = new FileInputStream(xmlFile);
+             OutputStream out = new BufferedOutputStream(new FileOutputStream(pdfFile))) {
+            InputSource input = new InputSource(in);
+            input.setSystemId(xmlFile.toURI().toString());
+            Fop fop = fopFactory.newFop(MimeConstants.MIME_PDF, agent, out);
+            transformer.transform(new SAXSource(safeReader(), input), new SAXResult(fop.getDefaultHandler()));
+        }
+    }
+
+    // Invoices come from outside: no document type declarations, no external entities.
+    private static XMLReader safeReader() throws Exception {
+        SAXParserFactory parsers = SAXParserFactory.newInstance();
+        parsers.setNamespaceAware(true);
+        parsers.setFeature("http://apache.org/xml/features/disallow-doctype-decl", true);
+        parsers.setFeature("http://xml.org/sax/features/external-general-entities", false);
+        parsers.setFeature("http://xml.org/sax/features/external-parameter-entities", false);
+        return parsers.newSAXParser().getXMLReader();
+    }
+
+    private static File configFile() throws URISyntaxException {
+        File jar = new File(m.class.getProtectionDomain().getCodeSource().getLocation().toURI());
+        return new File(jar.getAbsoluteFile().getParentFile(), CONFIG_NAME);
+    }
+
+    private static int usage(String problem) {
+        System.err.println("ubl2pdf: " + problem);
+        System.err.println("usage: java -classpath ubl2pdf.jar d.m -xml <UBL file> -xsl <stylesheet> -pdf <output>");
+        return 2;
+    }
+
+    private static int failure(int code, String message) {
+        System.err.println("ubl2pdf: " + message);
+        return code;
+    }
+
+    /** Layout problems that change what the reader sees (such as missing glyphs) go to standard error. */
+    private static final class ReportingListener implements EventListener {
+        @Override
+        public void processEvent(Event event) {
+            EventSeverity severity = event.getSeverity();
+            boolean glyph = event.getEventID().endsWith("glyphNotAvailable");
+            if (glyph || severity == EventSeverity.ERROR || severity == EventSeverity.FATAL)
+                System.err.println("ubl2pdf: " + EventFormatter.format(event));
+        }
+    }
+
+    private static final class ReportingErrorListener implements ErrorListener {
+        @Override
+        public void warning(TransformerException e) {
+            System.err.println("ubl2pdf: warning: " + e.getMessageAndLocation());
+        }
+
+        @Override
+        public void error(TransformerException e) throws TransformerException {
+            throw e;
+        }
+
+        @Override
+        public void fatalError(TransformerException e) throws TransformerException {
+            throw e;
+        }
+    }
+}

@@ -1,0 +1,43 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The invoice in Spanish: the shared layout with Spanish labels and number format. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:import href="InvoiceLayout.xsl"/>
+
+  <xsl:decimal-format name="amount" decimal-separator="," grouping-separator="."/>
+  <xsl:variable name="amountPattern" select="'#.##0,00'"/>
+
+  <xsl:variable name="l.invoice">Factura</xsl:variable>
+  <xsl:variable name="l.seller">Vendedor</xsl:variable>
+  <xsl:variable name="l.buyer">Comprador</xsl:variable>
+  <xsl:variable name="l.invoiceNumber">Número de factura</xsl:variable>
+  <xsl:variable name="l.issueDate">Fecha de expedición</xsl:variable>
+  <xsl:variable name="l.taxPointDate">Fecha de devengo</xsl:variable>
+  <xsl:variable name="l.dueDate">Fecha de vencimiento</xsl:variable>
+  <xsl:variable name="l.orderReference">Referencia del pedido</xsl:variable>
+  <xsl:variable name="l.currency">Moneda</xsl:variable>
+  <xsl:variable name="l.taxId">NIF-IVA</xsl:variable>
+  <xsl:variable name="l.companyId">Identificación de la compañía</xsl:variable>
+  <xsl:variable name="l.contact">Persona de contacto</xsl:variable>
+  <xsl:variable name="l.telephone">Teléfono</xsl:variable>
+  <xsl:variable name="l.email">Correo electrónico</xsl:variable>
+  <xsl:variable name="l.deliveryAddress">Dirección de entrega</xsl:variable>
+  <xsl:variable name="l.lineNumber">N.º</xsl:variable>
+  <xsl:variable name="l.item">Artículo</xsl:variable>
+  <xsl:variable name="l.description">Descripción</xsl:variable>
+  <xsl:variable name="l.quantity">Cantidad</xsl:variable>
+  <xsl:variable name="l.unit">Unidad</xsl:variable>
+  <xsl:variable name="l.price">Precio unitario</xsl:variable>
+  <xsl:variable name="l.lineAmount">Importe</xsl:variable>
+  <xsl:variable name="l.taxRate">IVA %</xsl:variable>
+  <xsl:variable name="l.taxBreakdown">Desglose del IVA</xsl:variable>
+  <xsl:variable name="l.taxCategory">Categoría</xsl:variable>
+  <xsl:variable name="l.taxableAmount">Base imponible</xsl:variable>
+  <xsl:variable name="l.taxAmount">Cuota</xsl:variable>
+  <xsl:variable name="l.lineTotal">Total de las líneas</xsl:variable>
+  <xsl:variable name="l.taxExclusive">Total sin IVA</xsl:variable>
+  <xsl:variable name="l.taxInclusive">Total con IVA</xsl:variable>
+  <xsl:variable name="l.payable">Importe a pagar</xsl:variable>
+  <xsl:variable name="l.paymentTerms">Condiciones de pago</xsl:variable>
+  <xsl:variable name="l.notes">Observaciones</xsl:variable>
+  <xsl:variable name="l.page">Página</xsl:variable>
+</xsl:stylesheet>
