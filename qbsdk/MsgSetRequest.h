@@ -1,0 +1,62 @@
+#pragma once
+
+#include "BillAdd.h"
+#include "ItemInventoryAdd.h"
+#include "Query.h"
+#include "VendorAdd.h"
+
+#include <memory>
+#include <vector>
+
+namespace QbSdk {
+
+// A qbXML message set: requests appended in order, sent together by SessionManager::doRequests.
+// Each append...Rq returns the new request to fill; it lives as long as the set.
+class MsgSetRequest
+{
+public:
+    enum OnError { StopOnError, ContinueOnError };
+
+    // Made by SessionManager::createMsgSetRequest, which checks country and version.
+    MsgSetRequest(const QString& country, int majorVersion, int minorVersion);
+
+    const QString& country() const { return m_country; }
+    int majorVersion() const { return m_majorVersion; }
+    int minorVersion() const { return m_minorVersion; }
+    void setOnError(OnError onError) { m_onError = onError; }
+
+    InvoiceQuery& appendInvoiceQueryRq() { return append<InvoiceQuery>(); }
+    CompanyQuery& appendCompanyQueryRq() { return append<CompanyQuery>(); }
+    CustomerQuery& appendCustomerQueryRq() { return append<CustomerQuery>(); }
+    SalesTaxCodeQuery& appendSalesTaxCodeQueryRq() { return append<SalesTaxCodeQuery>(); }
+    VendorQuery& appendVendorQueryRq() { return append<VendorQuery>(); }
+    ItemQuery& appendItemQueryRq() { return append<ItemQuery>(); }
+    BillAdd& appendBillAddRq() { return append<BillAdd>(); }
+    VendorAdd& appendVendorAddRq() { return append<VendorAdd>(); }
+    ItemInventoryAdd& appendItemInventoryAddRq() { return append<ItemInventoryAdd>(); }
+
+    int count() const { return int(m_requests.size()); }
+    const Request& request(int index) const { return *m_requests.at(size_t(index)); }
+    void clearRequests() { m_requests.clear(); }
+
+    // The message set as qbXML text.
+    QString toXMLString() const;
+
+private:
+    template <typename T> T& append()
+    {
+        auto request = std::make_unique<T>();
+        request->m_requestId = QString::number(m_requests.size() + 1);
+        T& added = *request;
+        m_requests.push_back(std::move(request));
+        return added;
+    }
+
+    QString m_country;
+    int m_majorVersion;
+    int m_minorVersion;
+    OnError m_onError = StopOnError;
+    std::vector<std::unique_ptr<Request>> m_requests;
+};
+
+} // namespace QbSdk
