@@ -141,8 +141,9 @@ QByteArray MimeMessage::attachmentPartFields() const
 {
     const QByteArray name = HeaderText::withoutLineBreaks(fileNameOf(m_attachmentPath));
     const QByteArray quotedName = HeaderText::quoted(name);
+    // Parameters are separated by semicolons, or readers keep only the first one.
     return "Content-Type: " + contentTypeFor(name) + ";\r\n\tcharset=" + HeaderText::quoted(m_charset) +
-           "\r\n\tname=" + quotedName + "\r\nContent-Transfer-Encoding: base64\r\n" +
+           ";\r\n\tname=" + quotedName + "\r\nContent-Transfer-Encoding: base64\r\n" +
            "Content-Disposition: attachment;\r\n\tfilename=" + quotedName + "\r\n";
 }
 

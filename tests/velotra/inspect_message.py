@@ -42,7 +42,9 @@ def main():
         "multipart": msg.is_multipart(),
         "boundary": msg.get_boundary(),
         "preamble": msg.preamble,
-        "parts": [part_info(p) for p in (msg.iter_parts() if msg.is_multipart() else [msg])],
+        # A message without a Content-Type field has no part of its own.
+        "parts": [part_info(p) for p in
+                  (msg.iter_parts() if msg.is_multipart() else [msg] if "Content-Type" in msg else [])],
         "longest_line": max((len(line) for line in raw.split(b"\r\n")), default=0),
         "bare_line_feeds": raw.replace(b"\r\n", b"").count(b"\n"),
     }

@@ -254,7 +254,7 @@ void TestVelotraMessage::layout_data()
     const QByteArray textFields =
         "Content-Type: text/plain;\r\n\tcharset=\"utf-8\"\r\nContent-Transfer-Encoding: 8bit\r\n";
     const QByteArray attachmentFields =
-        "Content-Type: application/pdf;\r\n\tcharset=\"utf-8\"\r\n\tname=\"invoice.pdf\"\r\n"
+        "Content-Type: application/pdf;\r\n\tcharset=\"utf-8\";\r\n\tname=\"invoice.pdf\"\r\n"
         "Content-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n"
         "\tfilename=\"invoice.pdf\"\r\n";
     // 60 bytes: one full line of 57 and a rest of 3.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real SMTP server (aiosmtpd under Debian's Python) that stores what it accepts.
+class SmtpSink
+{
+public:
+    SmtpSink();
+    ~SmtpSink();
+    SmtpSink(const SmtpSink&) = delete;
+    SmtpSink& operator=(const SmtpSink&) = delete;
+
+    // Empty on success, else what went wrong.
+    QString start(const QString& host, quint16 port);
+    // Paths of the stored messages (<n>.eml) in arrival order; each has its envelope in <n>.json.
+    QStringList messages() const;
+
+    // The scripts beside the test sources, and the interpreter that has Debian's modules.
+    static QString script(const QString& name);
+    static QString python();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};

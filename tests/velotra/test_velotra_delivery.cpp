@@ -1,0 +1,565 @@
+// Velotra run as the main program runs it, against real servers on loopback: dnsmasq for the MX
+// records, aiosmtpd for what a real server receives (read back with Python's email package) and a
+// scripted peer for the faults.
+
+#include "DnsServer.h"
+#include "ScriptedSmtpPeer.h"
+#include "SmtpSink.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using Script = ScriptedSmtpPeer::Script;
+
+namespace {
+
+const QByteArray Success = QByteArrayLiteral("\nMail sent successfully.\n");
+const QByteArray NotSent = QByteArrayLiteral("\nError: Mail could not be sent.\n");
+const QByteArray NoDomain = QByteArrayLiteral("Can't connect to domain.\n");
+const QByteArray Usage = QByteArrayLiteral(
+    "\nVelotra from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile attache_file\n");
+// Nothing listens there: a program that wrongly goes to the network learns nothing.
+const QByteArray DeadNameServer = QByteArrayLiteral("127.0.0.1:9");
+
+struct Run
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    qint64 elapsedMs = 0;
+};
+
+// Runs Velotra while the event loop keeps serving the scripted peers.
+Run runVelotra(const QStringList& arguments, const QByteArray& nameServer, quint16 smtpPort)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VELOTRA_NAME_SERVER"), QString::fromLatin1(nameServer));
+    environment.insert(QStringLiteral("VELOTRA_SMTP_PORT"), QString::number(smtpPort));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // Half an hour east of a whole hour shows the minutes of the zone offset.
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("VLT-5:30"));
+    process.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(45000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/Velotra"), arguments);
+    if (process.waitForStarted(10000))
+        loop.exec();
+    Run run;
+    run.elapsedMs = clock.elapsed();
+    run.finished = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A port on which both loopback addresses are free, so that two exchangers can share the one
+// SMTP port the program is given.
+quint16 sharedFreePort()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTcpServer v4;
+        QTcpServer v6;
+        if (v4.listen(QHostAddress::LocalHost, 0) && v6.listen(QHostAddress::LocalHostIPv6, v4.serverPort()))
+            return v4.serverPort();
+    }
+    return 0;
+}
+
+QJsonObject inspect(const QString& path)
+{
+    QProcess python;
+    python.start(SmtpSink::python(), {SmtpSink::script(QStringLiteral("inspect_message.py")), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QJsonObject{{QStringLiteral("error"), QString::fromLocal8Bit(python.readAllStandardError())}};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QByteArray payload(const QJsonObject& part)
+{
+    return QByteArray::fromBase64(part.value(QStringLiteral("payload")).toString().toLatin1());
+}
+
+QByteArray allByteValues(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 37 % 256);
+    return bytes;
+}
+
+QStringList toStrings(const QJsonArray& array)
+{
+    QStringList list;
+    for (const QJsonValue& value : array)
+        list << value.toString();
+    return list;
+}
+
+// DNS records for a domain whose exchangers are named in the order of the DNS answer (dnsmasq
+// answers with its MX records in the reverse order of their options).
+QStringList exchangers(const QString& domain, const QList<QPair<QString, QString>>& hostsAndAddresses)
+{
+    QStringList records;
+    int preference = 10 * static_cast<int>(hostsAndAddresses.size());
+    for (auto it = hostsAndAddresses.crbegin(); it != hostsAndAddresses.crend(); ++it) {
+        records << QStringLiteral("--mx-host=%1,%2,%3").arg(domain, it->first).arg(preference)
+                << QStringLiteral("--host-record=%1,%2").arg(it->first, it->second);
+        preference -= 10;
+    }
+    return records;
+}
+
+} // namespace
+
+class TestVelotraDelivery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void arguments_data();
+    void arguments();
+    void lineBreakInAddressIsRefusedBeforeConnecting_data();
+    void lineBreakInAddressIsRefusedBeforeConnecting();
+    void realServerReceivesTheMessage_data();
+    void realServerReceivesTheMessage();
+    void exchangerChoice_data();
+    void exchangerChoice();
+    void faults_data();
+    void faults();
+
+private:
+    QTemporaryDir m_files;
+};
+
+void TestVelotraDelivery::arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+
+    const QStringList six{QStringLiteral("sales@acme.test"),
+                          QStringLiteral("sales@acme.test"),
+                          QStringLiteral("bob@customer.test"),
+                          QStringLiteral("Invoice"),
+                          QStringLiteral("-t"),
+                          QStringLiteral("Dear customer")};
+    QTest::newRow("5 arguments") << six.mid(0, 5) << Usage << QByteArray();
+    QTest::newRow("8 arguments") << six + QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}
+                                 << Usage << QByteArray();
+    QStringList missingText = six;
+    missingText[4] = QStringLiteral("-f");
+    missingText[5] = QStringLiteral("/nonexistent/velotra/message.txt");
+    QTest::newRow("-f with a missing file")
+        << missingText << QByteArray() << QByteArray("Error opening the message file.\n");
+    QTest::newRow("missing attachment")
+        << six + QStringList{QStringLiteral("/nonexistent/velotra/invoice.pdf")} << QByteArray()
+        << QByteArray("Error opening attachment file.\n");
+}
+
+void TestVelotraDelivery::arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+
+    const Run run = runVelotra(arguments, DeadNameServer, 2525);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+}
+
+void TestVelotraDelivery::lineBreakInAddressIsRefusedBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("sender") << QStringLiteral("sales@acme.test>\r\nRCPT TO:<victim@elsewhere.test")
+                            << QStringLiteral("bob@customer.test");
+    QTest::newRow("recipient") << QStringLiteral("sales@acme.test")
+                               << QStringLiteral("bob@customer.test\nRCPT TO:<victim@elsewhere.test>");
+}
+
+void TestVelotraDelivery::lineBreakInAddressIsRefusedBeforeConnecting()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+
+    ScriptedSmtpPeer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    const QString failure = dns.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const Run run =
+        runVelotra({from, from, to, QStringLiteral("Invoice"), QStringLiteral("-t"), QStringLiteral("x")},
+                   dns.address(), peer.port());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, NotSent);
+    QCOMPARE(peer.connections(), 0);
+}
+
+void TestVelotraDelivery::realServerReceivesTheMessage_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @TEXT@ and @ATTACHMENT@ stand for the files
+    QTest::addColumn<QByteArray>("textFile");
+    QTest::addColumn<QString>("attachmentName");
+    QTest::addColumn<QStringList>("headerNames");
+    QTest::addColumn<QString>("subjectEncoding");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QStringList>("partTypes");
+    QTest::addColumn<QByteArray>("text"); // the text part as a reader gets it
+    QTest::addColumn<QString>("attachmentType");
+
+    const QStringList envelopeHead{QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("Subject"),
+                                   QStringLiteral("To"), QStringLiteral("X-Priority")};
+    const QString from = QStringLiteral("sales@acme.test");
+    const QString to = QStringLiteral("bob@customer.test");
+
+    // The main program's own call: the sender address is also the display name.
+    QTest::newRow("text and attachment")
+        << QStringList{from,
+                       from,
+                       to,
+                       QStringLiteral("Invoice 2026-117 for M\u00fcller"),
+                       QStringLiteral("-t"),
+                       QStringLiteral(".Dear customer,\r\n.\r\nsee the invoice.\r\n..twice"),
+                       QStringLiteral("@ATTACHMENT@")}
+        << QByteArray() << QStringLiteral("invoice.pdf")
+        << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type")}
+        << QStringLiteral("Q") << from
+        << QStringList{QStringLiteral("text/plain"), QStringLiteral("application/pdf")}
+        << QByteArray(".Dear customer,\r\n.\r\nsee the invoice.\r\n..twice\r\n")
+        << QStringLiteral("application/pdf");
+    QTest::newRow("exactly six arguments")
+        << QStringList{QStringLiteral("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"),
+                       from,
+                       to,
+                       QStringLiteral(
+                           "\u0421\u0447\u0451\u0442 \u043d\u0430 \u043e\u043f\u043b\u0430\u0442\u0443"),
+                       QStringLiteral("-t"),
+                       QStringLiteral("Text only")}
+        << QByteArray() << QString()
+        << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type"),
+                                      QStringLiteral("Content-Transfer-Encoding")}
+        << QStringLiteral("B")
+        << QStringLiteral("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432")
+        << QStringList{QStringLiteral("text/plain")} << QByteArray("Text only\r\n") << QString();
+    QTest::newRow("-x gives an attachment-only message")
+        << QStringList{QString(),
+                       from,
+                       to,
+                       QString(),
+                       QStringLiteral("-x"),
+                       QStringLiteral("ignored"),
+                       QStringLiteral("@ATTACHMENT@")}
+        << QByteArray() << QStringLiteral("ledger.velotraunknown")
+        << QStringList{QStringLiteral("Date"),
+                       QStringLiteral("From"),
+                       QStringLiteral("To"),
+                       QStringLiteral("X-Priority"),
+                       QStringLiteral("MIME-Version"),
+                       QStringLiteral("Content-Type"),
+                       QStringLiteral("Content-Transfer-Encoding"),
+                       QStringLiteral("Content-Disposition")}
+        << QString() << QString() << QStringList{QStringLiteral("application/octet-stream")} << QByteArray()
+        << QStringLiteral("application/octet-stream");
+    const QByteArray longLine(1500, 'w');
+    QTest::newRow("text from a file")
+        << QStringList{QStringLiteral("Acme Sales"),
+                       from,
+                       to,
+                       QStringLiteral("Invoice"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("@TEXT@")}
+        << "Dear customer,\n.after a bare line feed\n" + longLine + "\n"
+        << QString()
+        << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type"),
+                                      QStringLiteral("Content-Transfer-Encoding")}
+        << QString() << QStringLiteral("Acme Sales") << QStringList{QStringLiteral("text/plain")}
+        << "Dear customer,\r\n.after a bare line feed\r\n" + longLine.left(998) + "\r\n" + longLine.mid(998) +
+               "\r\n"
+        << QString();
+    QTest::newRow("no part at all") << QStringList{QStringLiteral("Acme Sales"),
+                                                   from,
+                                                   to,
+                                                   QStringLiteral("Invoice"),
+                                                   QStringLiteral("-x"),
+                                                   QStringLiteral("ignored")}
+                                    << QByteArray() << QString() << envelopeHead << QString()
+                                    << QStringLiteral("Acme Sales") << QStringList() << QByteArray()
+                                    << QString();
+}
+
+void TestVelotraDelivery::realServerReceivesTheMessage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, textFile);
+    QFETCH(QString, attachmentName);
+    QFETCH(QStringList, headerNames);
+    QFETCH(QString, subjectEncoding);
+    QFETCH(QString, displayName);
+    QFETCH(QStringList, partTypes);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, attachmentType);
+
+    QVERIFY(m_files.isValid());
+    const QByteArray attachment = allByteValues(3001);
+    if (!attachmentName.isEmpty()) {
+        QFile file(m_files.filePath(attachmentName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(attachment);
+    }
+    QFile message(m_files.filePath(QStringLiteral("message.txt")));
+    QVERIFY(message.open(QIODevice::WriteOnly));
+    message.write(textFile);
+    message.close();
+    arguments.replaceInStrings(QStringLiteral("@ATTACHMENT@"), m_files.filePath(attachmentName));
+    arguments.replaceInStrings(QStringLiteral("@TEXT@"), message.fileName());
+
+    const quint16 port = sharedFreePort();
+    QVERIFY(port != 0);
+    SmtpSink sink;
+    QString failure = sink.start(QStringLiteral("127.0.0.1"), port);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    failure = dns.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const Run run = runVelotra(arguments, dns.address(), port);
+    QVERIFY(run.finished);
+    QCOMPARE(run.out, Success);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+
+    const QStringList stored = sink.messages();
+    QCOMPARE(stored.size(), 1);
+    QFile envelopeFile(QString(stored.first()).replace(QStringLiteral(".eml"), QStringLiteral(".json")));
+    QVERIFY(envelopeFile.open(QIODevice::ReadOnly));
+    const QJsonObject envelope = QJsonDocument::fromJson(envelopeFile.readAll()).object();
+    QCOMPARE(envelope.value(QStringLiteral("mail_from")).toString(), arguments[1]);
+    QCOMPARE(toStrings(envelope.value(QStringLiteral("rcpt_tos")).toArray()), QStringList{arguments[2]});
+
+    const QJsonObject seen = inspect(stored.first());
+    QVERIFY2(!seen.contains(QStringLiteral("error")),
+             qPrintable(seen.value(QStringLiteral("error")).toString()));
+    QCOMPARE(toStrings(seen.value(QStringLiteral("header_names")).toArray()), headerNames);
+    QCOMPARE(toStrings(seen.value(QStringLiteral("defects")).toArray()), QStringList());
+    QCOMPARE(toStrings(seen.value(QStringLiteral("from_defects")).toArray()), QStringList());
+    QCOMPARE(seen.value(QStringLiteral("from_display_name")).toString(), displayName);
+    QCOMPARE(seen.value(QStringLiteral("from_address")).toString(), arguments[1]);
+    QCOMPARE(seen.value(QStringLiteral("to")).toString(), arguments[2]);
+    QCOMPARE(seen.value(QStringLiteral("date_offset_minutes")).toInt(), 330);
+    const QJsonObject raw = seen.value(QStringLiteral("raw_headers")).toObject();
+    QCOMPARE(raw.value(QStringLiteral("X-Priority")).toString(), QStringLiteral("3"));
+    QCOMPARE(raw.value(QStringLiteral("To")).toString(), QStringLiteral("<%1>").arg(arguments[2]));
+    QVERIFY(QRegularExpression(
+                QStringLiteral("^[A-Z][a-z]{2}, \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d \\+0530$"))
+                .match(raw.value(QStringLiteral("Date")).toString())
+                .hasMatch());
+    if (headerNames.contains(QStringLiteral("Subject"))) {
+        QCOMPARE(seen.value(QStringLiteral("subject")).toString(), arguments[3]);
+        const QString rawSubject = raw.value(QStringLiteral("Subject")).toString();
+        if (subjectEncoding.isEmpty())
+            QCOMPARE(rawSubject, arguments[3]);
+        else
+            QVERIFY2(rawSubject.startsWith(QStringLiteral("=?utf-8?%1?").arg(subjectEncoding)),
+                     qPrintable(rawSubject));
+    }
+    QVERIFY(seen.value(QStringLiteral("longest_line")).toInt() <= 998);
+    QCOMPARE(seen.value(QStringLiteral("bare_line_feeds")).toInt(), 0);
+
+    const QJsonArray parts = seen.value(QStringLiteral("parts")).toArray();
+    QStringList types;
+    for (const QJsonValue& part : parts)
+        types << part.toObject().value(QStringLiteral("content_type")).toString();
+    QCOMPARE(types, partTypes);
+    if (parts.size() > 1) {
+        QVERIFY(seen.value(QStringLiteral("multipart")).toBool());
+        QVERIFY(QRegularExpression(QStringLiteral("^------=_Next_Part_\\d{10}\\.\\d{3}$"))
+                    .match(seen.value(QStringLiteral("boundary")).toString())
+                    .hasMatch());
+    }
+    for (const QJsonValue& value : parts) {
+        const QJsonObject part = value.toObject();
+        const QJsonObject params = part.value(QStringLiteral("params")).toObject();
+        if (part.value(QStringLiteral("content_type")).toString() == QLatin1String("text/plain")) {
+            QCOMPARE(payload(part), text);
+            QCOMPARE(params.value(QStringLiteral("charset")).toString(), QStringLiteral("utf-8"));
+            QCOMPARE(part.value(QStringLiteral("transfer_encoding")).toString(), QStringLiteral("8bit"));
+            continue;
+        }
+        QCOMPARE(part.value(QStringLiteral("content_type")).toString(), attachmentType);
+        QCOMPARE(part.value(QStringLiteral("transfer_encoding")).toString(), QStringLiteral("base64"));
+        QCOMPARE(part.value(QStringLiteral("disposition")).toString(), QStringLiteral("attachment"));
+        QCOMPARE(part.value(QStringLiteral("filename")).toString(), attachmentName);
+        QCOMPARE(params.value(QStringLiteral("name")).toString(), attachmentName);
+        QCOMPARE(payload(part), attachment);
+    }
+}
+
+void TestVelotraDelivery::exchangerChoice_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<bool>("v4Used");
+    QTest::addColumn<bool>("v6Used");
+
+    // The backup (preference 20, on ::1) comes first in the answer and is used as it answers.
+    QStringList backupFirst{QStringLiteral("--mx-host=two.test,mx-primary.two.test,10"),
+                            QStringLiteral("--host-record=mx-primary.two.test,127.0.0.1"),
+                            QStringLiteral("--mx-host=two.test,mx-backup.two.test,20"),
+                            QStringLiteral("--host-record=mx-backup.two.test,::1")};
+    QTest::newRow("backup first in the answer")
+        << backupFirst << QStringLiteral("bob@two.test") << Success << false << true;
+    QTest::newRow("no at sign: the whole address is the domain")
+        << backupFirst << QStringLiteral("two.test") << Success << false << true;
+    QTest::newRow("address record but no MX")
+        << QStringList{QStringLiteral("--host-record=aonly.test,127.0.0.1")}
+        << QStringLiteral("bob@aonly.test") << NoDomain << false << false;
+    QTest::newRow("unknown domain") << backupFirst << QStringLiteral("bob@unknown.test") << NoDomain << false
+                                    << false;
+    QTest::newRow("exchanger name unknown")
+        << QStringList{QStringLiteral("--mx-host=lost.test,mx.nowhere.test,10")}
+        << QStringLiteral("bob@lost.test") << NoDomain << false << false;
+}
+
+void TestVelotraDelivery::exchangerChoice()
+{
+    QFETCH(QStringList, records);
+    QFETCH(QString, to);
+    QFETCH(QByteArray, out);
+    QFETCH(bool, v4Used);
+    QFETCH(bool, v6Used);
+
+    const quint16 port = sharedFreePort();
+    QVERIFY(port != 0);
+    ScriptedSmtpPeer v4;
+    ScriptedSmtpPeer v6;
+    QVERIFY(v4.listen(QHostAddress::LocalHost, port));
+    QVERIFY(v6.listen(QHostAddress::LocalHostIPv6, port));
+    DnsServer dns(records);
+    const QString failure = dns.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const Run run =
+        runVelotra({QStringLiteral("Acme"), QStringLiteral("sales@acme.test"), to, QStringLiteral("Invoice"),
+                    QStringLiteral("-t"), QStringLiteral("Dear customer")},
+                   dns.address(), port);
+    QVERIFY(run.finished);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, out == Success ? 0 : 1);
+    QCOMPARE(v4.connections() > 0, v4Used);
+    QCOMPARE(v6.connections() > 0, v6Used);
+    if (v6Used)
+        QVERIFY(v6.commands().contains("RCPT TO:<" + to.toLatin1() + ">"));
+}
+
+void TestVelotraDelivery::faults_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<bool>("firstListens");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArrayList>("firstVerbs");
+    QTest::addColumn<bool>("secondUsed");
+
+    const QByteArrayList whole{"HELO", "MAIL", "RCPT", "DATA", "."};
+    QTest::newRow("greeting 554: next exchanger")
+        << Script{{"GREETING", "554 not here"}} << true << Success << QByteArrayList() << true;
+    QTest::newRow("HELO refused: next exchanger")
+        << Script{{"HELO", "501 who are you"}} << true << Success << QByteArrayList{"HELO"} << true;
+    QTest::newRow("first exchanger not listening")
+        << Script() << false << Success << QByteArrayList() << true;
+    QTest::newRow("greeting stalls: next exchanger")
+        << Script{{"GREETING", ""}} << true << Success << QByteArrayList() << true;
+    QTest::newRow("multi-line replies") << Script{{"GREETING", "220-peer.test\n220-welcome\n220 ready"},
+                                                  {"HELO", "250-peer.test\n250-SIZE 1000000\n250 HELP"},
+                                                  {"END", "250-queued\n250 as 42"}}
+                                        << true << Success << whole << false;
+    QTest::newRow("recipient 251 accepted")
+        << Script{{"RCPT", "251 will forward"}} << true << Success << whole << false;
+    QTest::newRow("sender refused") << Script{{"MAIL", "553 not you"}} << true << NotSent
+                                    << QByteArrayList{"HELO", "MAIL"} << false;
+    QTest::newRow("recipient 550: final") << Script{{"RCPT", "550-no such\n550 user here"}} << true << NotSent
+                                          << QByteArrayList{"HELO", "MAIL", "RCPT", "RSET"} << false;
+    QTest::newRow("recipient 450 counts as refusal")
+        << Script{{"RCPT", "450 try later"}} << true << NotSent
+        << QByteArrayList{"HELO", "MAIL", "RCPT", "RSET"} << false;
+    QTest::newRow("DATA refused") << Script{{"DATA", "554 no data"}} << true << NotSent
+                                  << QByteArrayList{"HELO", "MAIL", "RCPT", "DATA", "RSET"} << false;
+    QTest::newRow("message refused") << Script{{"END", "554 rejected"}} << true << NotSent << whole << false;
+    QTest::newRow("stall after the greeting")
+        << Script{{"MAIL", ""}} << true << NotSent << QByteArrayList{"HELO", "MAIL"} << false;
+    QTest::newRow("dropped during DATA") << Script{{"DROP", "50"}} << true << NotSent
+                                         << QByteArrayList{"HELO", "MAIL", "RCPT", "DATA"} << false;
+}
+
+void TestVelotraDelivery::faults()
+{
+    QFETCH(Script, script);
+    QFETCH(bool, firstListens);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArrayList, firstVerbs);
+    QFETCH(bool, secondUsed);
+
+    const quint16 port = sharedFreePort();
+    QVERIFY(port != 0);
+    ScriptedSmtpPeer first(script);
+    ScriptedSmtpPeer second;
+    if (firstListens)
+        QVERIFY(first.listen(QHostAddress::LocalHost, port));
+    QVERIFY(second.listen(QHostAddress::LocalHostIPv6, port));
+    DnsServer dns(exchangers(QStringLiteral("faults.test"),
+                             {{"mx-first.faults.test", "127.0.0.1"}, {"mx-second.faults.test", "::1"}}));
+    const QString failure = dns.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const Run run = runVelotra({QStringLiteral("sales@acme.test"), QStringLiteral("sales@acme.test"),
+                                QStringLiteral("bob@faults.test"), QStringLiteral("Invoice 117"),
+                                QStringLiteral("-t"), QStringLiteral("Dear customer")},
+                               dns.address(), port);
+    QVERIFY(run.finished);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, out == Success ? 0 : 1);
+    // Each reply is awaited a bounded time; a stalled peer ends the run well within the 30 seconds
+    // the main program waits.
+    QVERIFY2(run.elapsedMs < 25000, qPrintable(QString::number(run.elapsedMs)));
+    QCOMPARE(first.verbs(), firstVerbs);
+    QCOMPARE(second.connections() > 0, secondUsed);
+
+    ScriptedSmtpPeer& used = secondUsed ? second : first;
+    if (out == Success) {
+        QCOMPARE(used.verbs(), (QByteArrayList{"HELO", "MAIL", "RCPT", "DATA", "."}));
+        QCOMPARE(used.commands().at(1), QByteArray("MAIL FROM:<sales@acme.test>"));
+        QCOMPARE(used.commands().at(2), QByteArray("RCPT TO:<bob@faults.test>"));
+        QVERIFY(used.data().contains("\r\nSubject: Invoice 117\r\n"));
+        QVERIFY(used.data().endsWith("Dear customer\r\n"));
+    }
+    // No QUIT: the connection is shut down and closed by the program.
+    QTRY_COMPARE_WITH_TIMEOUT(used.closedByClient(), used.connections(), 5000);
+}
+
+QTEST_GUILESS_MAIN(TestVelotraDelivery)
+#include "test_velotra_delivery.moc"
