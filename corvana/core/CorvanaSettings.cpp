@@ -1,0 +1,186 @@
+#include "CorvanaSettings.h"
+
+#include "MapiLibrary.h"
+#include "Utils.h"
+
+#include <QSettings>
+
+namespace Halvek::Invoicer {
+
+namespace {
+
+QSettings& store()
+{
+    static QSettings settings; // the native store under the organisation and application names
+    return settings;
+}
+
+const QString keySubject = QStringLiteral("Preferences/SendForm/Subject");
+const QString keyText = QStringLiteral("Preferences/SendForm/Text");
+const QString keyAllowCreateVendor = QStringLiteral("Preferences/AllowCreateVendor");
+const QString keyAllowCreateItem = QStringLiteral("Preferences/AllowCreateItem");
+const QString keyAllowUpdate = QStringLiteral("Preferences/AllowUpdate");
+const QString keySender = QStringLiteral("Preferences/Sender");
+const QString keyUblTemplate = QStringLiteral("Preferences/UBLTemplate");
+const QString keyPdfTemplate = QStringLiteral("Preferences/PDFTemplate");
+const QString keyIsPdfTemplateUN = QStringLiteral("Preferences/isPDFTemplateUN");
+const QString keyPdfTemplateUN = QStringLiteral("Preferences/PDFTemplateUN");
+const QString keyCurrency = QStringLiteral("Preferences/UBLCurrencyCode");
+
+QString text(const QString& key, const QString& fallback)
+{
+    if (!store().contains(key))
+        return fallback;
+    return store().value(key).toString();
+}
+
+bool boolean(const QString& key, bool fallback)
+{
+    if (!store().contains(key))
+        return fallback;
+    const QVariant value = store().value(key);
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // Text stores (INI) hold booleans as words; anything that is not one reads as false.
+    const QString word = value.toString().trimmed().toLower();
+    return word == QLatin1String("true") || word == QLatin1String("1");
+}
+
+int integer(const QString& key, int fallback)
+{
+    if (!store().contains(key))
+        return fallback;
+    bool ok = false;
+    const int number = store().value(key).toInt(&ok);
+    return ok ? number : 0;
+}
+
+} // namespace
+
+QString CorvanaSettings::mailSubject()
+{
+    return text(keySubject, QStringLiteral("Invoice"));
+}
+
+void CorvanaSettings::setMailSubject(const QString& value)
+{
+    store().setValue(keySubject, value);
+}
+
+QString CorvanaSettings::mailText()
+{
+    return text(keyText, QStringLiteral("Your invoice is attached.  Please remit payment at your earliest "
+                                        "convenience.\n\nThank you for your business - we appreciate it "
+                                        "very much.\n\nSincerely,"));
+}
+
+void CorvanaSettings::setMailText(const QString& value)
+{
+    store().setValue(keyText, value);
+}
+
+bool CorvanaSettings::allowCreateVendor()
+{
+    return boolean(keyAllowCreateVendor, true);
+}
+
+void CorvanaSettings::setAllowCreateVendor(bool value)
+{
+    store().setValue(keyAllowCreateVendor, value);
+}
+
+bool CorvanaSettings::allowCreateItem()
+{
+    return boolean(keyAllowCreateItem, true);
+}
+
+void CorvanaSettings::setAllowCreateItem(bool value)
+{
+    store().setValue(keyAllowCreateItem, value);
+}
+
+bool CorvanaSettings::allowUpdate()
+{
+    return boolean(keyAllowUpdate, true);
+}
+
+void CorvanaSettings::setAllowUpdate(bool value)
+{
+    store().setValue(keyAllowUpdate, value);
+}
+
+int CorvanaSettings::sender()
+{
+    return integer(keySender, SenderMapi);
+}
+
+void CorvanaSettings::setSender(int value)
+{
+    store().setValue(keySender, value);
+}
+
+QString CorvanaSettings::ublTemplate()
+{
+    return text(keyUblTemplate, Utils::applicationDir() + QStringLiteral("/InvoiceTemplate.xml"));
+}
+
+void CorvanaSettings::setUblTemplate(const QString& value)
+{
+    store().setValue(keyUblTemplate, value);
+}
+
+QString CorvanaSettings::pdfTemplate()
+{
+    return text(keyPdfTemplate, QString());
+}
+
+void CorvanaSettings::setPdfTemplate(const QString& value)
+{
+    store().setValue(keyPdfTemplate, value);
+}
+
+bool CorvanaSettings::isPDFTemplateUN()
+{
+    return boolean(keyIsPdfTemplateUN, true);
+}
+
+void CorvanaSettings::setIsPDFTemplateUN(bool value)
+{
+    store().setValue(keyIsPdfTemplateUN, value);
+}
+
+int CorvanaSettings::pdfTemplateUN()
+{
+    return integer(keyPdfTemplateUN, 4);
+}
+
+void CorvanaSettings::setPdfTemplateUN(int value)
+{
+    store().setValue(keyPdfTemplateUN, value);
+}
+
+QString CorvanaSettings::ublCurrencyCode()
+{
+    return text(keyCurrency, QStringLiteral("USD"));
+}
+
+void CorvanaSettings::setUblCurrencyCode(const QString& value)
+{
+    store().setValue(keyCurrency, value);
+}
+
+int CorvanaSettings::effectiveSender()
+{
+    const int chosen = sender();
+    if (chosen != SenderAutomatic)
+        return chosen;
+    QLibrary mapi;
+    return loadMapiLibrary(mapi) ? SenderMapi : SenderSmtp;
+}
+
+QString CorvanaSettings::pdfStylesheet()
+{
+    return isPDFTemplateUN() ? Utils::unStylesheetPath(pdfTemplateUN()) : pdfTemplate();
+}
+
+} // namespace Halvek::Invoicer
