@@ -1,0 +1,232 @@
+#include "PDFManager.h"
+
+#include "CorvanaSettings.h"
+#include "ResultLog.h"
+#include "Utils.h"
+
+#include <ostrel/Invoice.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QUrl>
+
+#include <exception>
+
+namespace Halvek::Invoicer {
+
+namespace {
+
+constexpr int toolTimeout = 30000; // milliseconds, for each child process
+
+struct ToolRun
+{
+    bool started = false;
+    bool finished = false; // within the time limit; a child still running then has been killed
+    bool succeeded = false; // finished normally with exit code 0
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+QString archiveOption(const QString& archive)
+{
+    const QString option = QStringLiteral("-XX:SharedArchiveFile=") + QDir::toNativeSeparators(archive);
+    // The launcher splits the variable at blanks; quotes keep a path with blanks in one piece.
+    return option.contains(QLatin1Char(' ')) ? QLatin1Char('"') + option + QLatin1Char('"') : option;
+}
+
+// The environment of a Java child (the renderer, or pdftk, which is a Java program too). Most of
+// a render is the JVM starting up: the options of the build and the class-data archive made for
+// the child, when there is one, roughly halve that. Options the user set come last and win.
+QProcessEnvironment javaEnvironment(const QString& archive)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString options = QStringLiteral(CORVANA_JVM_OPTIONS);
+    if (QFileInfo::exists(archive))
+        options += QLatin1Char(' ') + archiveOption(archive);
+    const QString inherited = environment.value(QStringLiteral("JDK_JAVA_OPTIONS"));
+    if (!inherited.isEmpty())
+        options += QLatin1Char(' ') + inherited;
+    environment.insert(QStringLiteral("JDK_JAVA_OPTIONS"), options.trimmed());
+    return environment;
+}
+
+ToolRun runTool(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    ToolRun run;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments, QIODevice::ReadWrite);
+    if (!process.waitForStarted(toolTimeout))
+        return run;
+    run.started = true;
+    process.closeWriteChannel(); // nothing is written to the tools; a prompt must not stall them
+
+    run.finished = process.waitForFinished(toolTimeout) || process.state() == QProcess::NotRunning;
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(toolTimeout);
+    }
+    run.standardOutput = process.readAllStandardOutput();
+    run.standardError = process.readAllStandardError();
+    run.succeeded = run.finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return run;
+}
+
+// The launcher announces the options it picked up from JDK_JAVA_OPTIONS on standard error. They
+// are ours, not the renderer's diagnostics, so that line is left out of what the user sees.
+QByteArray withoutLauncherNote(const QByteArray& standardError)
+{
+    static const QByteArray note("NOTE: Picked up JDK_JAVA_OPTIONS:");
+    if (!standardError.startsWith(note))
+        return standardError;
+    const qsizetype end = standardError.indexOf('\n');
+    return end < 0 ? QByteArray() : standardError.mid(end + 1);
+}
+
+QString toolText(const QByteArray& output)
+{
+    return QString::fromLocal8Bit(output).toHtmlEscaped();
+}
+
+// The result log shows rich text: line breaks become "<br>".
+QString withHtmlBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    text.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+    return text;
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Document", text);
+}
+
+QString pdftkArchive()
+{
+    return Utils::applicationDir() + QStringLiteral("/pdftk.jsa");
+}
+
+} // namespace
+
+QString generatePDF(const QString& xml)
+{
+    const QString renderer = Utils::rendererPath();
+    if (!QFileInfo::exists(renderer))
+        return QString();
+
+    const QString intermediate = Utils::tempFileName(QStringLiteral(".pdf"));
+    const QStringList arguments = {
+        QStringLiteral("-classpath"),
+        renderer,
+        QStringLiteral("-Djavax.xml.transform.TransformerFactory=com.icl.saxon.TransformerFactoryImpl"),
+        QStringLiteral("d.m"),
+        QStringLiteral("-xml"),
+        xml,
+        QStringLiteral("-xsl"),
+        CorvanaSettings::pdfStylesheet(),
+        QStringLiteral("-pdf"),
+        intermediate,
+    };
+    const QString archive = QFileInfo(renderer).path() + QStringLiteral("/ubl2pdf.jsa");
+    const ToolRun run = runTool(QStringLiteral("java"), arguments, javaEnvironment(archive));
+
+    if (!run.started) {
+        ResultLog::instance().addError(tr("Can not generate PDF because can not start Java"));
+        return QString();
+    }
+    if (!run.succeeded) {
+        // Whatever the renderer left behind is no PDF to deliver.
+        QFile::remove(intermediate);
+        QString message = tr("Unable to generate PDF file.") + QLatin1Char('\n');
+        if (!run.finished)
+            message += tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
+        message += tr("Tool returned: ") + QLatin1Char('"') + toolText(withoutLauncherNote(run.standardError))
+            + toolText(run.standardOutput) + QLatin1Char('"');
+        ResultLog::instance().addError(withHtmlBreaks(message));
+        return QString();
+    }
+
+    const QString delivered = PDFManager::attachFile(intermediate, xml);
+    QFile::remove(intermediate);
+    return delivered;
+}
+
+QString extractUBL(const QString& pdf)
+{
+    if (!QFileInfo::exists(pdf))
+        return QString();
+
+    const QStringList attachments = PDFManager::unpackFiles(pdf);
+    Halvek::Ostrel::Invoice invoice;
+    for (const QString& attachment : attachments) {
+        try {
+            invoice.Read(QFile::encodeName(attachment).toStdString());
+            return attachment;
+        } catch (const std::exception&) {
+            // Not a UBL invoice (another attachment of the PDF): try the next one.
+        }
+    }
+    return QString();
+}
+
+QStringList PDFManager::unpackFiles(const QString& pdf)
+{
+    if (!QFileInfo::exists(Utils::pdftkPath()))
+        return QStringList();
+
+    const QString directory = Utils::tempFileName();
+    if (directory.isEmpty() || !QDir().mkpath(directory))
+        return QStringList();
+
+    // pdftk writes each attachment under its bare file name, so names like "../x.xml" or
+    // "/tmp/x.xml" from the PDF stay inside the directory; only regular files there are listed.
+    const ToolRun run = runTool(Utils::pdftkPath(),
+                                {pdf, QStringLiteral("unpack_files"), QStringLiteral("output"), directory},
+                                javaEnvironment(pdftkArchive()));
+    if (!run.succeeded) {
+        QDir(directory).removeRecursively();
+        return QStringList();
+    }
+
+    QStringList files;
+    const QStringList names =
+        QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
+    for (const QString& name : names)
+        files.append(QStringLiteral("%1/%2").arg(directory, name));
+    return files;
+}
+
+QString PDFManager::attachFile(const QString& pdf, const QString& file)
+{
+    if (!QFileInfo::exists(Utils::pdftkPath()))
+        return QString();
+
+    const QString output = Utils::tempFileName(QStringLiteral(".pdf"));
+    const ToolRun run = runTool(Utils::pdftkPath(),
+                                {pdf, QStringLiteral("attach_files"), file, QStringLiteral("output"), output},
+                                javaEnvironment(pdftkArchive()));
+    if (!run.succeeded) {
+        QFile::remove(output);
+        return QString();
+    }
+    return output;
+}
+
+bool PDFManager::openFile(const QString& path)
+{
+    // The Windows shell refused a file the user may not read with "access denied" and was asked
+    // again to open it elevated ("runas"). The desktop has no elevated open: such a file stays
+    // refused, everything else goes to the desktop's handler for its type.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isReadable())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace Halvek::Invoicer
