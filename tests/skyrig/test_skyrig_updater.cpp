@@ -1,0 +1,448 @@
+// The updater end to end against a real HTTP server on loopback: web configuration, the update
+// dialog, the installer download with its signature check, the installer start, and every
+// message on the way. Dialogs are answered through the updater's dialog hook.
+#include "LoopbackHttpServer.h"
+#include "UpdateDlg.h"
+#include "Updater.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+enum class Answer
+{
+    Install,
+    Exit,
+    CloseWindow
+};
+
+// What the dialogs showed, and how the test answers them.
+struct Dialogs
+{
+    Answer update = Answer::Install;
+    bool cancelDownload = false;
+
+    QStringList messages; // "critical: text" or "information: text"
+    QStringList messageTitles;
+    int updateDialogs = 0;
+    QString description;
+    bool descriptionIsHtml = false;
+    bool stayOnTop = false;
+    int progressDialogs = 0;
+    QString progressTitle;
+    QString progressLabel;
+    int progressMaximum = 0;
+
+    void answer(QDialog* dialog)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            messageTitles << box->windowTitle();
+            const QString kind = box->icon() == QMessageBox::Critical      ? QStringLiteral("critical")
+                                 : box->icon() == QMessageBox::Information ? QStringLiteral("information")
+                                                                           : QStringLiteral("other");
+            messages << kind + QStringLiteral(": ") + box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* updateDialog = qobject_cast<UpdateDlg*>(dialog)) {
+            ++updateDialogs;
+            description = updateDialog->m_ui.txtUpdateInfo->toPlainText();
+            descriptionIsHtml =
+                updateDialog->m_ui.txtUpdateInfo->toHtml().contains(QLatin1String("font-weight"));
+            stayOnTop = updateDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (update == Answer::Install)
+                updateDialog->m_ui.btnInstall->click();
+            else if (update == Answer::Exit)
+                updateDialog->m_ui.btnExit->click();
+            else
+                updateDialog->close();
+        } else if (auto* progress = qobject_cast<QProgressDialog*>(dialog)) {
+            ++progressDialogs;
+            progressTitle = progress->windowTitle();
+            progressLabel = progress->labelText();
+            if (cancelDownload) {
+                // Cancel once the download is visibly under way, as a user would.
+                if (QTest::qWaitFor([progress] { return progress->value() > 0; }, 10000))
+                    progressMaximum = progress->maximum();
+                progress->findChild<QPushButton*>()->click();
+            } else {
+                // Never leave a test hanging on a download that does not end.
+                QTimer::singleShot(20000, progress, &QWidget::close);
+            }
+        }
+    }
+};
+
+} // namespace
+
+class TestSkyrigUpdater : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void newerSignedUpdateIsInstalled();
+    void declinedOrCancelledRunsNothing_data();
+    void declinedOrCancelledRunsNothing();
+    void unverifiedInstallerNeverRuns_data();
+    void unverifiedInstallerNeverRuns();
+    void latestVersion_data();
+    void latestVersion();
+    void failureMessages_data();
+    void failureMessages();
+
+private:
+    QString sign(const QString& file);
+    // A case folder served at case<N>/, holding the installer and the web configuration.
+    QString servedCase();
+    void writeFile(const QString& path, const QByteArray& content);
+    QString writeSettings(const QString& url, const QString& app, const QString& publicKey);
+    QByteArray webConfig(const QString& version, const QString& installerUrl, const QString& signature,
+                         const QByteArray& extra = {});
+    // Runs the updater on the command line given, answering its dialogs; false when it did not end.
+    bool run(const QStringList& arguments, Dialogs& dialogs, Updater* updater = nullptr);
+
+    QTemporaryDir m_root;
+    LoopbackHttpServer m_server;
+    QString m_app;
+    QString m_secretKey;
+    QString m_publicKey;
+    QByteArray m_installer;
+    int m_case = 0;
+    QString m_caseDir;
+    QString m_marker;
+};
+
+void TestSkyrigUpdater::initTestCase()
+{
+    // Closing the update dialog leaves no window open: that must not end the test run.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY(m_root.isValid());
+    QDir(m_root.path()).mkpath(QStringLiteral("served"));
+    QString error;
+    QVERIFY2(m_server.start(m_root.filePath(QStringLiteral("served")), &error), qPrintable(error));
+    m_app = qEnvironmentVariable("SKYRIG_TEST_APP");
+    QVERIFY(QFileInfo(m_app).isExecutable());
+
+    QFile installer(qEnvironmentVariable("CORVANA_TEST_DATA") +
+                    QStringLiteral("/skyrig/install-writes-marker.sh"));
+    QVERIFY(installer.open(QIODevice::ReadOnly));
+    m_installer = installer.readAll();
+
+    m_secretKey = m_root.filePath(QStringLiteral("publisher.key"));
+    QProcess keygen;
+    keygen.start(qEnvironmentVariable("SKYRIG_SIGN"), {QStringLiteral("keygen"), m_secretKey});
+    QVERIFY(keygen.waitForFinished(10000));
+    QCOMPARE(keygen.exitCode(), 0);
+    const QString line = QString::fromLatin1(keygen.readAllStandardOutput().trimmed());
+    QVERIFY2(line.startsWith(QLatin1String("public_key=")), qPrintable(line));
+    m_publicKey = line.mid(11);
+}
+
+void TestSkyrigUpdater::init()
+{
+    m_caseDir = servedCase();
+    m_marker = m_root.filePath(QStringLiteral("installer-ran-%1").arg(m_case));
+    qputenv("SKYRIG_TEST_MARKER", QFile::encodeName(m_marker));
+}
+
+QString TestSkyrigUpdater::servedCase()
+{
+    ++m_case;
+    const QString dir = m_root.filePath(QStringLiteral("served/case%1").arg(m_case));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void TestSkyrigUpdater::writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QString TestSkyrigUpdater::sign(const QString& file)
+{
+    QProcess signer;
+    signer.start(qEnvironmentVariable("SKYRIG_SIGN"), {QStringLiteral("sign"), m_secretKey, file});
+    if (!signer.waitForFinished(10000) || signer.exitCode() != 0)
+        return {};
+    const QString line = QString::fromLatin1(signer.readAllStandardOutput().trimmed());
+    return line.startsWith(QLatin1String("signature=")) ? line.mid(10) : QString();
+}
+
+QString TestSkyrigUpdater::writeSettings(const QString& url, const QString& app, const QString& publicKey)
+{
+    const QString path = m_root.filePath(QStringLiteral("settings-%1.ini").arg(m_case));
+    QByteArray text = "[update]\n";
+    if (!app.isNull())
+        text += "app=" + app.toUtf8() + '\n';
+    if (!url.isNull())
+        text += "url=" + url.toUtf8() + '\n';
+    if (!publicKey.isNull())
+        text += "public_key=" + publicKey.toUtf8() + '\n';
+    writeFile(path, text);
+    return path;
+}
+
+QByteArray TestSkyrigUpdater::webConfig(const QString& version, const QString& installerUrl,
+                                        const QString& signature, const QByteArray& extra)
+{
+    QByteArray text = "[update]\nversion=" + version.toUtf8() + "\nurl=" + installerUrl.toUtf8() + '\n';
+    if (!signature.isNull())
+        text += "signature=" + signature.toUtf8() + '\n';
+    return text + extra;
+}
+
+bool TestSkyrigUpdater::run(const QStringList& arguments, Dialogs& dialogs, Updater* updater)
+{
+    Updater own;
+    Updater& used = updater ? *updater : own;
+    used.setDialogHook([&dialogs](QDialog* dialog) { dialogs.answer(dialog); });
+    QSignalSpy finished(&used, &Updater::finished);
+    if (!used.parseArguments(arguments, QString()))
+        return false;
+    if (!used.checkForUpdate())
+        return true;
+    return finished.count() == 1 || finished.wait(30000);
+}
+
+void TestSkyrigUpdater::newerSignedUpdateIsInstalled()
+{
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    const QString signature = sign(installer);
+    QVERIFY(!signature.isEmpty());
+    const QString caseUrl = m_server.url(QStringLiteral("case%1/").arg(m_case));
+    // The parameter holds a blank and a comma: quoted, it reaches the installer as one argument.
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("2.1.0.12"), caseUrl + QStringLiteral("corvana-setup.sh"), signature,
+                        "description_str=<b>Faster</b> imports\n"
+                        "params=\"/quiet /dir=x, y\"\n"
+                        "downloading_str=Fetching %1\n"));
+    const QString settings =
+        writeSettings(caseUrl + QStringLiteral("webconf.ini?v=%1&d=%2"), m_app, m_publicKey);
+
+    Dialogs dialogs;
+    QVERIFY(run({QStringLiteral("-data"), QStringLiteral("a b&c=d/e"), settings}, dialogs));
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
+    QFile marker(m_marker);
+    QVERIFY(marker.open(QIODevice::ReadOnly));
+    QCOMPARE(marker.readAll(), QByteArray("1\n/quiet /dir=x, y\n"));
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(dialogs.updateDialogs, 1);
+    QCOMPARE(dialogs.description, QStringLiteral("Faster imports"));
+    QVERIFY(dialogs.descriptionIsHtml);
+    QVERIFY(dialogs.stayOnTop);
+    QCOMPARE(dialogs.progressDialogs, 1);
+    QCOMPARE(dialogs.progressTitle, QStringLiteral("Downloading update "));
+    QCOMPARE(dialogs.progressLabel, QStringLiteral("Fetching corvana-setup.sh"));
+    // The installed version fills %1; the data value is encoded, so it cannot add query fields.
+    const QStringList requests = m_server.requests();
+    QVERIFY2(
+        requests.contains(QStringLiteral("/case%1/webconf.ini?v=2.1.0.5&d=a%20b%26c%3Dd%2Fe").arg(m_case)),
+        qPrintable(requests.join(QLatin1Char(' '))));
+    QVERIFY(requests.contains(QStringLiteral("/case%1/corvana-setup.sh").arg(m_case)));
+}
+
+void TestSkyrigUpdater::declinedOrCancelledRunsNothing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("Exit") << int(Answer::Exit) << false;
+    QTest::newRow("window closed") << int(Answer::CloseWindow) << false;
+    QTest::newRow("download cancelled") << int(Answer::Install) << true;
+}
+
+void TestSkyrigUpdater::declinedOrCancelledRunsNothing()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, cancel);
+    // The stalled download is signed as if it were whole: only the cancel keeps it from running.
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    const QString path = cancel ? QStringLiteral("stall/corvana-setup.sh")
+                                : QStringLiteral("case%1/corvana-setup.sh").arg(m_case);
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("3.0"), m_server.url(path), sign(installer)));
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
+
+    Dialogs dialogs;
+    dialogs.update = Answer(answer);
+    dialogs.cancelDownload = cancel;
+    QVERIFY(run({settings}, dialogs));
+
+    QCOMPARE(dialogs.updateDialogs, 1);
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(dialogs.progressDialogs, cancel ? 1 : 0);
+    if (cancel)
+        QCOMPARE(dialogs.progressMaximum, 1 << 20);
+    QCOMPARE(m_server.requests().contains(QLatin1Char('/') + path), cancel);
+    QTest::qWait(1000);
+    QVERIFY(!QFile::exists(m_marker));
+}
+
+void TestSkyrigUpdater::unverifiedInstallerNeverRuns_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("tampered installer") << "tampered" << false;
+    QTest::newRow("tampered installer, silent") << "tampered" << true;
+    QTest::newRow("no signature") << "unsigned" << false;
+    QTest::newRow("signature of another file") << "other file" << false;
+    QTest::newRow("no public key in the settings") << "no key" << false;
+    QTest::newRow("malformed signature") << "malformed" << false;
+}
+
+void TestSkyrigUpdater::unverifiedInstallerNeverRuns()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, silent);
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    QString signature = sign(installer);
+    QVERIFY(!signature.isEmpty());
+    if (fault == QLatin1String("tampered"))
+        writeFile(installer, m_installer + "touch \"$SKYRIG_TEST_MARKER.tampered\"\n");
+    else if (fault == QLatin1String("unsigned"))
+        signature = QString();
+    else if (fault == QLatin1String("malformed"))
+        signature = signature.left(20);
+    else if (fault == QLatin1String("other file")) {
+        const QString other = m_caseDir + QStringLiteral("/other.sh");
+        writeFile(other, "#!/bin/sh\n");
+        signature = sign(other);
+    }
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("2.2"),
+                        m_server.url(QStringLiteral("case%1/corvana-setup.sh").arg(m_case)), signature));
+    const QString settings = writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)),
+                                           m_app, fault == QLatin1String("no key") ? QString() : m_publicKey);
+
+    Updater updater;
+    Dialogs dialogs;
+    QStringList arguments{settings};
+    if (silent)
+        arguments << QStringLiteral("-silent");
+    QVERIFY(run(arguments, dialogs, &updater));
+
+    // With -silent the dialogs of a taken update still show; only the messages are left out.
+    QCOMPARE(dialogs.updateDialogs, 1);
+    QCOMPARE(dialogs.progressDialogs, 1);
+    QCOMPARE(dialogs.messages,
+             silent ? QStringList()
+                    : QStringList{QStringLiteral("critical: Can't update, update signature not valid.")});
+    QVERIFY(m_server.requests().contains(QStringLiteral("/case%1/corvana-setup.sh").arg(m_case)));
+    QVERIFY(updater.installerPath().endsWith(QLatin1String("/corvana-setup.sh")));
+    QVERIFY(!QFile::exists(updater.installerPath()));
+    QTest::qWait(1000);
+    QVERIFY(!QFile::exists(m_marker));
+    QVERIFY(!QFile::exists(m_marker + QStringLiteral(".tampered")));
+}
+
+void TestSkyrigUpdater::latestVersion_data()
+{
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("same version") << "2.1.0.5" << false;
+    QTest::newRow("same version, silent") << "2.1.0.5" << true;
+    QTest::newRow("older version") << "2.1.0.4" << false;
+    QTest::newRow("fewer parts") << "2.1" << false;
+}
+
+void TestSkyrigUpdater::latestVersion()
+{
+    QFETCH(QString, offered);
+    QFETCH(bool, silent);
+    writeFile(
+        m_caseDir + QStringLiteral("/webconf.ini"),
+        webConfig(offered, m_server.url(QStringLiteral("case%1/corvana-setup.sh").arg(m_case)), QString()));
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
+    Dialogs dialogs;
+    QStringList arguments{settings};
+    if (silent)
+        arguments.prepend(QStringLiteral("-silent"));
+    QVERIFY(run(arguments, dialogs));
+    QCOMPARE(dialogs.messages, silent ? QStringList()
+                                      : QStringList{QStringLiteral(
+                                            "information: You already have the latest version installed.")});
+    QCOMPARE(dialogs.messageTitles, silent ? QStringList() : QStringList{QStringLiteral("Update")});
+    QCOMPARE(dialogs.updateDialogs, 0);
+}
+
+void TestSkyrigUpdater::failureMessages_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("settings without url") << "settings: no url"
+                                          << "Can't update, settings not set.";
+    QTest::newRow("application missing") << "settings: no app file"
+                                         << "Can't update, settings not set.";
+    QTest::newRow("web config address not http") << "settings: ftp url"
+                                                 << "Can't update, web config file not set.";
+    QTest::newRow("web config address without path") << "settings: no path"
+                                                     << "Can't update, web config file not set.";
+    QTest::newRow("web config not found") << "web config: 404"
+                                          << "Can't update, web config file error.";
+    QTest::newRow("web config without version") << "web config: no version"
+                                                << "Can't update, web config file error.";
+    QTest::newRow("installer not found") << "installer: 404"
+                                         << "Can't update, udate not found.";
+    QTest::newRow("installer address not http") << "installer: ftp"
+                                                << "Can't update, udate not found.";
+    QTest::newRow("installer address ends in a slash") << "installer: folder"
+                                                       << "Can't download file \"%1\".";
+}
+
+void TestSkyrigUpdater::failureMessages()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    const QString caseUrl = m_server.url(QStringLiteral("case%1/").arg(m_case));
+    QString webConfigUrl = caseUrl + QStringLiteral("webconf.ini");
+    QString app = m_app;
+    QString installerUrl = caseUrl + QStringLiteral("corvana-setup.sh");
+    QByteArray config;
+    if (fault == QLatin1String("settings: no url"))
+        webConfigUrl = QString();
+    else if (fault == QLatin1String("settings: no app file"))
+        app = m_root.filePath(QStringLiteral("no-such-app"));
+    else if (fault == QLatin1String("settings: ftp url"))
+        webConfigUrl.replace(QLatin1String("http:"), QLatin1String("ftp:"));
+    else if (fault == QLatin1String("settings: no path"))
+        webConfigUrl = m_server.url(QString()).chopped(1);
+    else if (fault == QLatin1String("web config: no version"))
+        config = "[update]\nurl=" + installerUrl.toUtf8() + '\n';
+    else if (fault == QLatin1String("installer: ftp"))
+        installerUrl.replace(QLatin1String("http:"), QLatin1String("ftp:"));
+    else if (fault == QLatin1String("installer: folder"))
+        installerUrl = caseUrl;
+    if (config.isEmpty() && fault != QLatin1String("web config: 404"))
+        config = webConfig(QStringLiteral("9.0"), installerUrl, QStringLiteral("c2ln"));
+    if (!config.isEmpty())
+        writeFile(m_caseDir + QStringLiteral("/webconf.ini"), config);
+    const QString settings = writeSettings(webConfigUrl, app, m_publicKey);
+
+    Updater updater;
+    Dialogs dialogs;
+    QVERIFY(run({settings}, dialogs, &updater));
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(updater.installerPath());
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("critical: ") + message});
+    QCOMPARE(dialogs.messageTitles, QStringList{QStringLiteral("Update")});
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(m_marker));
+}
+
+QTEST_MAIN(TestSkyrigUpdater)
+#include "test_skyrig_updater.moc"
