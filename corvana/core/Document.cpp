@@ -1,0 +1,156 @@
+#include "Document.h"
+
+#include "PDFManager.h"
+#include "Utils.h"
+
+#include <ostrel/Invoice.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <exception>
+
+namespace Halvek::Invoicer {
+
+namespace {
+
+QString fromWide(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+// First PartyName's Name, else first PartyIdentification's ID, else empty.
+QString partyName(Halvek::Ostrel::Common::Party* party)
+{
+    if (party->getPartyNameCount() > 0)
+        return fromWide(party->getPartyName(0)->getName()->getValue());
+    if (party->getPartyIdentificationCount() > 0)
+        return fromWide(party->getPartyIdentification(0)->getID()->getValue());
+    return QString();
+}
+
+} // namespace
+
+Document::Document(QObject* parent) : QObject(parent) {}
+
+Document::~Document() = default;
+
+Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
+{
+    auto invoice = std::make_unique<Halvek::Ostrel::Invoice>();
+    try {
+        invoice->Read(QFile::encodeName(path).toStdString());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return invoice.release();
+}
+
+Document* Document::fromFile(const QString& path)
+{
+    QString pdfPath;
+    QString ublPath = path;
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
+        pdfPath = path;
+        ublPath = extractUBL(path);
+    }
+    if (ublPath.isEmpty())
+        return nullptr;
+    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath);
+    if (!invoice)
+        return nullptr;
+    Document* document = fromInvoice(invoice);
+    if (!document) {
+        delete invoice;
+        return nullptr;
+    }
+    document->setPDFFile(pdfPath);
+    document->setUBLFile(ublPath);
+    return document;
+}
+
+Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
+{
+    if (!invoice)
+        return nullptr;
+    auto document = std::make_unique<Document>();
+    document->m_status = StatusPending;
+    document->m_isReceived = true;
+    try {
+        if (invoice->isUUIDSet())
+            document->m_uuid = fromWide(invoice->getUUID()->getValue());
+        document->m_inDate = QDateTime::currentDateTime();
+        document->m_id = fromWide(invoice->getID()->getValue());
+        const auto* issueDate = invoice->getIssueDate();
+        document->m_date = QDate(issueDate->getYear(), issueDate->getMonth(), issueDate->getDay());
+        document->m_identifier = document->m_id;
+        document->m_senderName = partyName(invoice->getAccountingSupplierParty()->getParty());
+        document->m_receiverName = partyName(invoice->getAccountingCustomerParty()->getParty());
+        document->m_amount = invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+    } catch (...) {
+        return nullptr;
+    }
+    document->m_invoice.reset(invoice);
+    return document.release();
+}
+
+QString Document::ublFile()
+{
+    if (m_ublFile.isEmpty() && m_invoice) {
+        const QString path = Utils::tempFileName(QStringLiteral(".xml"));
+        try {
+            m_invoice->Write(QFile::encodeName(path).toStdString());
+            m_ublFile = path;
+        } catch (const std::exception&) {
+            QFile::remove(path);
+        }
+    }
+    return QDir::toNativeSeparators(m_ublFile);
+}
+
+void Document::setUBLFile(const QString& path)
+{
+    m_ublFile = QDir::fromNativeSeparators(path);
+}
+
+QString Document::pdfFile()
+{
+    if (m_pdfFile.isEmpty()) {
+        const QString ubl = ublFile();
+        if (!ubl.isEmpty())
+            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+    }
+    return QDir::toNativeSeparators(m_pdfFile);
+}
+
+void Document::setPDFFile(const QString& path)
+{
+    m_pdfFile = QDir::fromNativeSeparators(path);
+}
+
+QString Document::uuid()
+{
+    if (m_uuid.isEmpty())
+        m_uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    return m_uuid;
+}
+
+Halvek::Ostrel::Invoice* Document::invoice()
+{
+    if (!m_invoice && !m_ublFile.isEmpty())
+        m_invoice.reset(loadInvoice(m_ublFile));
+    return m_invoice.get();
+}
+
+bool Document::operator==(const Document& other) const
+{
+    return !differs(other);
+}
+
+bool Document::differs(const Document& other) const
+{
+    return m_id.compare(other.m_id, Qt::CaseInsensitive) != 0;
+}
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace Halvek::Ostrel {
+class Invoice;
+}
+
+namespace Halvek::Invoicer {
+
+// One e-document: a UBL invoice, its files and the summary fields the lists show and the store
+// keeps. Paths are held with "/" separators and handed out in native form.
+class Document : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Status { StatusPending = 1, StatusProcessed = 2 };
+    enum Folder { FolderInbox = 100, FolderReceived = 101, FolderOutbox = 102, FolderSent = 103 };
+
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    static Document* fromFile(const QString& path);
+    // Takes the invoice on success; on failure it stays with the caller.
+    static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
+
+    QString id() const { return m_id; }
+    void setId(const QString& id) { m_id = id; }
+    QDateTime inDate() const { return m_inDate; }
+    void setInDate(const QDateTime& inDate) { m_inDate = inDate; }
+    QDate date() const { return m_date; }
+    void setDate(const QDate& date) { m_date = date; }
+    QString identifier() const { return m_identifier; }
+    void setIdentifier(const QString& identifier) { m_identifier = identifier; }
+    QString senderName() const { return m_senderName; }
+    void setSenderName(const QString& name) { m_senderName = name; }
+    QString receiverName() const { return m_receiverName; }
+    void setReceiverName(const QString& name) { m_receiverName = name; }
+    double amount() const { return m_amount; }
+    void setAmount(double amount) { m_amount = amount; }
+    int status() const { return m_status; }
+    void setStatus(int status) { m_status = status; }
+    bool isReceived() const { return m_isReceived; }
+    void setIsReceived(bool received) { m_isReceived = received; }
+    QString sendError() const { return m_sendError; }
+    void setSendError(const QString& error) { m_sendError = error; }
+
+    // The UBL file, written from the invoice to a temporary file on first request.
+    QString ublFile();
+    void setUBLFile(const QString& path);
+    // The PDF, rendered from the UBL file on first request.
+    QString pdfFile();
+    void setPDFFile(const QString& path);
+    // The paths as held ("/" separators), without writing or rendering anything.
+    QString heldUBLFile() const { return m_ublFile; }
+    QString heldPDFFile() const { return m_pdfFile; }
+    // Made (version 4, lower case, no braces) on first request when empty.
+    QString uuid();
+    void setUuid(const QString& uuid) { m_uuid = uuid; }
+
+    // Loaded from the UBL file on first request; may be none.
+    Halvek::Ostrel::Invoice* invoice();
+
+    bool operator==(const Document& other) const;
+    bool operator!=(const Document& other) const { return differs(other); }
+    virtual bool differs(const Document& other) const;
+
+private:
+    QString m_id;
+    QDateTime m_inDate;
+    QDate m_date;
+    QString m_identifier;
+    QString m_senderName;
+    QString m_receiverName;
+    double m_amount = 0;
+    int m_status = StatusPending;
+    bool m_isReceived = false;
+    QString m_sendError;
+    QString m_ublFile;
+    QString m_pdfFile;
+    QString m_uuid;
+    std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
+};
+
+// A new invoice read from a UBL file, or none when the file is no UBL invoice.
+Halvek::Ostrel::Invoice* loadInvoice(const QString& path);
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Halvek::Invoicer {
+
+class Document;
+
+// Delivers one Document by e-mail. The batch flag tells it that several documents are sent in
+// one action, so it should not ask the user about each one.
+class Sender : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Result { ResultSent = 0, ResultCancelled = 1, ResultCancelAll = 2, ResultFailed = 3 };
+
+    explicit Sender(QObject* parent = nullptr) : QObject(parent) {}
+
+    virtual void setBatch() { m_batch = true; }
+    virtual void clearBatch() { m_batch = false; }
+    virtual bool isBatch() const { return m_batch; }
+    // One of Result; on ResultFailed an error has been added to the result log.
+    virtual int send(const QString& from, const QString& to, Document* document) = 0;
+
+private:
+    bool m_batch = false;
+};
+
+} // namespace Halvek::Invoicer
