@@ -394,6 +394,9 @@ void TestSkyrigUpdater::failureMessages_data()
                                                      << "Can't update, web config file not set.";
     QTest::newRow("web config not found") << "web config: 404"
                                           << "Can't update, web config file error.";
+    // https is taken: the plain server cannot answer the handshake, so the download itself fails.
+    QTest::newRow("https address is tried") << "settings: https url"
+                                            << "Can't update, web config file error.";
     QTest::newRow("web config without version") << "web config: no version"
                                                 << "Can't update, web config file error.";
     QTest::newRow("installer not found") << "installer: 404"
@@ -419,6 +422,8 @@ void TestSkyrigUpdater::failureMessages()
         app = m_root.filePath(QStringLiteral("no-such-app"));
     else if (fault == QLatin1String("settings: ftp url"))
         webConfigUrl.replace(QLatin1String("http:"), QLatin1String("ftp:"));
+    else if (fault == QLatin1String("settings: https url"))
+        webConfigUrl.replace(QLatin1String("http:"), QLatin1String("https:"));
     else if (fault == QLatin1String("settings: no path"))
         webConfigUrl = m_server.url(QString()).chopped(1);
     else if (fault == QLatin1String("web config: no version"))
