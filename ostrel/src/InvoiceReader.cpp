@@ -11,6 +11,7 @@
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -126,14 +127,36 @@ std::vector<char> readFile(const std::string& path)
     return bytes;
 }
 
+// The start of the document as ASCII, also for UTF-16 (every other byte), enough to see the
+// prolog.
+std::string prologText(const std::vector<char>& bytes)
+{
+    const std::size_t limit = std::min<std::size_t>(bytes.size(), 64 * 1024);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::size_t start = 0;
+    std::size_t step = 1;
+    if (limit >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == '<' && byte(1) == 0))) {
+        start = byte(0) == 0xFF ? 2 : 0;
+        step = 2;
+    } else if (limit >= 2 && ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0 && byte(1) == '<'))) {
+        start = byte(0) == 0xFE ? 3 : 1;
+        step = 2;
+    } else if (limit >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        start = 3;
+    }
+    std::string text;
+    for (std::size_t i = start; i < limit; i += step)
+        text.push_back(bytes[i]);
+    return text;
+}
+
 // A DTD is refused before parsing: entity declarations are how billion-laughs and external
-// entity attacks work, and an invoice never needs one. The parser refuses DTDs as well (for
-// encodings this byte scan cannot see through); this gives the quicker and clearer message.
+// entity attacks work, and an invoice never needs one. The parser refuses DTDs as well, in
+// case this scan of the prolog misses one; this gives the quicker and clearer message.
 void refuseDoctype(const std::vector<char>& bytes)
 {
-    std::string_view text(bytes.data(), bytes.size());
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    const std::string prolog = prologText(bytes);
+    std::string_view text(prolog);
     for (;;) {
         const std::size_t start = text.find_first_not_of(" \t\r\n");
         if (start == std::string_view::npos)
@@ -141,15 +164,15 @@ void refuseDoctype(const std::vector<char>& bytes)
         text.remove_prefix(start);
         std::size_t end = std::string_view::npos;
         if (text.substr(0, 2) == "<?")
-            end = text.find("?>");
+            end = text.find("?>", 2);
         else if (text.substr(0, 4) == "<!--")
-            end = text.find("-->");
+            end = text.find("-->", 4);
         else if (text.substr(0, 9) == "<!DOCTYPE")
             throw ReadError("the document has a document type declaration (DTD); invoices with DTDs are not "
                             "accepted because their entities can expand without bound or load outside files");
         if (end == std::string_view::npos)
             return;
-        text.remove_prefix(end);
+        text.remove_prefix(text.find('>', end) + 1);
     }
 }
 
@@ -225,7 +248,7 @@ xml::DOMDocument* InvoiceReader::read(const std::string& path)
             throw;
         }
         return document;
-    } catch (const ReadError& e) {
+    } catch (const Error& e) {
         throw ReadError("cannot read the invoice " + path + ": " + e.what());
     } catch (const xml::XMLException& e) {
         throw ReadError("cannot read the invoice " + path + ": " + toUtf8(e.getMessage()));
