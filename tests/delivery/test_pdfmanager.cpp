@@ -1,0 +1,396 @@
+#include "CorvanaSettings.h"
+#include "PDFManager.h"
+#include "ResultLog.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using Halvek::Invoicer::CorvanaSettings;
+using Halvek::Invoicer::extractUBL;
+using Halvek::Invoicer::generatePDF;
+using Halvek::Invoicer::PDFManager;
+using Halvek::Invoicer::ResultLog;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/delivery/") + name;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ToolResult
+{
+    int exitCode = -1;
+    QString output;
+};
+
+ToolResult runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ToolResult result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return result;
+}
+
+QString pdfText(const QString& pdf)
+{
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                                 QStringLiteral("-")})
+        .output;
+}
+
+// The PDF files in the temporary directory, where the intermediate and delivered PDFs go.
+QSet<QString> temporaryPdfs()
+{
+    const QStringList names = QDir(QDir::tempPath()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+QStringList errors()
+{
+    QStringList texts;
+    for (const auto& entry : ResultLog::instance().entries())
+        texts.append(QString::number(entry.kind) + QLatin1Char(':') + entry.text);
+    return texts;
+}
+
+// A stand-in "java" on PATH for what the real renderer never does on purpose: a fixed mix of
+// standard error and standard output, or hanging past the time limit.
+QString writeScript(const QString& directory, const QString& body)
+{
+    const QString path = directory + QStringLiteral("/java");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write("#!/bin/sh\n" + body.toUtf8() + '\n');
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+// Restores an environment variable when the test ends, however it ends.
+class EnvironmentGuard
+{
+public:
+    explicit EnvironmentGuard(const char* name) : m_name(name), m_value(qgetenv(name)) {}
+    ~EnvironmentGuard() { qputenv(m_name, m_value); }
+
+private:
+    const char* m_name;
+    QByteArray m_value;
+};
+
+} // namespace
+
+class TestPDFManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    QUrl m_openedUrl;
+
+public slots:
+    void openedUrl(const QUrl& url) { m_openedUrl = url; }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+        QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+        QVERIFY(m_dir.isValid());
+        const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
+        QVERIFY2(QFileInfo::exists(app + QStringLiteral("/ubl2un/ubl2pdf.jar")), qPrintable(app));
+        QVERIFY2(QFileInfo::exists(app + QStringLiteral("/pdftk")), qPrintable(app));
+    }
+
+    void init()
+    {
+        ResultLog::instance().clear();
+        CorvanaSettings::setIsPDFTemplateUN(true);
+        CorvanaSettings::setPdfTemplateUN(4);
+    }
+
+    // UBL to PDF and back: the attachment comes out byte for byte, the PDF is sound and shows the
+    // invoice. The input path has blanks, which must reach both tools as one argument each.
+    void roundTripKeepsTheUblAndShowsTheInvoice()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("folder with blanks"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString xml = folder + QStringLiteral("/invoice 2041.xml");
+        QVERIFY(QFile::copy(fixture(QStringLiteral("invoice.xml")), xml));
+        const QSet<QString> before = temporaryPdfs();
+
+        const QString pdf = generatePDF(xml);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
+        QVERIFY(errors().isEmpty());
+        QVERIFY(QFileInfo::exists(pdf));
+        // Only the delivered PDF is left: the renderer's intermediate one is gone.
+        QCOMPARE(temporaryPdfs() - before, QSet<QString>{QFileInfo(pdf).fileName()});
+
+        const ToolResult listing = runTool(QStringLiteral("pdfdetach"), {QStringLiteral("-list"), pdf});
+        QCOMPARE(listing.exitCode, 0);
+        QVERIFY2(listing.output.contains(QStringLiteral("1 embedded files")), qPrintable(listing.output));
+        QVERIFY2(listing.output.contains(QStringLiteral("invoice 2041.xml")), qPrintable(listing.output));
+        const ToolResult check = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+        QVERIFY2(check.exitCode == 0, qPrintable(check.output));
+
+        const QString text = pdfText(pdf);
+        for (const char* shown : {"INV-2041", "Brightwater Joinery Ltd", "Kestrel Outfitters GmbH", "1,537.50 EUR"})
+            QVERIFY2(text.contains(QLatin1String(shown)), shown);
+
+        const QString ubl = extractUBL(pdf);
+        QVERIFY(!ubl.isEmpty());
+        QCOMPARE(QFileInfo(ubl).fileName(), QStringLiteral("invoice 2041.xml"));
+        QCOMPARE(readAll(ubl), readAll(fixture(QStringLiteral("invoice.xml"))));
+    }
+
+    void rendererFailureIsOneErrorWithItsDiagnostics_data()
+    {
+        QTest::addColumn<QString>("stylesheet");
+        QTest::addColumn<QString>("diagnostic");
+        QTest::newRow("no stylesheet chosen") << QString() << QStringLiteral("empty -xsl value");
+        QTest::newRow("stylesheet missing") << m_dir.filePath(QStringLiteral("gone.xsl"))
+                                            << QStringLiteral("stylesheet not found");
+    }
+
+    void rendererFailureIsOneErrorWithItsDiagnostics()
+    {
+        QFETCH(QString, stylesheet);
+        QFETCH(QString, diagnostic);
+        CorvanaSettings::setIsPDFTemplateUN(false);
+        CorvanaSettings::setPdfTemplate(stylesheet);
+        const QSet<QString> before = temporaryPdfs();
+
+        QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
+
+        const auto entries = ResultLog::instance().entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().kind, int(Halvek::Invoicer::KindError));
+        const QString text = entries.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Unable to generate PDF file.<br>Tool returned: \"ubl2pdf: ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(diagnostic), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("<br>\"")), qPrintable(text)); // the tool's last line break
+        QVERIFY(!text.contains(QLatin1Char('\n')));
+        QVERIFY2(!text.contains(QStringLiteral("JDK_JAVA_OPTIONS")), qPrintable(text));
+        QCOMPARE(temporaryPdfs(), before);
+    }
+
+    // Standard error comes before standard output, both escaped for the rich-text log, each
+    // line break a "<br>".
+    void toolOutputIsEscapedAndOrdered()
+    {
+        EnvironmentGuard path("PATH");
+        QTemporaryDir bin;
+        QVERIFY(!writeScript(bin.path(), QStringLiteral("echo 'out <i>first</i>'\n"
+                                                         "printf 'err & one\\r\\nerr two\\n' >&2\n"
+                                                         "exit 3"))
+                     .isEmpty());
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+
+        QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
+        QCOMPARE(errors(), QStringList{QStringLiteral("3:Unable to generate PDF file.<br>Tool returned: \""
+                                                      "err &amp; one<br>err two<br>"
+                                                      "out &lt;i&gt;first&lt;/i&gt;<br>\"")});
+    }
+
+    void javaMissingFromPathIsReported()
+    {
+        EnvironmentGuard path("PATH");
+        QTemporaryDir empty;
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        const QSet<QString> before = temporaryPdfs();
+
+        QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
+        QCOMPARE(errors(), QStringList{QStringLiteral("3:Can not generate PDF because can not start Java")});
+        QCOMPARE(temporaryPdfs(), before);
+    }
+
+    // A renderer still running when the wait ends has failed, and is not left running.
+    void hangingRendererIsStoppedAndFails()
+    {
+        EnvironmentGuard path("PATH");
+        QTemporaryDir bin;
+        const QString pidFile = bin.filePath(QStringLiteral("pid"));
+        QVERIFY(!writeScript(bin.path(), QStringLiteral("echo $$ > '%1'\nexec sleep 120").arg(pidFile)).isEmpty());
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
+        QVERIFY(timer.elapsed() < 60000);
+
+        const QStringList logged = errors();
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().startsWith(QStringLiteral("3:Unable to generate PDF file.<br>")),
+                 qPrintable(logged.first()));
+        const QByteArray pid = readAll(pidFile).trimmed();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)), pid.constData());
+    }
+
+    // Without pdftk nothing can be attached or unpacked, and nothing is reported.
+    void pdftkMissingGivesNothing()
+    {
+        EnvironmentGuard appDir("CORVANA_APP_DIR");
+        const QString app = m_dir.filePath(QStringLiteral("app-without-pdftk"));
+        QVERIFY(QDir().mkpath(app));
+        QVERIFY(QFile::link(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/ubl2un"),
+                            app + QStringLiteral("/ubl2un")));
+        qputenv("CORVANA_APP_DIR", QFile::encodeName(app));
+        const QSet<QString> before = temporaryPdfs();
+
+        QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
+        QCOMPARE(errors(), QStringList());
+        QCOMPARE(temporaryPdfs(), before);
+        QCOMPARE(PDFManager::attachFile(fixture(QStringLiteral("one-blank-page.pdf")),
+                                        fixture(QStringLiteral("invoice.xml"))),
+                 QString());
+        QCOMPARE(PDFManager::unpackFiles(fixture(QStringLiteral("one-blank-page.pdf"))), QStringList());
+    }
+
+    void rendererMissingGivesNothing()
+    {
+        EnvironmentGuard appDir("CORVANA_APP_DIR");
+        qputenv("CORVANA_APP_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("nowhere"))));
+        QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
+        QCOMPARE(errors(), QStringList());
+    }
+
+    void extractFindsTheUblAttachment_data()
+    {
+        QTest::addColumn<QStringList>("attachments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UBL after another file")
+            << QStringList{QStringLiteral("delivery-notes.txt"), QStringLiteral("invoice.xml")}
+            << QStringLiteral("invoice.xml");
+        QTest::newRow("CII invoice only") << QStringList{QStringLiteral("cii-invoice.xml")} << QString();
+        QTest::newRow("UBL quotation only") << QStringList{QStringLiteral("quotation.xml")} << QString();
+        QTest::newRow("no attachment") << QStringList() << QString();
+    }
+
+    void extractFindsTheUblAttachment()
+    {
+        QFETCH(QStringList, attachments);
+        QFETCH(QString, expected);
+        QString pdf = fixture(QStringLiteral("one-blank-page.pdf"));
+        for (const QString& name : attachments) {
+            pdf = PDFManager::attachFile(pdf, fixture(name));
+            QVERIFY(!pdf.isEmpty());
+        }
+        if (!attachments.isEmpty())
+            QCOMPARE(PDFManager::unpackFiles(pdf).size(), attachments.size());
+
+        const QString ubl = extractUBL(pdf);
+        QCOMPARE(QFileInfo(ubl).fileName(), expected);
+        if (!expected.isEmpty())
+            QCOMPARE(readAll(ubl), readAll(fixture(expected)));
+    }
+
+    void extractFromThirdPartyPdfs_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UBL 2.1 invoice") << QStringLiteral("oca-edi__AzureInterior.pdf")
+                                         << QStringLiteral("UBL-Invoice-2.1.xml");
+        QTest::newRow("UBL quotation") << QStringLiteral("oca-edi__quote-PO00004.pdf") << QString();
+        QTest::newRow("CII with picture and PDF") << QStringLiteral("horstoeko-zugferd__pdf_zf_en16931_2.pdf")
+                                                  << QString();
+    }
+
+    void extractFromThirdPartyPdfs()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        const QString shared = qEnvironmentVariable("CORVANA_SHARED_DIR");
+        const QString pdf = shared + QStringLiteral("/corpus/pdf/") + file;
+        if (shared.isEmpty() || !QFileInfo::exists(pdf))
+            QSKIP("the third-party corpus (CORVANA_SHARED_DIR) is not available");
+        QCOMPARE(QFileInfo(extractUBL(pdf)).fileName(), expected);
+    }
+
+    void damagedOrMissingPdfGivesNothing_data()
+    {
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("damaged") << fixture(QStringLiteral("damaged.pdf"));
+        QTest::newRow("not a PDF") << fixture(QStringLiteral("invoice.xml"));
+        QTest::newRow("missing") << fixture(QStringLiteral("no-such.pdf"));
+    }
+
+    void damagedOrMissingPdfGivesNothing()
+    {
+        QFETCH(QString, pdf);
+        QCOMPARE(extractUBL(pdf), QString());
+        QCOMPARE(PDFManager::unpackFiles(pdf), QStringList());
+        QCOMPARE(PDFManager::attachFile(pdf, fixture(QStringLiteral("invoice.xml"))), QString());
+        QCOMPARE(errors(), QStringList());
+    }
+
+    // Attachment names are outside input: whatever directories they name, unpacking writes into
+    // its own directory only.
+    void unpackWritesInsideItsDirectoryOnly()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("absolute-target"));
+        const QString absoluteName = target + QStringLiteral("/abs.xml");
+        const QString parentName = QDir::tempPath() + QStringLiteral("/x.xml");
+        QVERIFY(!QFileInfo::exists(parentName));
+        const QString pdf = m_dir.filePath(QStringLiteral("names-with-directories.pdf"));
+        const QString ubl = fixture(QStringLiteral("invoice.xml"));
+        const ToolResult made = runTool(
+            QStringLiteral("qpdf"),
+            {fixture(QStringLiteral("one-blank-page.pdf")), pdf, QStringLiteral("--add-attachment"), ubl,
+             QStringLiteral("--key=a"), QStringLiteral("--filename=../x.xml"), QStringLiteral("--"),
+             QStringLiteral("--add-attachment"), ubl, QStringLiteral("--key=b"),
+             QStringLiteral("--filename=") + absoluteName, QStringLiteral("--"), QStringLiteral("--add-attachment"),
+             ubl, QStringLiteral("--key=c"), QStringLiteral("--filename=sub/dir/y.xml"), QStringLiteral("--")});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+
+        const QStringList files = PDFManager::unpackFiles(pdf);
+        QCOMPARE(files.size(), 3);
+        const QString directory = QFileInfo(files.first()).path();
+        QVERIFY(directory.startsWith(QDir::tempPath() + QLatin1Char('/')));
+        for (const QString& file : files) {
+            QCOMPARE(QFileInfo(file).path(), directory);
+            QCOMPARE(readAll(file), readAll(ubl));
+        }
+        QVERIFY(!QFileInfo::exists(parentName));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(directory + QStringLiteral("/sub")));
+        QVERIFY(QFileInfo(extractUBL(pdf)).path() != directory); // a fresh directory per unpack
+    }
+
+    void openFileHandsTheFileToTheDesktop()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+        const QString path = m_dir.filePath(QStringLiteral("to view.pdf"));
+        QVERIFY(QFile::copy(fixture(QStringLiteral("one-blank-page.pdf")), path));
+        QVERIFY(PDFManager::openFile(path));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(m_openedUrl, QUrl::fromLocalFile(path));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestPDFManager)
+#include "test_pdfmanager.moc"
