@@ -18,7 +18,7 @@ SmtpSink::~SmtpSink()
 
 QString SmtpSink::script(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_SOURCE_DIR") + QStringLiteral("/tests/velotra/") + name;
+    return QStringLiteral(VELOTRA_SCRIPTS_DIR "/") + name;
 }
 
 QString SmtpSink::python()
