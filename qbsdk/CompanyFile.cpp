@@ -108,19 +108,23 @@ bool CompanyFile::save(QString& error) const
 
 bool CompanyFile::saveAs(const QString& path, QString& error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    QXmlStreamWriter writer(&file);
+    QByteArray data;
+    QXmlStreamWriter writer(&data);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(rootName);
     for (const Element& record : m_records)
         record.write(writer);
     writer.writeEndDocument();
-    if (writer.hasError()) {
+
+    // Unbuffered, so that a failing write is seen by the save file itself: a buffered one
+    // that fails only when flushed at commit would still replace the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = file.errorString();
+        return false;
+    }
+    if (file.write(data) != data.size()) {
         error = file.errorString();
         file.cancelWriting();
         return false;
