@@ -97,6 +97,7 @@ private slots:
     void latestVersion();
     void failureMessages_data();
     void failureMessages();
+    void startFailureStillChecks();
 
 private:
     QString sign(const QString& file);
@@ -447,6 +448,22 @@ void TestSkyrigUpdater::failureMessages()
     QCOMPARE(dialogs.messageTitles, QStringList{QStringLiteral("Update")});
     QTest::qWait(200);
     QVERIFY(!QFile::exists(m_marker));
+}
+
+// "-start" with an application that cannot run: the message, and then the check all the same.
+void TestSkyrigUpdater::startFailureStillChecks()
+{
+    const QString app = m_root.filePath(QStringLiteral("not-executable"));
+    writeFile(app, "plain text\n");
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("0.0.0.0"), m_server.url(QStringLiteral("setup")), QString()));
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), app, m_publicKey);
+    Dialogs dialogs;
+    QVERIFY(run({QStringLiteral("-start"), settings}, dialogs));
+    QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("critical: Can't start application."),
+                                            QStringLiteral("information: You already have the latest version "
+                                                           "installed.")}));
 }
 
 QTEST_MAIN(TestSkyrigUpdater)
