@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -552,6 +553,7 @@ void TestVelotraDelivery::faults()
     ScriptedSmtpPeer& used = secondUsed ? second : first;
     if (out == Success) {
         QCOMPARE(used.verbs(), (QByteArrayList{"HELO", "MAIL", "RCPT", "DATA", "."}));
+        QCOMPARE(used.commands().at(0), "HELO " + QSysInfo::machineHostName().toLatin1());
         QCOMPARE(used.commands().at(1), QByteArray("MAIL FROM:<sales@acme.test>"));
         QCOMPARE(used.commands().at(2), QByteArray("RCPT TO:<bob@faults.test>"));
         QVERIFY(used.data().contains("\r\nSubject: Invoice 117\r\n"));
