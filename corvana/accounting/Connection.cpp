@@ -1,0 +1,29 @@
+#include "Connection.h"
+
+namespace Halvek::Invoicer {
+
+bool Connection::beginSession()
+{
+    m_sessionOpen = true;
+    return true;
+}
+
+void Connection::endSession()
+{
+    m_sessionOpen = false;
+}
+
+bool Connection::connect()
+{
+    m_connected = true;
+    return true;
+}
+
+void Connection::disconnect()
+{
+    if (m_sessionOpen)
+        endSession();
+    m_connected = false;
+}
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <ostrel/Invoice.h>
+
+namespace Halvek::Invoicer {
+
+class Document;
+
+// The engine's view of an accounting system. The two flags change only through the base
+// implementations of the first four operations, which a link calls once its own work succeeded.
+class Connection : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Connection(QObject* parent = nullptr) : QObject(parent) {}
+
+    bool isConnected() const { return m_connected; }
+    bool isSessionOpen() const { return m_sessionOpen; }
+
+    virtual bool beginSession();
+    virtual void endSession();
+    // These hide QObject's signal connection helpers inside this class; call them qualified.
+    virtual bool connect();
+    virtual void disconnect();
+    // New Documents of the own invoices; they belong to the caller.
+    virtual QList<Document*> fetchInvoices(const QDate& from) = 0;
+    virtual bool uploadBill(Document* document) = 0;
+    virtual QString companyName() = 0;
+    virtual Halvek::Ostrel::Common::SupplierParty supplierParty() = 0;
+
+private:
+    bool m_connected = false;
+    bool m_sessionOpen = false;
+};
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,186 @@
+#include "Engine.h"
+
+#include "Connection.h"
+#include "DBManager.h"
+#include "Document.h"
+#include "ResultLog.h"
+#include "Sender.h"
+
+#include <QDate>
+#include <exception>
+#include <ostrel/Invoice.h>
+
+namespace Halvek::Invoicer {
+
+namespace {
+
+QString contactMail(Halvek::Ostrel::Common::Party* party)
+{
+    if (!party->isContactSet())
+        return QString();
+    Halvek::Ostrel::Common::Contact* contact = party->getContact();
+    if (!contact->isElectronicMailSet())
+        return QString();
+    return QString::fromStdWString(contact->getElectronicMail()->getValue());
+}
+
+} // namespace
+
+Engine::Engine(Connection* connection, Sender* sender, DBManager* store, QObject* parent)
+    : QObject(parent), m_connection(connection), m_sender(sender), m_store(store)
+{}
+
+bool Engine::init()
+{
+    try {
+        if (!m_connection->connect())
+            return false;
+        if (!m_connection->beginSession())
+            return false;
+        m_store->open(m_connection->companyName());
+        m_connection->endSession();
+        return true;
+    } catch (const std::exception& error) {
+        ResultLog::instance().addError(QString::fromLocal8Bit(error.what()).toHtmlEscaped());
+        return false;
+    }
+}
+
+void Engine::shutdown()
+{
+    m_store->close();
+    m_connection->disconnect();
+}
+
+void Engine::setSender(Sender* sender)
+{
+    delete m_sender;
+    m_sender = sender;
+}
+
+Document* Engine::importFile(const QString& path)
+{
+    // Paths go into rich text; a file name may hold markup.
+    const QString shown = path.toHtmlEscaped();
+    Document* document = Document::fromFile(path);
+    if (!document) {
+        ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
+        return nullptr;
+    }
+    // Compared ignoring letter case, as the store matches records: an import that differed only
+    // in case would otherwise pass and then overwrite the stored record, moving a Received
+    // document back to the Inbox. The store answers without building the folder lists.
+    if (m_store->containsDocument(true, Document::StatusProcessed, document->id(), document->senderName())) {
+        ResultLog::instance().addError(tr("Cannot import file %1. The file already imported.").arg(shown));
+        delete document;
+        return nullptr;
+    }
+    if (m_store->containsDocument(true, Document::StatusPending, document->id(), document->senderName())) {
+        ResultLog::instance().addError(
+            tr("Cannot import file %1. The file already in the Inbox.").arg(shown));
+        delete document;
+        return nullptr;
+    }
+    document->setStatus(Document::StatusPending);
+    document->setIsReceived(true);
+    m_store->addDocument(document);
+    ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
+    return document;
+}
+
+QList<Document*> Engine::inboxDocuments()
+{
+    return m_store->documents(true, Document::StatusPending);
+}
+
+QList<Document*> Engine::receivedDocuments()
+{
+    return m_store->documents(true, Document::StatusProcessed);
+}
+
+QList<Document*> Engine::sentDocuments()
+{
+    return m_store->documents(false, Document::StatusProcessed);
+}
+
+QList<Document*> Engine::outboxDocuments()
+{
+    const QList<Document*> sent = sentDocuments();
+    const QDate since = QDate::currentDate().addMonths(-2);
+    m_connection->beginSession();
+    QList<Document*> fetched = m_connection->fetchInvoices(since);
+    // One sent Document takes away at most one fetched Document.
+    for (const Document* done : sent) {
+        for (int i = 0; i < fetched.size(); ++i) {
+            if (fetched.at(i)->id().compare(done->id(), Qt::CaseInsensitive) == 0) {
+                delete fetched.takeAt(i);
+                break;
+            }
+        }
+    }
+    qDeleteAll(sent);
+    m_connection->endSession();
+    return fetched;
+}
+
+int Engine::sendDocument(Document* document)
+{
+    Halvek::Ostrel::Common::SupplierParty own = m_connection->supplierParty();
+    const QString from = own.isPartySet() ? contactMail(own.getParty()) : QString();
+    QString to;
+    Halvek::Ostrel::Invoice* invoice = document->invoice();
+    if (invoice && invoice->isAccountingCustomerPartySet() &&
+        invoice->getAccountingCustomerParty()->isPartySet())
+        to = contactMail(invoice->getAccountingCustomerParty()->getParty());
+    const int result = m_sender->send(from, to, document);
+    if (result == Sender::ResultSent) {
+        document->setStatus(Document::StatusProcessed);
+        m_store->addDocument(document);
+    }
+    return result;
+}
+
+void Engine::uploadDocument(Document* document)
+{
+    if (m_connection->uploadBill(document)) {
+        document->setStatus(Document::StatusProcessed);
+        m_store->updateDocument(document);
+    }
+}
+
+void Engine::removeDocument(Document* document)
+{
+    m_store->removeDocument(document);
+}
+
+void Engine::beginBatch()
+{
+    m_sender->setBatch();
+}
+
+void Engine::endBatch()
+{
+    m_sender->clearBatch();
+}
+
+void Engine::beginTransaction()
+{
+    m_store->beginTransaction();
+}
+
+bool Engine::commit()
+{
+    return m_store->commit();
+}
+
+bool Engine::openConnection()
+{
+    return m_connection->beginSession();
+}
+
+void Engine::closeConnection()
+{
+    m_connection->endSession();
+}
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace Halvek::Invoicer {
+
+class Connection;
+class DBManager;
+class Document;
+class Sender;
+
+// Moves documents between the folders: imports received files, lists the folders, sends own
+// invoices, uploads received ones and removes documents, reporting to the result log.
+class Engine : public QObject
+{
+    Q_OBJECT
+
+public:
+    Engine(Connection* connection, Sender* sender, DBManager* store, QObject* parent = nullptr);
+
+    bool init();
+    void shutdown();
+    // Deletes the current sender.
+    void setSender(Sender* sender);
+
+    // The Document added to the Inbox (the caller's), or none when the file was refused.
+    Document* importFile(const QString& path);
+    QList<Document*> inboxDocuments();
+    QList<Document*> receivedDocuments();
+    QList<Document*> sentDocuments();
+    QList<Document*> outboxDocuments();
+    int sendDocument(Document* document);
+    void uploadDocument(Document* document);
+    void removeDocument(Document* document);
+
+    void beginBatch();
+    void endBatch();
+    void beginTransaction();
+    bool commit();
+    bool openConnection();
+    void closeConnection();
+
+private:
+    Connection* m_connection;
+    Sender* m_sender;
+    DBManager* m_store;
+};
+
+} // namespace Halvek::Invoicer

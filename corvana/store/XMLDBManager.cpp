@@ -1,0 +1,453 @@
+#include "XMLDBManager.h"
+
+#include "Document.h"
+#include "ResultLog.h"
+#include "Utils.h"
+
+#include <DBSchema.hxx>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <streambuf>
+
+namespace Halvek::Invoicer {
+
+namespace {
+
+// Longest store or copy name we hand to the file system, in UTF-8 bytes; leaves room under the
+// usual 255-byte limit for the suffix of a store file kept aside.
+constexpr int maxFileNameBytes = 200;
+
+// Lets the binding's serializer write straight into a QSaveFile, so a large store is never held
+// twice in memory.
+class DeviceStreamBuf : public std::streambuf
+{
+public:
+    explicit DeviceStreamBuf(QIODevice* device) : m_device(device)
+    {
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+    }
+
+    bool failed() const { return m_failed; }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (!flushBuffer())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+
+    int sync() override { return flushBuffer() ? 0 : -1; }
+
+private:
+    bool flushBuffer()
+    {
+        const qint64 size = pptr() - pbase();
+        if (size > 0 && m_device->write(pbase(), size) != size)
+            m_failed = true;
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        return !m_failed;
+    }
+
+    QIODevice* m_device;
+    char m_buffer[64 * 1024];
+    bool m_failed = false;
+};
+
+std::string toStd(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+xml_schema::date inDateToRecord(const QDateTime& inDate)
+{
+    if (!inDate.isValid())
+        return xml_schema::date(0, 0, 0);
+    const QDateTime local = inDate.toLocalTime();
+    const QDate day = local.date();
+    const int hour = local.time().hour();
+    const int minute = local.time().minute();
+    if (hour <= 14)
+        return xml_schema::date(day.year(), day.month(), day.day(), short(hour), short(minute));
+    return xml_schema::date(day.year(), day.month(), day.day(), short(-(hour - 12)), short(-minute));
+}
+
+QDateTime inDateFromRecord(const xml_schema::date& value)
+{
+    const QDate day(value.year(), value.month(), value.day());
+    if (!day.isValid())
+        return QDateTime();
+    QTime time(0, 0);
+    if (value.zone_present()) {
+        int hour = value.zone_hours();
+        int minute = value.zone_minutes();
+        if (hour < 0 || minute < 0) {
+            hour = 12 + std::abs(hour);
+            minute = std::abs(minute);
+        }
+        if (hour <= 23 && minute <= 59)
+            time = QTime(hour, minute);
+    }
+    return QDateTime(day, time, Qt::LocalTime);
+}
+
+xml_schema::date dateToRecord(const QDate& date)
+{
+    if (!date.isValid())
+        return xml_schema::date(0, 0, 0);
+    return xml_schema::date(date.year(), date.month(), date.day());
+}
+
+void fillRecord(DBDocument& record, Document* document)
+{
+    record.setUUID(toStd(document->uuid()));
+    record.setID(toStd(document->id()));
+    // The paths as the Document holds them: asking for pdfFile() would render a PDF.
+    record.setUBLFile(toStd(document->heldUBLFile()));
+    record.setPDFFile(toStd(document->heldPDFFile()));
+    record.setInDate(inDateToRecord(document->inDate()));
+    record.setDate(dateToRecord(document->date()));
+    record.setIdentifier(toStd(document->identifier()));
+    record.setSenderName(toStd(document->senderName()));
+    record.setReceiverName(toStd(document->receiverName()));
+    record.setStatus(qint64(document->status()));
+    record.setIsReceived(document->isReceived());
+    record.setSendError(toStd(document->sendError()));
+    record.setAmount(document->amount());
+}
+
+Document* documentFromRecord(const DBDocument& record, QObject* parent)
+{
+    auto* document = new Document(parent);
+    document->setUuid(fromStd(record.getUUID()));
+    document->setId(fromStd(record.getID()));
+    document->setUBLFile(fromStd(record.getUBLFile()));
+    document->setPDFFile(fromStd(record.getPDFFile()));
+    document->setInDate(inDateFromRecord(record.getInDate()));
+    const xml_schema::date& date = record.getDate();
+    document->setDate(QDate(date.year(), date.month(), date.day()));
+    document->setIdentifier(fromStd(record.getIdentifier()));
+    document->setSenderName(fromStd(record.getSenderName()));
+    document->setReceiverName(fromStd(record.getReceiverName()));
+    document->setStatus(int(record.getStatus()));
+    document->setIsReceived(record.getIsReceived());
+    document->setSendError(fromStd(record.getSendError()));
+    document->setAmount(record.getAmount());
+    return document;
+}
+
+QString digest(const QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// The stem of a document's copied files. UUIDs come from received files, so one that could
+// leave the data directory or is no plain name is replaced by its digest.
+QString copyStem(const QString& uuid)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
+    if (plain.match(uuid).hasMatch() && uuid.toUtf8().size() <= maxFileNameBytes)
+        return uuid;
+    return digest(uuid);
+}
+
+bool inDirectory(const QString& path, const QString& directory)
+{
+    const QString parent = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
+    // Linux file systems tell names apart by letter case, so must this test: a folder that
+    // differs only in case is another folder.
+    return parent == QDir::cleanPath(directory);
+}
+
+} // namespace
+
+XMLDBManager::XMLDBManager(QObject* parent) : DBManager(parent) {}
+
+XMLDBManager::~XMLDBManager() = default;
+
+QString XMLDBManager::dataDirectory()
+{
+    const QString directory = Utils::dataLocation() + QStringLiteral("/db");
+    if (!QDir().mkpath(directory))
+        throw std::runtime_error("Halvek: Can't create DB directory.");
+    return directory;
+}
+
+QString XMLDBManager::databasePath() const
+{
+    return QStringLiteral("%1/%2").arg(dataDirectory(), storeFileName(m_name));
+}
+
+QString XMLDBManager::schemaPath()
+{
+    return QStringLiteral("%1/%2").arg(dataDirectory(), QStringLiteral("DBSchema.xsd"));
+}
+
+QString XMLDBManager::storeFileName(const QString& name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:\\x{0}]"));
+    const bool usable = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+                        !name.contains(unsafe) && name.toUtf8().size() <= maxFileNameBytes;
+    if (usable)
+        return name;
+    QString safe = name;
+    safe.replace(unsafe, QStringLiteral("_"));
+    while (safe.toUtf8().size() > maxFileNameBytes - 17)
+        safe.chop(1);
+    // The digest keeps "A/B" and "A:B" apart and turns "." and ".." into ordinary names.
+    return safe + QLatin1Char('-') + digest(name);
+}
+
+void XMLDBManager::open(QString name)
+{
+    m_name = name;
+    m_db.reset();
+    m_index.clear();
+    m_indexValid = false;
+    m_writeBlocked = false;
+    const QString path = databasePath();
+    if (QFileInfo::exists(path)) {
+        std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
+        if (in) {
+            try {
+                m_db = parseDB(in, xml_schema::flags::dont_validate, xml_schema::properties());
+            } catch (const std::exception&) {
+                m_db.reset();
+            }
+        }
+        if (!m_db) {
+            in.close();
+            keepAside(path);
+        }
+    }
+    if (!m_db)
+        m_db = std::make_unique<DB>();
+}
+
+void XMLDBManager::keepAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.unreadable-%2").arg(path, stamp);
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = QStringLiteral("%1.unreadable-%2-%3").arg(path, stamp).arg(n);
+    if (QFile::rename(path, aside) || QFile::copy(path, aside)) {
+        ResultLog::instance().addWarning(
+            tr("The document database %1 could not be read. It was kept as %2 and an empty one was started.")
+                .arg(path.toHtmlEscaped(), aside.toHtmlEscaped()));
+        return;
+    }
+    m_writeBlocked = true;
+    ResultLog::instance().addError(
+        tr("The document database %1 could not be read and could not be kept aside. Nothing will be "
+           "written to it.")
+            .arg(path.toHtmlEscaped()));
+}
+
+void XMLDBManager::close()
+{
+    if (!m_db)
+        return;
+    writeFile();
+    m_db.reset();
+    m_index.clear();
+    m_indexValid = false;
+}
+
+void XMLDBManager::beginTransaction() {}
+
+bool XMLDBManager::commit()
+{
+    return m_db && writeFile();
+}
+
+bool XMLDBManager::writeFile()
+{
+    if (m_writeBlocked)
+        return false;
+    QString path;
+    QString schema;
+    try {
+        path = databasePath();
+        schema = schemaPath();
+    } catch (const std::exception&) {
+        return false;
+    }
+    // A new file renamed over the old one: a crash or a full disk mid-write leaves the last
+    // committed store in place instead of a truncated one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    DeviceStreamBuf buffer(&file);
+    std::ostream out(&buffer);
+    xml_schema::namespace_infomap map;
+    map[""].name = "";
+    map[""].schema = toStd(schema);
+    try {
+        serializeDB(out, *m_db, map, "UTF-8", 0);
+    } catch (const std::exception&) {
+        file.cancelWriting();
+        return false;
+    }
+    out.flush();
+    if (!out || buffer.failed()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QList<Document*> XMLDBManager::documents(bool received, int status)
+{
+    QList<Document*> list;
+    if (!m_db)
+        return list;
+    for (const DBDocument& record : m_db->getDBDocument()) {
+        if (record.getIsReceived() == received && record.getStatus() == status)
+            list.append(documentFromRecord(record, this));
+    }
+    return list;
+}
+
+const QVector<int>* XMLDBManager::recordsWithKey(const QString& id, const QString& senderName)
+{
+    if (!m_indexValid) {
+        m_index.clear();
+        const auto& records = m_db->getDBDocument();
+        for (int i = 0; i < int(records.size()); ++i) {
+            const DBDocument& record = records[std::size_t(i)];
+            m_index[{fromStd(record.getID()).toCaseFolded(), fromStd(record.getSenderName()).toCaseFolded()}]
+                .append(i);
+        }
+        m_indexValid = true;
+    }
+    const auto found = m_index.constFind({id.toCaseFolded(), senderName.toCaseFolded()});
+    return found == m_index.constEnd() ? nullptr : &found.value();
+}
+
+DBDocument* XMLDBManager::findByIdAndSender(Document* document)
+{
+    const QVector<int>* positions = recordsWithKey(document->id(), document->senderName());
+    if (!positions)
+        return nullptr;
+    return &m_db->getDBDocument()[std::size_t(positions->first())];
+}
+
+int XMLDBManager::findByUuid(const QString& uuid) const
+{
+    const std::string wanted = toStd(uuid);
+    const auto& records = m_db->getDBDocument();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].getUUID() == wanted)
+            return int(i);
+    }
+    return -1;
+}
+
+bool XMLDBManager::containsDocument(bool received, int status, const QString& id, const QString& senderName)
+{
+    if (!m_db)
+        return false;
+    const QVector<int>* positions = recordsWithKey(id, senderName);
+    if (!positions)
+        return false;
+    for (int position : *positions) {
+        const DBDocument& record = m_db->getDBDocument()[std::size_t(position)];
+        if (record.getIsReceived() == received && record.getStatus() == status)
+            return true;
+    }
+    return false;
+}
+
+void XMLDBManager::addDocument(Document* document)
+{
+    if (!m_db)
+        return;
+    if (findByIdAndSender(document)) {
+        updateDocument(document);
+        return;
+    }
+    adoptFiles(document);
+    DBDocument record;
+    fillRecord(record, document);
+    auto& records = m_db->getDBDocument();
+    records.push_back(record);
+    if (m_indexValid)
+        m_index[{document->id().toCaseFolded(), document->senderName().toCaseFolded()}].append(
+            int(records.size()) - 1);
+}
+
+void XMLDBManager::updateDocument(Document* document)
+{
+    if (!m_db)
+        return;
+    DBDocument* record = findByIdAndSender(document);
+    if (!record)
+        return;
+    adoptFiles(document);
+    fillRecord(*record, document);
+}
+
+void XMLDBManager::removeDocument(Document* document)
+{
+    if (!m_db)
+        return;
+    const int position = findByUuid(document->uuid());
+    if (position < 0)
+        return;
+    auto& records = m_db->getDBDocument();
+    const DBDocument& record = records[std::size_t(position)];
+    QString directory;
+    try {
+        directory = dataDirectory();
+    } catch (const std::exception&) {
+        // Without the directory no file can be proven to lie in it; the record still goes.
+    }
+    for (const std::string& name : {record.getPDFFile(), record.getUBLFile()}) {
+        const QString path = fromStd(name);
+        if (!path.isEmpty() && !directory.isEmpty() && inDirectory(path, directory))
+            QFile::remove(path);
+    }
+    records.erase(records.begin() + position);
+    m_indexValid = false;
+}
+
+void XMLDBManager::adoptFiles(Document* document)
+{
+    QString directory;
+    try {
+        directory = dataDirectory();
+    } catch (const std::exception&) {
+        return;
+    }
+    const QString stem = copyStem(document->uuid());
+    const auto adopt = [&](const QString& path, const QString& suffix) -> QString {
+        if (path.isEmpty() || inDirectory(path, directory))
+            return path;
+        const QString destination = QStringLiteral("%1/%2%3").arg(directory, stem, suffix);
+        if (QFile::copy(path, destination) || QFileInfo::exists(destination))
+            return destination;
+        return path;
+    };
+    document->setPDFFile(adopt(document->heldPDFFile(), QStringLiteral(".pdf")));
+    document->setUBLFile(adopt(document->heldUBLFile(), QStringLiteral(".xml")));
+}
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DBManager.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPair>
+#include <QVector>
+#include <memory>
+
+class DB;
+class DBDocument;
+
+namespace Halvek::Invoicer {
+
+// The document store of one accounting company: its records in memory as the database binding's
+// DB object, one XML file in the data directory, and beside it a copy of every stored
+// document's PDF and UBL files.
+//
+// The time of day of "InDate" travels in the date's time-zone designator: 00:00 is "Z" and
+// hh:mm up to 14:59 is "+hh:mm". The binding cannot write a positive designator beyond 14:59,
+// so 15:00 to 23:59 are written as "-hh:mm" with hh counted from noon ("-03:30" is 15:30).
+// Files written before never hold a negative designator, so they read as they always did.
+class XMLDBManager : public DBManager
+{
+    Q_OBJECT
+
+public:
+    explicit XMLDBManager(QObject* parent = nullptr);
+    ~XMLDBManager() override;
+
+    void open(QString name) override;
+    void close() override;
+    void beginTransaction() override;
+    bool commit() override;
+    QList<Document*> documents(bool received, int status) override;
+    void addDocument(Document* document) override;
+    void updateDocument(Document* document) override;
+    void removeDocument(Document* document) override;
+    bool containsDocument(bool received, int status, const QString& id, const QString& senderName) override;
+
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Each of these creates the data directory when it is missing and throws
+    // std::runtime_error("Halvek: Can't create DB directory.") when it cannot.
+    static QString dataDirectory();
+    QString databasePath() const;
+    static QString schemaPath();
+
+    // The file name of a store: the name itself when it is a usable file name, otherwise a
+    // name of safe characters with a digest of the original, so distinct names stay distinct.
+    static QString storeFileName(const QString& name);
+
+private:
+    using Key = QPair<QString, QString>;
+
+    bool writeFile();
+    void keepAside(const QString& path);
+    DBDocument* findByIdAndSender(Document* document);
+    int findByUuid(const QString& uuid) const;
+    const QVector<int>* recordsWithKey(const QString& id, const QString& senderName);
+    void adoptFiles(Document* document);
+
+    QString m_name;
+    std::unique_ptr<DB> m_db;
+    // When an unreadable store file could not be set aside, writing would destroy it.
+    bool m_writeBlocked = false;
+    // Record positions by case-folded ID and sender name; rebuilt after a removal.
+    QHash<Key, QVector<int>> m_index;
+    bool m_indexValid = false;
+};
+
+} // namespace Halvek::Invoicer

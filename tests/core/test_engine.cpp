@@ -1,0 +1,431 @@
+// The processing engine over the real XML store and real Documents read from UBL files; the
+// accounting system and the mail delivery are stood in for through their interfaces.
+#include "Connection.h"
+#include "Document.h"
+#include "Engine.h"
+#include "ResultLog.h"
+#include "Sender.h"
+#include "XMLDBManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <ostrel/Invoice.h>
+#include <stdexcept>
+
+using namespace Halvek::Invoicer;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/store/") + name;
+}
+
+// An accounting system whose answers the test sets.
+class TestConnection : public Connection
+{
+public:
+    bool connectResult = true;
+    bool sessionResult = true;
+    bool uploadResult = true;
+    bool throwOnCompanyName = false;
+    QStringList invoiceIds; // fetchInvoices makes one own invoice per entry
+    QString ownMail;
+    int companyNameCalls = 0;
+    QDate fetchedFrom;
+
+    bool connect() override { return connectResult && Connection::connect(); }
+    bool beginSession() override { return sessionResult && Connection::beginSession(); }
+
+    QList<Document*> fetchInvoices(const QDate& from) override
+    {
+        fetchedFrom = from;
+        QList<Document*> list;
+        for (const QString& id : invoiceIds) {
+            auto* document = new Document;
+            document->setId(id);
+            document->setIsReceived(false);
+            document->setStatus(Document::StatusPending);
+            list << document;
+        }
+        return list;
+    }
+
+    bool uploadBill(Document*) override { return uploadResult; }
+
+    QString companyName() override
+    {
+        ++companyNameCalls;
+        if (throwOnCompanyName)
+            throw std::runtime_error("company file <locked>");
+        return QStringLiteral("Fenwick Joinery");
+    }
+
+    Halvek::Ostrel::Common::SupplierParty supplierParty() override
+    {
+        Halvek::Ostrel::Common::SupplierParty party;
+        if (!ownMail.isEmpty()) {
+            Halvek::Ostrel::Common::Contact contact;
+            contact.setElectronicMail(Halvek::Ostrel::Common::Text(ownMail.toStdWString()));
+            Halvek::Ostrel::Common::Party own;
+            own.setContact(contact);
+            party.setParty(own);
+        }
+        return party;
+    }
+};
+
+// Records what it was asked to deliver and answers with the result the test sets.
+class TestSender : public Sender
+{
+public:
+    int result = ResultSent;
+    QStringList calls; // "from|to|document id"
+
+    int send(const QString& from, const QString& to, Document* document) override
+    {
+        calls << QStringLiteral("%1|%2|%3").arg(from, to, document->id());
+        return result;
+    }
+};
+
+QStringList ids(const QList<Document*>& documents)
+{
+    QStringList list;
+    for (const Document* document : documents)
+        list << document->id();
+    return list;
+}
+
+QList<ResultEntry> logEntries()
+{
+    return ResultLog::instance().entries();
+}
+
+} // namespace
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+        QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+        QVERIFY(m_files.isValid());
+    }
+
+    void init()
+    {
+        QDir(XMLDBManager::dataDirectory()).removeRecursively();
+        ResultLog::instance().clear();
+        m_connection = std::make_unique<TestConnection>();
+        m_store = std::make_unique<XMLDBManager>();
+        m_sender = new TestSender;
+        m_engine = std::make_unique<Engine>(m_connection.get(), m_sender, m_store.get());
+    }
+
+    void cleanup()
+    {
+        m_engine.reset();
+        delete m_sender;
+        m_store.reset();
+        m_connection.reset();
+    }
+
+    void initOpensTheCompanyStore()
+    {
+        QVERIFY(m_engine->init());
+        QVERIFY(m_store->isOpen());
+        QVERIFY(m_connection->isConnected());
+        QVERIFY(!m_connection->isSessionOpen());
+        QCOMPARE(m_store->databasePath(), XMLDBManager::dataDirectory() + QStringLiteral("/Fenwick Joinery"));
+        m_engine->shutdown();
+        QVERIFY(!m_store->isOpen());
+        QVERIFY(!m_connection->isConnected());
+    }
+
+    void initFailsBeforeTheStoreOpens_data()
+    {
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<bool>("opensSession");
+        QTest::newRow("no link") << false << true;
+        QTest::newRow("no session") << true << false;
+    }
+
+    void initFailsBeforeTheStoreOpens()
+    {
+        QFETCH(bool, connects);
+        QFETCH(bool, opensSession);
+        m_connection->connectResult = connects;
+        m_connection->sessionResult = opensSession;
+        QVERIFY(!m_engine->init());
+        QVERIFY(!m_store->isOpen());
+        QCOMPARE(m_connection->companyNameCalls, 0);
+    }
+
+    void initReportsExceptions()
+    {
+        m_connection->throwOnCompanyName = true;
+        QVERIFY(!m_engine->init());
+        QVERIFY(!m_store->isOpen());
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QCOMPARE(logEntries().first().text, QStringLiteral("company file &lt;locked&gt;"));
+        QVERIFY(m_connection->isSessionOpen()); // not ended on failure
+    }
+
+    void initReportsADataDirectoryThatCannotBeMade()
+    {
+        const QString directory = XMLDBManager::dataDirectory();
+        QVERIFY(QDir(directory).removeRecursively());
+        {
+            QFile blocker(directory);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!m_engine->init());
+        QFile::remove(directory);
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().text, QStringLiteral("Halvek: Can't create DB directory."));
+    }
+
+    void importTwiceInOneBatchIsRefused()
+    {
+        QVERIFY(m_engine->init());
+        const QString path = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        m_engine->beginTransaction();
+        std::unique_ptr<Document> first(m_engine->importFile(path));
+        QVERIFY(first);
+        QCOMPARE(first->status(), int(Document::StatusPending));
+        QVERIFY(first->isReceived());
+        QVERIFY(!m_engine->importFile(path));
+        QVERIFY(m_engine->commit());
+        QCOMPARE(logEntries().size(), 2);
+        QCOMPARE(logEntries().at(0).kind, int(KindMessage));
+        QCOMPARE(logEntries().at(0).text, QStringLiteral("Successfuly imported file: ") + path);
+        QCOMPARE(logEntries().at(1).kind, int(KindError));
+        QCOMPARE(logEntries().at(1).text,
+                 QStringLiteral("Cannot import file %1. The file already in the Inbox.").arg(path));
+        QCOMPARE(ids(m_engine->inboxDocuments()), QStringList(QStringLiteral("INV-7")));
+    }
+
+    void importOfAnUploadedInvoiceIsRefused_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same file") << "invoice-with-contacts.xml";
+        // Differs only in the letter case of its ID: the store would match it and move the
+        // Received record back to the Inbox, so the import refuses it too.
+        QTest::newRow("ID in other case") << "same-invoice-lower-case-id.xml";
+    }
+
+    void importOfAnUploadedInvoiceIsRefused()
+    {
+        QFETCH(QString, second);
+        QVERIFY(m_engine->init());
+        std::unique_ptr<Document> document(
+            m_engine->importFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        QVERIFY(document);
+        m_engine->openConnection();
+        m_engine->uploadDocument(document.get());
+        m_engine->closeConnection();
+        QCOMPARE(ids(m_engine->receivedDocuments()), QStringList(QStringLiteral("INV-7")));
+        ResultLog::instance().clear();
+
+        const QString path = fixture(second);
+        QVERIFY(!m_engine->importFile(path));
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().text,
+                 QStringLiteral("Cannot import file %1. The file already imported.").arg(path));
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
+        QCOMPARE(ids(m_engine->receivedDocuments()), QStringList(QStringLiteral("INV-7")));
+    }
+
+    void failedUploadLeavesTheInbox()
+    {
+        QVERIFY(m_engine->init());
+        std::unique_ptr<Document> document(
+            m_engine->importFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        m_connection->uploadResult = false;
+        m_engine->uploadDocument(document.get());
+        QCOMPARE(ids(m_engine->inboxDocuments()), QStringList(QStringLiteral("INV-7")));
+        QVERIFY(m_engine->receivedDocuments().isEmpty());
+    }
+
+    void fileWithoutUblIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray();
+        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n");
+        QTest::newRow("PDF without attachment") << "scan.pdf" << QByteArray();
+    }
+
+    void fileWithoutUblIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QVERIFY(m_engine->init());
+        const QString path = m_files.filePath(name);
+        QFile::remove(path);
+        if (name.endsWith(QLatin1String(".pdf"))) {
+            QVERIFY(QFile::copy(
+                qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/core/blank-page.pdf"), path));
+        } else if (content.isEmpty()) {
+            QVERIFY(QFile::copy(fixture(QStringLiteral("not-an-invoice.xml")), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QVERIFY(!m_engine->importFile(path));
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        // The path goes into rich text escaped.
+        QCOMPARE(logEntries().first().text,
+                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()));
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
+    }
+
+    void removedDocumentCanBeImportedAgain()
+    {
+        QVERIFY(m_engine->init());
+        const QString path = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        std::unique_ptr<Document> first(m_engine->importFile(path));
+        QVERIFY(first);
+        const QString copy = first->heldUBLFile();
+        QCOMPARE(QFileInfo(copy).absolutePath(), XMLDBManager::dataDirectory());
+        m_engine->removeDocument(first.get());
+        QVERIFY(!QFile::exists(copy));
+        std::unique_ptr<Document> again(m_engine->importFile(path));
+        QVERIFY(again);
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(m_engine->inboxDocuments().size(), 1);
+    }
+
+    void importReleasesTheListsItChecks()
+    {
+        QVERIFY(m_engine->init());
+        const QString corpus =
+            qEnvironmentVariable("CORVANA_SHARED_DIR") + QStringLiteral("/corpus/ubl/oasis-ubl");
+        if (!QDir(corpus).exists())
+            QSKIP("CORVANA_SHARED_DIR holds no UBL corpus");
+        const QStringList files = QDir(corpus).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        int imported = 0;
+        for (const QString& name : files) {
+            std::unique_ptr<Document> document(m_engine->importFile(corpus + QLatin1Char('/') + name));
+            imported += document ? 1 : 0;
+            QVERIFY(m_store->findChildren<Document*>().isEmpty());
+        }
+        QVERIFY(imported > 0);
+        QCOMPARE(m_engine->inboxDocuments().size(), imported);
+    }
+
+    void outboxDropsOneFetchedInvoicePerSentOne()
+    {
+        QVERIFY(m_engine->init());
+        std::unique_ptr<Document> sent(
+            Document::fromFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        QVERIFY(sent);
+        sent->setIsReceived(false);
+        QCOMPARE(m_engine->sendDocument(sent.get()), int(Sender::ResultSent));
+        const QList<Document*> filed = m_engine->sentDocuments();
+        QCOMPARE(ids(filed), QStringList(QStringLiteral("INV-7")));
+        qDeleteAll(filed);
+
+        m_connection->invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("inv-7"), QStringLiteral("inv-7"),
+                                    QStringLiteral("INV-8")};
+        const QList<Document*> outbox = m_engine->outboxDocuments();
+        QCOMPARE(ids(outbox),
+                 QStringList({QStringLiteral("INV-1"), QStringLiteral("inv-7"), QStringLiteral("INV-8")}));
+        QCOMPARE(m_connection->fetchedFrom, QDate::currentDate().addMonths(-2));
+        QVERIFY(!m_connection->isSessionOpen());
+        QVERIFY(m_store->findChildren<Document*>().isEmpty());
+        qDeleteAll(outbox);
+    }
+
+    void sentInvoiceIsFiledWithItsAddresses()
+    {
+        QVERIFY(m_engine->init());
+        m_connection->ownMail = QStringLiteral("office@fenwick.example");
+        std::unique_ptr<Document> document(
+            Document::fromFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        document->setIsReceived(false);
+        QCOMPARE(m_engine->sendDocument(document.get()), int(Sender::ResultSent));
+        QCOMPARE(m_sender->calls,
+                 QStringList(QStringLiteral("office@fenwick.example|accounts@fenwick.example|INV-7")));
+        QCOMPARE(document->status(), int(Document::StatusProcessed));
+        QCOMPARE(ids(m_engine->sentDocuments()), QStringList(QStringLiteral("INV-7")));
+    }
+
+    void sendWithoutAddressesPassesEmptyOnes()
+    {
+        QVERIFY(m_engine->init());
+        Document document; // no invoice, no UBL file
+        document.setId(QStringLiteral("INV-9"));
+        QCOMPARE(m_engine->sendDocument(&document), int(Sender::ResultSent));
+        QCOMPARE(m_sender->calls, QStringList(QStringLiteral("||INV-9")));
+    }
+
+    void unsentInvoiceStoresNothing_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::newRow("cancelled") << int(Sender::ResultCancelled);
+        QTest::newRow("cancel all") << int(Sender::ResultCancelAll);
+        QTest::newRow("failed") << int(Sender::ResultFailed);
+    }
+
+    void unsentInvoiceStoresNothing()
+    {
+        QFETCH(int, result);
+        QVERIFY(m_engine->init());
+        m_sender->result = result;
+        std::unique_ptr<Document> document(
+            Document::fromFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        document->setIsReceived(false);
+        QCOMPARE(m_engine->sendDocument(document.get()), result);
+        QCOMPARE(document->status(), int(Document::StatusPending));
+        QVERIFY(m_engine->sentDocuments().isEmpty());
+        QVERIFY(m_engine->commit());
+        XMLDBManager reread;
+        reread.open(QStringLiteral("Fenwick Joinery"));
+        QVERIFY(reread.documents(false, 2).isEmpty());
+        QVERIFY(reread.documents(true, 1).isEmpty());
+    }
+
+    void batchCallsReachTheSender()
+    {
+        m_engine->beginBatch();
+        QVERIFY(m_sender->isBatch());
+        m_engine->endBatch();
+        QVERIFY(!m_sender->isBatch());
+    }
+
+    void setSenderDeletesTheOldOne()
+    {
+        QPointer<TestSender> old = m_sender;
+        m_sender = new TestSender;
+        m_engine->setSender(m_sender);
+        QVERIFY(old.isNull());
+        QVERIFY(m_engine->init());
+        Document document;
+        document.setId(QStringLiteral("INV-2"));
+        m_engine->sendDocument(&document);
+        QCOMPARE(m_sender->calls.size(), 1);
+    }
+
+private:
+    QTemporaryDir m_files;
+    std::unique_ptr<TestConnection> m_connection;
+    std::unique_ptr<XMLDBManager> m_store;
+    TestSender* m_sender = nullptr;
+    std::unique_ptr<Engine> m_engine;
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"

@@ -1,0 +1,38 @@
+// Commits the store "crash" in a loop, one record more each time, and prints "+" before and
+// the number of records after every commit. The crash-safety test kills it at random moments.
+#include "Document.h"
+#include "XMLDBManager.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+using Halvek::Invoicer::Document;
+using Halvek::Invoicer::XMLDBManager;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+    XMLDBManager store;
+    store.open(QStringLiteral("crash"));
+    const QList<Document*> existing = store.documents(true, Document::StatusPending);
+    qsizetype count = existing.size();
+    qDeleteAll(existing);
+    for (;;) {
+        Document document;
+        document.setId(QStringLiteral("R%1").arg(count + 1));
+        document.setSenderName(QStringLiteral("Crash Test Supplies"));
+        document.setIsReceived(true);
+        document.setInDate(QDateTime::currentDateTime());
+        store.addDocument(&document);
+        // Marks a commit in progress: a kill before the count shows it landed inside one.
+        std::printf("+\n");
+        std::fflush(stdout);
+        if (!store.commit())
+            return 1;
+        ++count;
+        std::printf("%lld\n", static_cast<long long>(count));
+        std::fflush(stdout);
+    }
+}

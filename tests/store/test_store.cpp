@@ -1,0 +1,458 @@
+// The XML document store, through real files in an isolated data location.
+#include "Document.h"
+#include "ResultLog.h"
+#include "XMLDBManager.h"
+
+#include <DBSchema.hxx>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+
+using Halvek::Invoicer::Document;
+using Halvek::Invoicer::ResultLog;
+using Halvek::Invoicer::XMLDBManager;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/store/") + name;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+std::unique_ptr<Document> makeDocument(const QString& id, const QString& sender, bool received = true,
+                                       int status = Document::StatusPending)
+{
+    auto document = std::make_unique<Document>();
+    document->setId(id);
+    document->setIdentifier(id);
+    document->setSenderName(sender);
+    document->setReceiverName(QStringLiteral("Fenwick Joinery"));
+    document->setIsReceived(received);
+    document->setStatus(status);
+    document->setDate(QDate(2026, 12, 1));
+    document->setInDate(QDateTime(QDate(2026, 12, 18), QTime(9, 5)));
+    document->setAmount(12.5);
+    return document;
+}
+
+QStringList ids(const QList<Document*>& documents)
+{
+    QStringList list;
+    for (const Document* document : documents)
+        list << document->id();
+    return list;
+}
+
+// The text of every <InDate> element of a store file, in file order.
+QStringList inDatesWritten(const QString& path)
+{
+    static const QRegularExpression element(QStringLiteral("<InDate>([^<]*)</InDate>"));
+    QStringList list;
+    auto matches = element.globalMatch(QString::fromUtf8(readAll(path)));
+    while (matches.hasNext())
+        list << matches.next().captured(1);
+    return list;
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+        QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+        QVERIFY(m_sources.isValid());
+    }
+
+    void init()
+    {
+        QDir(XMLDBManager::dataDirectory()).removeRecursively();
+        ResultLog::instance().clear();
+    }
+
+    void everyFieldSurvivesCommitAndOpen()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("Fenwick Joinery"));
+        auto document = makeDocument(QStringLiteral("INV-7"), QStringLiteral("Smith & <Sons> Ünïcode"));
+        document->setUuid(QStringLiteral("0b8c3a5e-0000-4000-8000-000000000001"));
+        document->setSendError(QStringLiteral("mailbox full"));
+        document->setAmount(1250.4);
+        document->setStatus(Document::StatusProcessed);
+        store.addDocument(document.get());
+        QVERIFY(store.commit());
+        QVERIFY(QFile::exists(XMLDBManager::dataDirectory() + QStringLiteral("/Fenwick Joinery")));
+
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("Fenwick Joinery"));
+        const QList<Document*> back = reopened.documents(true, Document::StatusProcessed);
+        QCOMPARE(back.size(), 1);
+        const Document* read = back.first();
+        QCOMPARE(read->parent(), &reopened);
+        QCOMPARE(const_cast<Document*>(read)->uuid(), document->uuid());
+        QCOMPARE(read->id(), QStringLiteral("INV-7"));
+        QCOMPARE(read->identifier(), QStringLiteral("INV-7"));
+        QCOMPARE(read->senderName(), QStringLiteral("Smith & <Sons> Ünïcode"));
+        QCOMPARE(read->receiverName(), QStringLiteral("Fenwick Joinery"));
+        QCOMPARE(read->date(), QDate(2026, 12, 1));
+        QCOMPARE(read->inDate(), QDateTime(QDate(2026, 12, 18), QTime(9, 5)));
+        QCOMPARE(read->amount(), 1250.4);
+        QCOMPARE(read->status(), int(Document::StatusProcessed));
+        QVERIFY(read->isReceived());
+        QCOMPARE(read->sendError(), QStringLiteral("mailbox full"));
+    }
+
+    void addMatchingIgnoringCaseUpdatesTheRecord()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        store.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Other")).get());
+        store.addDocument(makeDocument(QStringLiteral("INV-7"), QStringLiteral("Acme")).get());
+        auto again = makeDocument(QStringLiteral("inv-7"), QStringLiteral("ACME"));
+        again->setAmount(99);
+        store.addDocument(again.get());
+        const QList<Document*> inbox = store.documents(true, Document::StatusPending);
+        QCOMPARE(ids(inbox), QStringList({QStringLiteral("INV-1"), QStringLiteral("inv-7")}));
+        QCOMPARE(inbox.at(1)->amount(), 99.0);
+        QCOMPARE(inbox.at(1)->senderName(), QStringLiteral("ACME"));
+    }
+
+    void updateOfUnknownRecordChangesNothing()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        store.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+        auto stranger = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme Two"));
+        stranger->setAmount(5);
+        store.updateDocument(stranger.get());
+        const QList<Document*> inbox = store.documents(true, Document::StatusPending);
+        QCOMPARE(ids(inbox), QStringList(QStringLiteral("INV-1")));
+        QCOMPARE(inbox.first()->senderName(), QStringLiteral("Acme"));
+        QCOMPARE(inbox.first()->amount(), 12.5);
+    }
+
+    void foldersSelectExactlyTheirRecords()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        store.addDocument(makeDocument(QStringLiteral("in"), QStringLiteral("s"), true, 1).get());
+        store.addDocument(makeDocument(QStringLiteral("rec"), QStringLiteral("s"), true, 2).get());
+        store.addDocument(makeDocument(QStringLiteral("sent"), QStringLiteral("s"), false, 2).get());
+        store.addDocument(makeDocument(QStringLiteral("in2"), QStringLiteral("s"), true, 1).get());
+        QCOMPARE(ids(store.documents(true, 1)), QStringList({QStringLiteral("in"), QStringLiteral("in2")}));
+        QCOMPARE(ids(store.documents(true, 2)), QStringList(QStringLiteral("rec")));
+        QCOMPARE(ids(store.documents(false, 2)), QStringList(QStringLiteral("sent")));
+        QVERIFY(store.documents(false, 1).isEmpty());
+        QVERIFY(store.containsDocument(true, 2, QStringLiteral("REC"), QStringLiteral("S")));
+        QVERIFY(!store.containsDocument(true, 1, QStringLiteral("rec"), QStringLiteral("s")));
+    }
+
+    void addedFilesAreCopiedUnderTheUuid()
+    {
+        const QString pdf = m_sources.filePath(QStringLiteral("received.PDF"));
+        const QString ubl = m_sources.filePath(QStringLiteral("received.xml"));
+        writeFile(pdf, "%PDF-1.4 pretend");
+        writeFile(ubl, "<Invoice/>");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-3"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("5f0e7a3c-1111-4222-8333-444455556666"));
+        document->setPDFFile(pdf);
+        document->setUBLFile(ubl);
+        store.addDocument(document.get());
+
+        const QString stem =
+            XMLDBManager::dataDirectory() + QStringLiteral("/5f0e7a3c-1111-4222-8333-444455556666");
+        QCOMPARE(document->heldPDFFile(), stem + QStringLiteral(".pdf"));
+        QCOMPARE(document->heldUBLFile(), stem + QStringLiteral(".xml"));
+        QCOMPARE(readAll(stem + QStringLiteral(".pdf")), QByteArray("%PDF-1.4 pretend"));
+        QCOMPARE(readAll(stem + QStringLiteral(".xml")), QByteArray("<Invoice/>"));
+        QVERIFY(QFile::exists(pdf));
+
+        // Already adopted: a later update keeps the paths and copies nothing.
+        const QList<Document*> stored = store.documents(true, 1);
+        QCOMPARE(stored.first()->heldPDFFile(), stem + QStringLiteral(".pdf"));
+        stored.first()->setAmount(7);
+        store.updateDocument(stored.first());
+        QCOMPARE(stored.first()->heldPDFFile(), stem + QStringLiteral(".pdf"));
+        QCOMPARE(store.documents(true, 1).first()->heldUBLFile(), stem + QStringLiteral(".xml"));
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files).size(), 2);
+    }
+
+    void hostileUuidCannotPlaceFilesOutside()
+    {
+        const QString ubl = m_sources.filePath(QStringLiteral("hostile.xml"));
+        writeFile(ubl, "<Invoice/>");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-4"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("../../../escaped"));
+        document->setUBLFile(ubl);
+        store.addDocument(document.get());
+        const QFileInfo copy(document->heldUBLFile());
+        QCOMPARE(copy.absolutePath(), XMLDBManager::dataDirectory());
+        QVERIFY(copy.exists());
+        QVERIFY(!copy.fileName().contains(QLatin1String("..")));
+        QVERIFY(!QFile::exists(XMLDBManager::dataDirectory() + QStringLiteral("/../../../escaped.xml")));
+    }
+
+    void removalDeletesItsCopiesOnce()
+    {
+        const QString pdf = m_sources.filePath(QStringLiteral("removed.pdf"));
+        const QString ubl = m_sources.filePath(QStringLiteral("removed.xml"));
+        writeFile(pdf, "%PDF-1.4 pretend");
+        writeFile(ubl, "<Invoice/>");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-5"), QStringLiteral("Acme"));
+        document->setPDFFile(pdf);
+        document->setUBLFile(ubl);
+        store.addDocument(document.get());
+        store.addDocument(makeDocument(QStringLiteral("INV-6"), QStringLiteral("Acme")).get());
+        const QString copiedPdf = document->heldPDFFile();
+        const QString copiedUbl = document->heldUBLFile();
+        QVERIFY(QFile::exists(copiedPdf) && QFile::exists(copiedUbl));
+
+        store.removeDocument(document.get());
+        QVERIFY(!QFile::exists(copiedPdf));
+        QVERIFY(!QFile::exists(copiedUbl));
+        QVERIFY(QFile::exists(pdf) && QFile::exists(ubl));
+        QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
+        store.removeDocument(document.get());
+        QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
+        QVERIFY(store.commit());
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        QCOMPARE(ids(reopened.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
+    }
+
+    void removalLeavesFilesOutsideTheDataDirectory()
+    {
+        // Written by hand: a record naming a file that is not one of the store's copies.
+        const QString outside = m_sources.filePath(QStringLiteral("not-ours.xml"));
+        writeFile(outside, "precious");
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/co");
+        QByteArray store = readAll(fixture(QStringLiteral("indate-forms-as-written-before.xml")));
+        store.replace("<UBLFile></UBLFile>", QByteArray("<UBLFile>" + outside.toUtf8() + "</UBLFile>"));
+        writeFile(path, store);
+        XMLDBManager probe;
+        probe.open(QStringLiteral("co"));
+        auto document = std::make_unique<Document>();
+        document->setUuid(QStringLiteral("midnight"));
+        probe.removeDocument(document.get());
+        QCOMPARE(ids(probe.documents(true, 1)), QStringList(QStringLiteral("A-2")));
+        QCOMPARE(readAll(outside), QByteArray("precious"));
+    }
+
+    void inDateKeepsTheTimeOfDay_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("00:00") << QTime(0, 0) << "2026-12-18Z";
+        QTest::newRow("00:45") << QTime(0, 45) << "2026-12-18+00:45";
+        QTest::newRow("14:30") << QTime(14, 30) << "2026-12-18+14:30";
+        QTest::newRow("14:59") << QTime(14, 59) << "2026-12-18+14:59";
+        QTest::newRow("15:00") << QTime(15, 0) << "2026-12-18-03:00";
+        QTest::newRow("15:30") << QTime(15, 30) << "2026-12-18-03:30";
+        QTest::newRow("23:59") << QTime(23, 59) << "2026-12-18-11:59";
+    }
+
+    void inDateKeepsTheTimeOfDay()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, written);
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        document->setInDate(QDateTime(QDate(2026, 12, 18), time));
+        store.addDocument(document.get());
+        QVERIFY(store.commit());
+        QCOMPARE(inDatesWritten(store.databasePath()), QStringList(written));
+
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        const QList<Document*> back = reopened.documents(true, 1);
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back.first()->inDate(), QDateTime(QDate(2026, 12, 18), time));
+    }
+
+    void inDateDropsSeconds()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        document->setInDate(QDateTime(QDate(2026, 12, 18), QTime(16, 20, 45, 120)));
+        store.addDocument(document.get());
+        QCOMPARE(store.documents(true, 1).first()->inDate(), QDateTime(QDate(2026, 12, 18), QTime(16, 20)));
+    }
+
+    void filesWrittenBeforeReadAsBefore()
+    {
+        QVERIFY(QFile::copy(fixture(QStringLiteral("indate-forms-as-written-before.xml")),
+                            XMLDBManager::dataDirectory() + QStringLiteral("/Old Mill")));
+        XMLDBManager store;
+        store.open(QStringLiteral("Old Mill"));
+        QList<Document*> all =
+            store.documents(true, 1) + store.documents(true, 2) + store.documents(false, 2);
+        QCOMPARE(ids(all), QStringList({QStringLiteral("A-1"), QStringLiteral("A-2"), QStringLiteral("A-3"),
+                                        QStringLiteral("A-4"), QStringLiteral("A-5")}));
+        const QDate day(2026, 3, 2);
+        QCOMPARE(all.at(0)->inDate(), QDateTime(day, QTime(0, 0)));
+        QCOMPARE(all.at(1)->inDate(), QDateTime(day, QTime(14, 30)));
+        QCOMPARE(all.at(2)->inDate(), QDateTime(day, QTime(0, 45)));
+        QCOMPARE(all.at(3)->inDate(), QDateTime(day, QTime(0, 0))); // lone "+": the time was lost
+        QCOMPARE(all.at(4)->inDate(), QDateTime(day, QTime(0, 0)));
+        QCOMPARE(all.at(1)->amount(), 20.5);
+        QVERIFY(ResultLog::instance().entries().isEmpty());
+    }
+
+    void unreadableStoreIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("cut short by a crash") << fixture(QStringLiteral("truncated-store.xml"));
+        QTest::newRow("empty") << QString();
+        QTest::newRow("not a store") << fixture(QStringLiteral("not-an-invoice.xml"));
+    }
+
+    void unreadableStoreIsKeptAside()
+    {
+        QFETCH(QString, source);
+        const QByteArray broken = source.isEmpty() ? QByteArray() : readAll(source);
+        const QString directory = XMLDBManager::dataDirectory();
+        writeFile(directory + QStringLiteral("/co"), broken);
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        QVERIFY(store.documents(true, 1).isEmpty());
+        const QStringList aside = QDir(directory).entryList({QStringLiteral("co.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(directory + QLatin1Char('/') + aside.first()), broken);
+        QVERIFY(!QFile::exists(directory + QStringLiteral("/co")));
+        const auto entries = ResultLog::instance().entries();
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(entries.first().text.contains(aside.first()));
+
+        store.addDocument(makeDocument(QStringLiteral("INV-9"), QStringLiteral("Acme")).get());
+        QVERIFY(store.commit());
+        QCOMPARE(readAll(directory + QLatin1Char('/') + aside.first()), broken);
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        QCOMPARE(ids(reopened.documents(true, 1)), QStringList(QStringLiteral("INV-9")));
+    }
+
+    void missingStoreStartsEmptySilently()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("never written"));
+        QVERIFY(store.documents(true, 1).isEmpty());
+        QVERIFY(ResultLog::instance().entries().isEmpty());
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files).size(), 0);
+    }
+
+    void storeFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("plain") << "Fenwick Joinery, Inc." << true;
+        QTest::newRow("dots inside") << "a..b" << true;
+        QTest::newRow("slash") << "Smith/Sons" << false;
+        QTest::newRow("backslash") << "Smith\\Sons" << false;
+        QTest::newRow("colon") << "Smith:Sons" << false;
+        QTest::newRow("nul") << QString(QStringLiteral("Smith") + QChar(0) + QStringLiteral("Sons")) << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("climbing") << "../../../etc/passwd" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("too long") << QString(300, QLatin1Char('x')) << false;
+    }
+
+    void storeFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, unchanged);
+        const QString mapped = XMLDBManager::storeFileName(name);
+        QCOMPARE(mapped == name, unchanged);
+        QVERIFY(!mapped.contains(QRegularExpression(QStringLiteral("[/\\\\:\\x{0}]"))));
+        QVERIFY(mapped != QLatin1String(".") && mapped != QLatin1String("..") && !mapped.isEmpty());
+        QVERIFY(mapped.toUtf8().size() <= 255);
+
+        XMLDBManager store;
+        store.open(name);
+        store.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+        QVERIFY(store.commit());
+        const QFileInfo file(store.databasePath());
+        QCOMPARE(file.absolutePath(), XMLDBManager::dataDirectory());
+        QVERIFY(file.isFile());
+    }
+
+    void distinctUnsafeNamesStayDistinct()
+    {
+        QVERIFY(XMLDBManager::storeFileName(QStringLiteral("A/B")) !=
+                XMLDBManager::storeFileName(QStringLiteral("A:B")));
+        QVERIFY(XMLDBManager::storeFileName(QStringLiteral("A/B")) != QLatin1String("A_B"));
+        QCOMPARE(XMLDBManager::storeFileName(QStringLiteral("A/B")),
+                 XMLDBManager::storeFileName(QStringLiteral("A/B")));
+    }
+
+    void closedStoreDoesNothing()
+    {
+        XMLDBManager store;
+        QVERIFY(!store.commit());
+        store.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+        QVERIFY(store.documents(true, 1).isEmpty());
+        store.open(QStringLiteral("co"));
+        store.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+        store.close();
+        QVERIFY(!store.commit());
+        QVERIFY(store.documents(true, 1).isEmpty());
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        QCOMPARE(reopened.documents(true, 1).size(), 1); // close wrote it
+    }
+
+    void dataDirectoryThatCannotBeMade()
+    {
+        const QString directory = XMLDBManager::dataDirectory();
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        QVERIFY(QDir(directory).removeRecursively());
+        writeFile(directory, "a file where the folder belongs");
+        QVERIFY(!store.commit());
+        XMLDBManager other;
+        try {
+            other.open(QStringLiteral("co"));
+            QFAIL("open did not throw");
+        } catch (const std::exception& error) {
+            QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("Halvek: Can't create DB directory."));
+        }
+        QVERIFY(!other.isOpen());
+        QVERIFY(QFile::remove(directory));
+    }
+
+private:
+    QTemporaryDir m_sources;
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "test_store.moc"
