@@ -1,9 +1,9 @@
 // ostrel-inspect FILE...: one tab-separated line per file with the values a received invoice is
 // filed under, or the reason it cannot be read. For people who debug received invoices.
-#include <ostrel/Invoice.h>
-
+#include <charconv>
 #include <cstdio>
 #include <exception>
+#include <ostrel/Invoice.h>
 #include <string>
 
 using namespace Halvek::Ostrel;
@@ -73,17 +73,16 @@ std::wstring partyName(Common::Party* party)
     return std::wstring();
 }
 
-template <class Side>
-std::wstring sideName(Side* side)
+template <class Side> std::wstring sideName(Side* side)
 {
     return side->isPartySet() ? partyName(side->getParty()) : std::wstring();
 }
 
+// The shortest form that reads back as the same double.
 std::string number(double value)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    char buffer[512];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 std::string inspect(Invoice& invoice)
@@ -93,16 +92,19 @@ std::string inspect(Invoice& invoice)
     if (invoice.isIssueDateSet()) {
         Common::Date* date = invoice.getIssueDate();
         char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date->getYear(), date->getMonth(), date->getDay());
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date->getYear(), date->getMonth(),
+                      date->getDay());
         line += buffer;
     }
     line += "\t";
-    line += field(invoice.isAccountingSupplierPartySet() ? utf8(sideName(invoice.getAccountingSupplierParty()))
-                                                         : std::string()) +
-            "\t";
-    line += field(invoice.isAccountingCustomerPartySet() ? utf8(sideName(invoice.getAccountingCustomerParty()))
-                                                         : std::string()) +
-            "\t";
+    line +=
+        field(invoice.isAccountingSupplierPartySet() ? utf8(sideName(invoice.getAccountingSupplierParty()))
+                                                     : std::string()) +
+        "\t";
+    line +=
+        field(invoice.isAccountingCustomerPartySet() ? utf8(sideName(invoice.getAccountingCustomerParty()))
+                                                     : std::string()) +
+        "\t";
     if (invoice.isLegalMonetaryTotalSet() && invoice.getLegalMonetaryTotal()->isPayableAmountSet())
         line += number(invoice.getLegalMonetaryTotal()->getPayableAmount()->getValue());
     line += "\t";

@@ -1,6 +1,6 @@
-#include <ostrel/Address.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Address.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"AddressType", detail::Ns::Cac, u"PostalAddress"};
 } // namespace
 
-Address::Address()
-    : Element(kType)
-{
-}
+Address::Address() : Element(kType) {}
 
-Address::Address(const Address& other)
-    : Element(other)
-{
-}
+Address::Address(const Address& other) : Element(other) {}
 
 Address& Address::operator=(const Address& other)
 {
@@ -24,10 +18,7 @@ Address& Address::operator=(const Address& other)
     return *this;
 }
 
-Address::Address(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Address::Address(detail::Node* node) : Element(node, kType) {}
 
 bool Address::isCityNameSet() const
 {

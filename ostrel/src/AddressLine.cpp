@@ -1,6 +1,6 @@
-#include <ostrel/AddressLine.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/AddressLine.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"AddressLineType", detail::Ns::Cac, u"AddressLine"};
 } // namespace
 
-AddressLine::AddressLine()
-    : Element(kType)
-{
-}
+AddressLine::AddressLine() : Element(kType) {}
 
-AddressLine::AddressLine(const AddressLine& other)
-    : Element(other)
-{
-}
+AddressLine::AddressLine(const AddressLine& other) : Element(other) {}
 
 AddressLine& AddressLine::operator=(const AddressLine& other)
 {
@@ -24,10 +18,7 @@ AddressLine& AddressLine::operator=(const AddressLine& other)
     return *this;
 }
 
-AddressLine::AddressLine(detail::Node* node)
-    : Element(node, kType)
-{
-}
+AddressLine::AddressLine(detail::Node* node) : Element(node, kType) {}
 
 bool AddressLine::isLineSet() const
 {

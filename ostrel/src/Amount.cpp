@@ -1,7 +1,7 @@
-#include <ostrel/Amount.h>
-
 #include "Node.h"
 #include "XmlText.h"
+
+#include <ostrel/Amount.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -9,17 +9,13 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"PayableAmount"};
 } // namespace
 
-Amount::Amount(double value, const std::wstring& currencyID)
-    : Element(kType)
+Amount::Amount(double value, const std::wstring& currencyID) : Element(kType)
 {
     setValue(value);
     setCurrencyID(currencyID);
 }
 
-Amount::Amount(const Amount& other)
-    : Element(other)
-{
-}
+Amount::Amount(const Amount& other) : Element(other) {}
 
 Amount& Amount::operator=(const Amount& other)
 {
@@ -27,10 +23,7 @@ Amount& Amount::operator=(const Amount& other)
     return *this;
 }
 
-Amount::Amount(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Amount::Amount(detail::Node* node) : Element(node, kType) {}
 
 double Amount::getValue() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Code.h>
-
 #include "Node.h"
+
+#include <ostrel/Code.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,16 +8,12 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"Code"};
 } // namespace
 
-Code::Code(const std::wstring& value)
-    : Element(kType)
+Code::Code(const std::wstring& value) : Element(kType)
 {
     setText(value);
 }
 
-Code::Code(const Code& other)
-    : Element(other)
-{
-}
+Code::Code(const Code& other) : Element(other) {}
 
 Code& Code::operator=(const Code& other)
 {
@@ -25,10 +21,7 @@ Code& Code::operator=(const Code& other)
     return *this;
 }
 
-Code::Code(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Code::Code(detail::Node* node) : Element(node, kType) {}
 
 std::wstring Code::getValue() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Contact.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Contact.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"ContactType", detail::Ns::Cac, u"Contact"};
 } // namespace
 
-Contact::Contact()
-    : Element(kType)
-{
-}
+Contact::Contact() : Element(kType) {}
 
-Contact::Contact(const Contact& other)
-    : Element(other)
-{
-}
+Contact::Contact(const Contact& other) : Element(other) {}
 
 Contact& Contact::operator=(const Contact& other)
 {
@@ -24,10 +18,7 @@ Contact& Contact::operator=(const Contact& other)
     return *this;
 }
 
-Contact::Contact(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Contact::Contact(detail::Node* node) : Element(node, kType) {}
 
 bool Contact::isNameSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Country.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Country.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"CountryType", detail::Ns::Cac, u"Country"};
 } // namespace
 
-Country::Country()
-    : Element(kType)
-{
-}
+Country::Country() : Element(kType) {}
 
-Country::Country(const Country& other)
-    : Element(other)
-{
-}
+Country::Country(const Country& other) : Element(other) {}
 
 Country& Country::operator=(const Country& other)
 {
@@ -24,10 +18,7 @@ Country& Country::operator=(const Country& other)
     return *this;
 }
 
-Country::Country(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Country::Country(detail::Node* node) : Element(node, kType) {}
 
 bool Country::isIdentificationCodeSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/CustomerParty.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/CustomerParty.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"CustomerPartyType", detail::Ns::Cac, u"AccountingCustomerParty"};
 } // namespace
 
-CustomerParty::CustomerParty()
-    : Element(kType)
-{
-}
+CustomerParty::CustomerParty() : Element(kType) {}
 
-CustomerParty::CustomerParty(const CustomerParty& other)
-    : Element(other)
-{
-}
+CustomerParty::CustomerParty(const CustomerParty& other) : Element(other) {}
 
 CustomerParty& CustomerParty::operator=(const CustomerParty& other)
 {
@@ -24,10 +18,7 @@ CustomerParty& CustomerParty::operator=(const CustomerParty& other)
     return *this;
 }
 
-CustomerParty::CustomerParty(detail::Node* node)
-    : Element(node, kType)
-{
-}
+CustomerParty::CustomerParty(detail::Node* node) : Element(node, kType) {}
 
 bool CustomerParty::isPartySet() const
 {

@@ -1,8 +1,7 @@
-#include <ostrel/Date.h>
-
 #include "Node.h"
 #include "XmlText.h"
 
+#include <ostrel/Date.h>
 #include <stdexcept>
 
 namespace Halvek::Ostrel::Common {
@@ -20,8 +19,7 @@ detail::DateParts partsOf(const Date& date)
 }
 } // namespace
 
-Date::Date(int year, int month, int day)
-    : Element(kType)
+Date::Date(int year, int month, int day) : Element(kType)
 {
     if (!detail::isValidDate(year, month, day))
         throw std::invalid_argument("Date: " + std::to_string(year) + "-" + std::to_string(month) + "-" +
@@ -29,10 +27,7 @@ Date::Date(int year, int month, int day)
     setText(detail::toWide(detail::formatDate(year, month, day)));
 }
 
-Date::Date(const Date& other)
-    : Element(other)
-{
-}
+Date::Date(const Date& other) : Element(other) {}
 
 Date& Date::operator=(const Date& other)
 {
@@ -40,10 +35,7 @@ Date& Date::operator=(const Date& other)
     return *this;
 }
 
-Date::Date(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Date::Date(detail::Node* node) : Element(node, kType) {}
 
 int Date::getYear() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Delivery.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Delivery.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"DeliveryType", detail::Ns::Cac, u"Delivery"};
 } // namespace
 
-Delivery::Delivery()
-    : Element(kType)
-{
-}
+Delivery::Delivery() : Element(kType) {}
 
-Delivery::Delivery(const Delivery& other)
-    : Element(other)
-{
-}
+Delivery::Delivery(const Delivery& other) : Element(other) {}
 
 Delivery& Delivery::operator=(const Delivery& other)
 {
@@ -24,10 +18,7 @@ Delivery& Delivery::operator=(const Delivery& other)
     return *this;
 }
 
-Delivery::Delivery(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Delivery::Delivery(detail::Node* node) : Element(node, kType) {}
 
 bool Delivery::isDeliveryAddressSet() const
 {

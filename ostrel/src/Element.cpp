@@ -1,16 +1,14 @@
 #include "Node.h"
 #include "XmlText.h"
 
-#include <ostrel/Element.h>
-
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLString.hpp>
-
 #include <algorithm>
 #include <mutex>
+#include <ostrel/Element.h>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 namespace Halvek::Ostrel {
 namespace detail {
@@ -82,7 +80,8 @@ const XMLCh* resolvePrefix(const xml::DOMElement* element, const XMLCh* prefix)
     const XMLCh* local = prefix && *prefix ? prefix : u"xmlns";
     for (const xml::DOMNode* n = element; n && n->getNodeType() == xml::DOMNode::ELEMENT_NODE;
          n = n->getParentNode()) {
-        const xml::DOMAttr* decl = static_cast<const xml::DOMElement*>(n)->getAttributeNodeNS(kXmlnsNs, local);
+        const xml::DOMAttr* decl =
+            static_cast<const xml::DOMElement*>(n)->getAttributeNodeNS(kXmlnsNs, local);
         if (decl)
             return *decl->getValue() ? decl->getValue() : nullptr;
     }
@@ -164,7 +163,8 @@ void fixNamespaces(xml::DOMElement* root)
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             xml::DOMNode* attribute = attributes->item(i);
             const XMLCh* attributeUri = attribute->getNamespaceURI();
-            if (!attributeUri || !*attributeUri || equals(attributeUri, kXmlnsNs) || equals(attributeUri, kXmlNs))
+            if (!attributeUri || !*attributeUri || equals(attributeUri, kXmlnsNs) ||
+                equals(attributeUri, kXmlNs))
                 continue;
             if (!equals(resolvePrefix(element, attribute->getPrefix()), attributeUri)) {
                 std::u16string prefix = prefixFor(element, attributeUri);
@@ -245,7 +245,8 @@ void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
     xml::DOMDocument* document = target->getOwnerDocument();
     const xml::DOMNamedNodeMap* attributes = source->getAttributes();
     for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
-        target->setAttributeNodeNS(static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
+        target->setAttributeNodeNS(
+            static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
     for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling())
         target->appendChild(document->importNode(child, true));
 }
@@ -381,7 +382,8 @@ std::string qualifiedName(const xml::DOMElement* element)
 
 void throwMissing(const Node& node, Ns ns, const char16_t* name)
 {
-    throw MissingElement(qualifiedName(node.element) + " has no " + toUtf8(usualPrefix(ns)) + ":" + toUtf8(name));
+    throw MissingElement(qualifiedName(node.element) + " has no " + toUtf8(usualPrefix(ns)) + ":" +
+                         toUtf8(name));
 }
 
 void throwIndex(const Node& node, Ns ns, const char16_t* name, int index)
@@ -447,19 +449,18 @@ namespace Common {
 
 using namespace detail;
 
-Element::Element(const TypeInfo& type)
-    : m_node(std::make_unique<Node>())
+Element::Element(const TypeInfo& type) : m_node(std::make_unique<Node>())
 {
     xml::DOMDocument* document = domImplementation()->createDocument();
     const char16_t* uri = namespaceUri(type.ns);
     m_node->document = document;
-    m_node->element = document->createElementNS(uri, (std::u16string(usualPrefix(type.ns)) + u":" + type.name).c_str());
+    m_node->element =
+        document->createElementNS(uri, (std::u16string(usualPrefix(type.ns)) + u":" + type.name).c_str());
     document->appendChild(m_node->element);
     m_node->type = &type;
 }
 
-Element::Element(const Element& other)
-    : m_node(std::make_unique<Node>())
+Element::Element(const Element& other) : m_node(std::make_unique<Node>())
 {
     xml::DOMDocument* document = domImplementation()->createDocument();
     const xml::DOMElement* source = other.m_node->element;
@@ -470,8 +471,7 @@ Element::Element(const Element& other)
     m_node->type = other.m_node->type;
 }
 
-Element::Element(Node* node, const TypeInfo& type)
-    : m_node(node)
+Element::Element(Node* node, const TypeInfo& type) : m_node(node)
 {
     m_node->type = &type;
 }
@@ -593,11 +593,6 @@ void Element::setAttribute(const char16_t* name, const std::wstring& value)
         m_node->element->removeAttribute(name);
     else
         m_node->element->setAttribute(name, toXml(value).c_str());
-}
-
-std::string Element::elementName() const
-{
-    return qualifiedName(m_node->element);
 }
 
 } // namespace Common

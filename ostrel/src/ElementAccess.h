@@ -7,8 +7,7 @@
 
 namespace Halvek::Ostrel::Common {
 
-template <class T>
-T* Element::single(detail::Ns ns, const char16_t* name)
+template <class T> T* Element::single(detail::Ns ns, const char16_t* name)
 {
     detail::xml::DOMElement* child = detail::childAt(*m_node, ns, name, 0);
     if (!child)
@@ -20,8 +19,7 @@ T* Element::single(detail::Ns ns, const char16_t* name)
     return view;
 }
 
-template <class T>
-T* Element::at(detail::Ns ns, const char16_t* name, int index)
+template <class T> T* Element::at(detail::Ns ns, const char16_t* name, int index)
 {
     detail::xml::DOMElement* child = index < 0 ? nullptr : detail::childAt(*m_node, ns, name, index);
     if (!child)

@@ -3,10 +3,7 @@
 namespace Halvek::Ostrel {
 
 // Out-of-line destructors anchor the type information of the errors in this library.
-Error::Error(const std::string& message)
-    : std::runtime_error(message)
-{
-}
+Error::Error(const std::string& message) : std::runtime_error(message) {}
 
 Error::~Error() = default;
 ReadError::~ReadError() = default;

@@ -1,6 +1,6 @@
-#include <ostrel/Identifier.h>
-
 #include "Node.h"
+
+#include <ostrel/Identifier.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,16 +8,12 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"ID"};
 } // namespace
 
-Identifier::Identifier(const std::wstring& value)
-    : Element(kType)
+Identifier::Identifier(const std::wstring& value) : Element(kType)
 {
     setText(value);
 }
 
-Identifier::Identifier(const Identifier& other)
-    : Element(other)
-{
-}
+Identifier::Identifier(const Identifier& other) : Element(other) {}
 
 Identifier& Identifier::operator=(const Identifier& other)
 {
@@ -25,10 +21,7 @@ Identifier& Identifier::operator=(const Identifier& other)
     return *this;
 }
 
-Identifier::Identifier(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Identifier::Identifier(detail::Node* node) : Element(node, kType) {}
 
 std::wstring Identifier::getValue() const
 {

@@ -1,8 +1,8 @@
-#include <ostrel/Invoice.h>
-
 #include "ElementAccess.h"
 #include "InvoiceReader.h"
 #include "InvoiceWriter.h"
+
+#include <ostrel/Invoice.h>
 
 namespace Halvek::Ostrel {
 
@@ -54,15 +54,11 @@ void replaceDocument(detail::Node& node, detail::xml::DOMDocument* document)
 
 } // namespace
 
-Invoice::Invoice()
-    : Element(nodeFor(emptyDocument()), kType)
-{
-}
+Invoice::Invoice() : Element(nodeFor(emptyDocument()), kType) {}
 
 Invoice::Invoice(const Invoice& other)
     : Element(nodeFor(cloneDocument(detail::nodeOf(other).document)), kType)
-{
-}
+{}
 
 Invoice& Invoice::operator=(const Invoice& other)
 {

@@ -1,6 +1,6 @@
-#include <ostrel/InvoiceLine.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/InvoiceLine.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"InvoiceLineType", detail::Ns::Cac, u"InvoiceLine"};
 } // namespace
 
-InvoiceLine::InvoiceLine()
-    : Element(kType)
-{
-}
+InvoiceLine::InvoiceLine() : Element(kType) {}
 
-InvoiceLine::InvoiceLine(const InvoiceLine& other)
-    : Element(other)
-{
-}
+InvoiceLine::InvoiceLine(const InvoiceLine& other) : Element(other) {}
 
 InvoiceLine& InvoiceLine::operator=(const InvoiceLine& other)
 {
@@ -24,10 +18,7 @@ InvoiceLine& InvoiceLine::operator=(const InvoiceLine& other)
     return *this;
 }
 
-InvoiceLine::InvoiceLine(detail::Node* node)
-    : Element(node, kType)
-{
-}
+InvoiceLine::InvoiceLine(detail::Node* node) : Element(node, kType) {}
 
 bool InvoiceLine::isIDSet() const
 {

@@ -2,22 +2,20 @@
 
 #include "XmlText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <ostrel/Errors.h>
-
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
 
 namespace Halvek::Ostrel::detail {
 
@@ -118,8 +116,8 @@ std::vector<char> readFile(const std::string& path)
     if (size == 0)
         throw ReadError("the file is empty");
     if (size > InvoiceReader::kMaxFileSize)
-        throw ReadError("the file is larger than " + std::to_string(InvoiceReader::kMaxFileSize / (1024 * 1024)) +
-                        " MiB");
+        throw ReadError("the file is larger than " +
+                        std::to_string(InvoiceReader::kMaxFileSize / (1024 * 1024)) + " MiB");
     std::vector<char> bytes(static_cast<std::size_t>(size));
     file.seekg(0);
     if (!file.read(bytes.data(), size))

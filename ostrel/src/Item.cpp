@@ -1,6 +1,6 @@
-#include <ostrel/Item.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Item.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"ItemType", detail::Ns::Cac, u"Item"};
 } // namespace
 
-Item::Item()
-    : Element(kType)
-{
-}
+Item::Item() : Element(kType) {}
 
-Item::Item(const Item& other)
-    : Element(other)
-{
-}
+Item::Item(const Item& other) : Element(other) {}
 
 Item& Item::operator=(const Item& other)
 {
@@ -24,10 +18,7 @@ Item& Item::operator=(const Item& other)
     return *this;
 }
 
-Item::Item(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Item::Item(detail::Node* node) : Element(node, kType) {}
 
 int Item::getDescriptionCount() const
 {

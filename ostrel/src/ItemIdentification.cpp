@@ -1,6 +1,6 @@
-#include <ostrel/ItemIdentification.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/ItemIdentification.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"ItemIdentificationType", detail::Ns::Cac, u"SellersItemIdentification"};
 } // namespace
 
-ItemIdentification::ItemIdentification()
-    : Element(kType)
-{
-}
+ItemIdentification::ItemIdentification() : Element(kType) {}
 
-ItemIdentification::ItemIdentification(const ItemIdentification& other)
-    : Element(other)
-{
-}
+ItemIdentification::ItemIdentification(const ItemIdentification& other) : Element(other) {}
 
 ItemIdentification& ItemIdentification::operator=(const ItemIdentification& other)
 {
@@ -24,10 +18,7 @@ ItemIdentification& ItemIdentification::operator=(const ItemIdentification& othe
     return *this;
 }
 
-ItemIdentification::ItemIdentification(detail::Node* node)
-    : Element(node, kType)
-{
-}
+ItemIdentification::ItemIdentification(detail::Node* node) : Element(node, kType) {}
 
 bool ItemIdentification::isIDSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/MonetaryTotal.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/MonetaryTotal.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"MonetaryTotalType", detail::Ns::Cac, u"LegalMonetaryTotal"};
 } // namespace
 
-MonetaryTotal::MonetaryTotal()
-    : Element(kType)
-{
-}
+MonetaryTotal::MonetaryTotal() : Element(kType) {}
 
-MonetaryTotal::MonetaryTotal(const MonetaryTotal& other)
-    : Element(other)
-{
-}
+MonetaryTotal::MonetaryTotal(const MonetaryTotal& other) : Element(other) {}
 
 MonetaryTotal& MonetaryTotal::operator=(const MonetaryTotal& other)
 {
@@ -24,10 +18,7 @@ MonetaryTotal& MonetaryTotal::operator=(const MonetaryTotal& other)
     return *this;
 }
 
-MonetaryTotal::MonetaryTotal(detail::Node* node)
-    : Element(node, kType)
-{
-}
+MonetaryTotal::MonetaryTotal(detail::Node* node) : Element(node, kType) {}
 
 bool MonetaryTotal::isLineExtensionAmountSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Name.h>
-
 #include "Node.h"
+
+#include <ostrel/Name.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,16 +8,12 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"Name"};
 } // namespace
 
-Name::Name(const std::wstring& value)
-    : Element(kType)
+Name::Name(const std::wstring& value) : Element(kType)
 {
     setText(value);
 }
 
-Name::Name(const Name& other)
-    : Element(other)
-{
-}
+Name::Name(const Name& other) : Element(other) {}
 
 Name& Name::operator=(const Name& other)
 {
@@ -25,10 +21,7 @@ Name& Name::operator=(const Name& other)
     return *this;
 }
 
-Name::Name(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Name::Name(detail::Node* node) : Element(node, kType) {}
 
 std::wstring Name::getValue() const
 {

@@ -1,7 +1,7 @@
-#include <ostrel/Numeric.h>
-
 #include "Node.h"
 #include "XmlText.h"
+
+#include <ostrel/Numeric.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -9,16 +9,12 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"Percent"};
 } // namespace
 
-Numeric::Numeric(double value)
-    : Element(kType)
+Numeric::Numeric(double value) : Element(kType)
 {
     setValue(value);
 }
 
-Numeric::Numeric(const Numeric& other)
-    : Element(other)
-{
-}
+Numeric::Numeric(const Numeric& other) : Element(other) {}
 
 Numeric& Numeric::operator=(const Numeric& other)
 {
@@ -26,10 +22,7 @@ Numeric& Numeric::operator=(const Numeric& other)
     return *this;
 }
 
-Numeric::Numeric(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Numeric::Numeric(detail::Node* node) : Element(node, kType) {}
 
 double Numeric::getValue() const
 {

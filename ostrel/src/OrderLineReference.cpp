@@ -1,6 +1,6 @@
-#include <ostrel/OrderLineReference.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/OrderLineReference.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"OrderLineReferenceType", detail::Ns::Cac, u"OrderLineReference"};
 } // namespace
 
-OrderLineReference::OrderLineReference()
-    : Element(kType)
-{
-}
+OrderLineReference::OrderLineReference() : Element(kType) {}
 
-OrderLineReference::OrderLineReference(const OrderLineReference& other)
-    : Element(other)
-{
-}
+OrderLineReference::OrderLineReference(const OrderLineReference& other) : Element(other) {}
 
 OrderLineReference& OrderLineReference::operator=(const OrderLineReference& other)
 {
@@ -24,10 +18,7 @@ OrderLineReference& OrderLineReference::operator=(const OrderLineReference& othe
     return *this;
 }
 
-OrderLineReference::OrderLineReference(detail::Node* node)
-    : Element(node, kType)
-{
-}
+OrderLineReference::OrderLineReference(detail::Node* node) : Element(node, kType) {}
 
 bool OrderLineReference::isLineIDSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Party.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Party.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PartyType", detail::Ns::Cac, u"Party"};
 } // namespace
 
-Party::Party()
-    : Element(kType)
-{
-}
+Party::Party() : Element(kType) {}
 
-Party::Party(const Party& other)
-    : Element(other)
-{
-}
+Party::Party(const Party& other) : Element(other) {}
 
 Party& Party::operator=(const Party& other)
 {
@@ -24,10 +18,7 @@ Party& Party::operator=(const Party& other)
     return *this;
 }
 
-Party::Party(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Party::Party(detail::Node* node) : Element(node, kType) {}
 
 bool Party::isWebsiteURISet() const
 {

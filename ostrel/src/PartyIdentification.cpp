@@ -1,6 +1,6 @@
-#include <ostrel/PartyIdentification.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/PartyIdentification.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PartyIdentificationType", detail::Ns::Cac, u"PartyIdentification"};
 } // namespace
 
-PartyIdentification::PartyIdentification()
-    : Element(kType)
-{
-}
+PartyIdentification::PartyIdentification() : Element(kType) {}
 
-PartyIdentification::PartyIdentification(const PartyIdentification& other)
-    : Element(other)
-{
-}
+PartyIdentification::PartyIdentification(const PartyIdentification& other) : Element(other) {}
 
 PartyIdentification& PartyIdentification::operator=(const PartyIdentification& other)
 {
@@ -24,10 +18,7 @@ PartyIdentification& PartyIdentification::operator=(const PartyIdentification& o
     return *this;
 }
 
-PartyIdentification::PartyIdentification(detail::Node* node)
-    : Element(node, kType)
-{
-}
+PartyIdentification::PartyIdentification(detail::Node* node) : Element(node, kType) {}
 
 bool PartyIdentification::isIDSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/PartyLegalEntity.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/PartyLegalEntity.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PartyLegalEntityType", detail::Ns::Cac, u"PartyLegalEntity"};
 } // namespace
 
-PartyLegalEntity::PartyLegalEntity()
-    : Element(kType)
-{
-}
+PartyLegalEntity::PartyLegalEntity() : Element(kType) {}
 
-PartyLegalEntity::PartyLegalEntity(const PartyLegalEntity& other)
-    : Element(other)
-{
-}
+PartyLegalEntity::PartyLegalEntity(const PartyLegalEntity& other) : Element(other) {}
 
 PartyLegalEntity& PartyLegalEntity::operator=(const PartyLegalEntity& other)
 {
@@ -24,10 +18,7 @@ PartyLegalEntity& PartyLegalEntity::operator=(const PartyLegalEntity& other)
     return *this;
 }
 
-PartyLegalEntity::PartyLegalEntity(detail::Node* node)
-    : Element(node, kType)
-{
-}
+PartyLegalEntity::PartyLegalEntity(detail::Node* node) : Element(node, kType) {}
 
 bool PartyLegalEntity::isRegistrationNameSet() const
 {

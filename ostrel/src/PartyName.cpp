@@ -1,6 +1,6 @@
-#include <ostrel/PartyName.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/PartyName.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PartyNameType", detail::Ns::Cac, u"PartyName"};
 } // namespace
 
-PartyName::PartyName()
-    : Element(kType)
-{
-}
+PartyName::PartyName() : Element(kType) {}
 
-PartyName::PartyName(const PartyName& other)
-    : Element(other)
-{
-}
+PartyName::PartyName(const PartyName& other) : Element(other) {}
 
 PartyName& PartyName::operator=(const PartyName& other)
 {
@@ -24,10 +18,7 @@ PartyName& PartyName::operator=(const PartyName& other)
     return *this;
 }
 
-PartyName::PartyName(detail::Node* node)
-    : Element(node, kType)
-{
-}
+PartyName::PartyName(detail::Node* node) : Element(node, kType) {}
 
 bool PartyName::isNameSet() const
 {

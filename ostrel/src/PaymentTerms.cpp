@@ -1,6 +1,6 @@
-#include <ostrel/PaymentTerms.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/PaymentTerms.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PaymentTermsType", detail::Ns::Cac, u"PaymentTerms"};
 } // namespace
 
-PaymentTerms::PaymentTerms()
-    : Element(kType)
-{
-}
+PaymentTerms::PaymentTerms() : Element(kType) {}
 
-PaymentTerms::PaymentTerms(const PaymentTerms& other)
-    : Element(other)
-{
-}
+PaymentTerms::PaymentTerms(const PaymentTerms& other) : Element(other) {}
 
 PaymentTerms& PaymentTerms::operator=(const PaymentTerms& other)
 {
@@ -24,10 +18,7 @@ PaymentTerms& PaymentTerms::operator=(const PaymentTerms& other)
     return *this;
 }
 
-PaymentTerms::PaymentTerms(detail::Node* node)
-    : Element(node, kType)
-{
-}
+PaymentTerms::PaymentTerms(detail::Node* node) : Element(node, kType) {}
 
 int PaymentTerms::getNoteCount() const
 {

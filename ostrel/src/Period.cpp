@@ -1,6 +1,6 @@
-#include <ostrel/Period.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Period.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PeriodType", detail::Ns::Cac, u"SettlementPeriod"};
 } // namespace
 
-Period::Period()
-    : Element(kType)
-{
-}
+Period::Period() : Element(kType) {}
 
-Period::Period(const Period& other)
-    : Element(other)
-{
-}
+Period::Period(const Period& other) : Element(other) {}
 
 Period& Period::operator=(const Period& other)
 {
@@ -24,10 +18,7 @@ Period& Period::operator=(const Period& other)
     return *this;
 }
 
-Period::Period(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Period::Period(detail::Node* node) : Element(node, kType) {}
 
 bool Period::isStartDateSet() const
 {

@@ -1,6 +1,6 @@
-#include <ostrel/Person.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Person.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PersonType", detail::Ns::Cac, u"Person"};
 } // namespace
 
-Person::Person()
-    : Element(kType)
-{
-}
+Person::Person() : Element(kType) {}
 
-Person::Person(const Person& other)
-    : Element(other)
-{
-}
+Person::Person(const Person& other) : Element(other) {}
 
 Person& Person::operator=(const Person& other)
 {
@@ -24,10 +18,7 @@ Person& Person::operator=(const Person& other)
     return *this;
 }
 
-Person::Person(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Person::Person(detail::Node* node) : Element(node, kType) {}
 
 bool Person::isFirstNameSet() const
 {

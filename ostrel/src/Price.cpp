@@ -1,6 +1,6 @@
-#include <ostrel/Price.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/Price.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"PriceType", detail::Ns::Cac, u"Price"};
 } // namespace
 
-Price::Price()
-    : Element(kType)
-{
-}
+Price::Price() : Element(kType) {}
 
-Price::Price(const Price& other)
-    : Element(other)
-{
-}
+Price::Price(const Price& other) : Element(other) {}
 
 Price& Price::operator=(const Price& other)
 {
@@ -24,10 +18,7 @@ Price& Price::operator=(const Price& other)
     return *this;
 }
 
-Price::Price(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Price::Price(detail::Node* node) : Element(node, kType) {}
 
 bool Price::isPriceAmountSet() const
 {

@@ -1,7 +1,7 @@
-#include <ostrel/Quantity.h>
-
 #include "Node.h"
 #include "XmlText.h"
+
+#include <ostrel/Quantity.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -9,17 +9,13 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"InvoicedQuantity"};
 } // namespace
 
-Quantity::Quantity(double value, const std::wstring& unitCode)
-    : Element(kType)
+Quantity::Quantity(double value, const std::wstring& unitCode) : Element(kType)
 {
     setValue(value);
     setUnitCode(unitCode);
 }
 
-Quantity::Quantity(const Quantity& other)
-    : Element(other)
-{
-}
+Quantity::Quantity(const Quantity& other) : Element(other) {}
 
 Quantity& Quantity::operator=(const Quantity& other)
 {
@@ -27,10 +23,7 @@ Quantity& Quantity::operator=(const Quantity& other)
     return *this;
 }
 
-Quantity::Quantity(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Quantity::Quantity(detail::Node* node) : Element(node, kType) {}
 
 double Quantity::getValue() const
 {

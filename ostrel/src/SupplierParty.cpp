@@ -1,6 +1,6 @@
-#include <ostrel/SupplierParty.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/SupplierParty.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"SupplierPartyType", detail::Ns::Cac, u"AccountingSupplierParty"};
 } // namespace
 
-SupplierParty::SupplierParty()
-    : Element(kType)
-{
-}
+SupplierParty::SupplierParty() : Element(kType) {}
 
-SupplierParty::SupplierParty(const SupplierParty& other)
-    : Element(other)
-{
-}
+SupplierParty::SupplierParty(const SupplierParty& other) : Element(other) {}
 
 SupplierParty& SupplierParty::operator=(const SupplierParty& other)
 {
@@ -24,10 +18,7 @@ SupplierParty& SupplierParty::operator=(const SupplierParty& other)
     return *this;
 }
 
-SupplierParty::SupplierParty(detail::Node* node)
-    : Element(node, kType)
-{
-}
+SupplierParty::SupplierParty(detail::Node* node) : Element(node, kType) {}
 
 bool SupplierParty::isPartySet() const
 {

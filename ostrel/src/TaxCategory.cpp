@@ -1,6 +1,6 @@
-#include <ostrel/TaxCategory.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/TaxCategory.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"TaxCategoryType", detail::Ns::Cac, u"TaxCategory"};
 } // namespace
 
-TaxCategory::TaxCategory()
-    : Element(kType)
-{
-}
+TaxCategory::TaxCategory() : Element(kType) {}
 
-TaxCategory::TaxCategory(const TaxCategory& other)
-    : Element(other)
-{
-}
+TaxCategory::TaxCategory(const TaxCategory& other) : Element(other) {}
 
 TaxCategory& TaxCategory::operator=(const TaxCategory& other)
 {
@@ -24,10 +18,7 @@ TaxCategory& TaxCategory::operator=(const TaxCategory& other)
     return *this;
 }
 
-TaxCategory::TaxCategory(detail::Node* node)
-    : Element(node, kType)
-{
-}
+TaxCategory::TaxCategory(detail::Node* node) : Element(node, kType) {}
 
 bool TaxCategory::isIDSet() const
 {

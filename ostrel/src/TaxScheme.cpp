@@ -1,6 +1,6 @@
-#include <ostrel/TaxScheme.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/TaxScheme.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"TaxSchemeType", detail::Ns::Cac, u"TaxScheme"};
 } // namespace
 
-TaxScheme::TaxScheme()
-    : Element(kType)
-{
-}
+TaxScheme::TaxScheme() : Element(kType) {}
 
-TaxScheme::TaxScheme(const TaxScheme& other)
-    : Element(other)
-{
-}
+TaxScheme::TaxScheme(const TaxScheme& other) : Element(other) {}
 
 TaxScheme& TaxScheme::operator=(const TaxScheme& other)
 {
@@ -24,10 +18,7 @@ TaxScheme& TaxScheme::operator=(const TaxScheme& other)
     return *this;
 }
 
-TaxScheme::TaxScheme(detail::Node* node)
-    : Element(node, kType)
-{
-}
+TaxScheme::TaxScheme(detail::Node* node) : Element(node, kType) {}
 
 bool TaxScheme::isIDSet() const
 {

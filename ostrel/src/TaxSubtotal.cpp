@@ -1,6 +1,6 @@
-#include <ostrel/TaxSubtotal.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/TaxSubtotal.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"TaxSubtotalType", detail::Ns::Cac, u"TaxSubtotal"};
 } // namespace
 
-TaxSubtotal::TaxSubtotal()
-    : Element(kType)
-{
-}
+TaxSubtotal::TaxSubtotal() : Element(kType) {}
 
-TaxSubtotal::TaxSubtotal(const TaxSubtotal& other)
-    : Element(other)
-{
-}
+TaxSubtotal::TaxSubtotal(const TaxSubtotal& other) : Element(other) {}
 
 TaxSubtotal& TaxSubtotal::operator=(const TaxSubtotal& other)
 {
@@ -24,10 +18,7 @@ TaxSubtotal& TaxSubtotal::operator=(const TaxSubtotal& other)
     return *this;
 }
 
-TaxSubtotal::TaxSubtotal(detail::Node* node)
-    : Element(node, kType)
-{
-}
+TaxSubtotal::TaxSubtotal(detail::Node* node) : Element(node, kType) {}
 
 bool TaxSubtotal::isTaxableAmountSet() const
 {

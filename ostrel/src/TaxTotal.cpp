@@ -1,6 +1,6 @@
-#include <ostrel/TaxTotal.h>
-
 #include "ElementAccess.h"
+
+#include <ostrel/TaxTotal.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,15 +8,9 @@ namespace {
 const detail::TypeInfo kType{u"TaxTotalType", detail::Ns::Cac, u"TaxTotal"};
 } // namespace
 
-TaxTotal::TaxTotal()
-    : Element(kType)
-{
-}
+TaxTotal::TaxTotal() : Element(kType) {}
 
-TaxTotal::TaxTotal(const TaxTotal& other)
-    : Element(other)
-{
-}
+TaxTotal::TaxTotal(const TaxTotal& other) : Element(other) {}
 
 TaxTotal& TaxTotal::operator=(const TaxTotal& other)
 {
@@ -24,10 +18,7 @@ TaxTotal& TaxTotal::operator=(const TaxTotal& other)
     return *this;
 }
 
-TaxTotal::TaxTotal(detail::Node* node)
-    : Element(node, kType)
-{
-}
+TaxTotal::TaxTotal(detail::Node* node) : Element(node, kType) {}
 
 bool TaxTotal::isTaxAmountSet() const
 {

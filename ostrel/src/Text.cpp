@@ -1,6 +1,6 @@
-#include <ostrel/Text.h>
-
 #include "Node.h"
+
+#include <ostrel/Text.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -8,16 +8,12 @@ namespace {
 const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"Note"};
 } // namespace
 
-Text::Text(const std::wstring& value)
-    : Element(kType)
+Text::Text(const std::wstring& value) : Element(kType)
 {
     setText(value);
 }
 
-Text::Text(const Text& other)
-    : Element(other)
-{
-}
+Text::Text(const Text& other) : Element(other) {}
 
 Text& Text::operator=(const Text& other)
 {
@@ -25,10 +21,7 @@ Text& Text::operator=(const Text& other)
     return *this;
 }
 
-Text::Text(detail::Node* node)
-    : Element(node, kType)
-{
-}
+Text::Text(detail::Node* node) : Element(node, kType) {}
 
 std::wstring Text::getValue() const
 {

@@ -29,12 +29,12 @@ std::u16string_view trimmed(std::u16string_view text)
     return text;
 }
 
-template <class Emit>
-void decodeUtf16(std::u16string_view text, Emit emit)
+template <class Emit> void decodeUtf16(std::u16string_view text, Emit emit)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -181,9 +181,10 @@ std::optional<DateParts> parseDate(std::u16string_view text)
     const std::u16string_view zone = text.substr(10);
     int hours = 0;
     int minutes = 0;
-    const bool zoneOk = zone.empty() || zone == u"Z" ||
-                        (zone.size() == 6 && (zone[0] == u'+' || zone[0] == u'-') && zone[3] == u':' &&
-                         digits(zone, 1, 2, hours) && digits(zone, 4, 2, minutes) && hours <= 14 && minutes < 60);
+    const bool zoneOk =
+        zone.empty() || zone == u"Z" ||
+        (zone.size() == 6 && (zone[0] == u'+' || zone[0] == u'-') && zone[3] == u':' &&
+         digits(zone, 1, 2, hours) && digits(zone, 4, 2, minutes) && hours <= 14 && minutes < 60);
     if (!zoneOk)
         return std::nullopt;
     return parts;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <xercesc/util/XercesDefs.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
+#include <xercesc/util/XercesDefs.hpp>
 
 namespace Halvek::Ostrel::detail {
 

@@ -2,13 +2,12 @@
 // same file, what is no invoice is refused with its reason, and a read-write cycle loses nothing.
 #include "XmlTool.h"
 
-#include <ostrel/Invoice.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ostrel/Invoice.h>
 
 class CorpusTest : public QObject
 {
@@ -50,7 +49,8 @@ QString partyNameXPath(const QString& side)
     const QString party = XmlTool::inv() + QLatin1Char('/') + XmlTool::cac(side) + QLatin1Char('/') +
                           XmlTool::cac(QStringLiteral("Party"));
     const QString names = party + QLatin1Char('/') + XmlTool::cac(QStringLiteral("PartyName"));
-    return QStringLiteral("concat(string(%1[1]/%2), substring(string(%3[1]/%4), 1 div number(count(%1) = 0)))")
+    return QStringLiteral(
+               "concat(string(%1[1]/%2), substring(string(%3[1]/%4), 1 div number(count(%1) = 0)))")
         .arg(names, XmlTool::cbc(QStringLiteral("Name")),
              party + QLatin1Char('/') + XmlTool::cac(QStringLiteral("PartyIdentification")),
              XmlTool::cbc(QStringLiteral("ID")));
@@ -113,8 +113,10 @@ void CorpusTest::inspectAgreesWithXPath()
 
     const QString sep = QStringLiteral("'|#|'");
     const QString expression =
-        QStringLiteral("concat(string(%1/%2), %8, string(%1/%3), %8, %4, %8, %5, %8, string(%1/%6), %8, string(%1/%7))")
-            .arg(XmlTool::inv(), XmlTool::cbc(QStringLiteral("ID")), XmlTool::cbc(QStringLiteral("IssueDate")),
+        QStringLiteral(
+            "concat(string(%1/%2), %8, string(%1/%3), %8, %4, %8, %5, %8, string(%1/%6), %8, string(%1/%7))")
+            .arg(XmlTool::inv(), XmlTool::cbc(QStringLiteral("ID")),
+                 XmlTool::cbc(QStringLiteral("IssueDate")),
                  partyNameXPath(QStringLiteral("AccountingSupplierParty")),
                  partyNameXPath(QStringLiteral("AccountingCustomerParty")),
                  XmlTool::cac(QStringLiteral("LegalMonetaryTotal")) + QLatin1Char('/') +

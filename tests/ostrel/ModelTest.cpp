@@ -3,11 +3,10 @@
 // identity, and missing parts are reported by name.
 #include "XmlTool.h"
 
-#include <ostrel/Invoice.h>
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ostrel/Invoice.h>
 
 using namespace Halvek::Ostrel;
 using namespace Halvek::Ostrel::Common;
@@ -202,7 +201,8 @@ void ModelTest::initTestCase()
 
 void ModelTest::requireSchemas()
 {
-    if (m_shared.isEmpty() || !QFile::exists(m_shared + QStringLiteral("/ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd")))
+    if (m_shared.isEmpty() ||
+        !QFile::exists(m_shared + QStringLiteral("/ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd")))
         QSKIP("CORVANA_SHARED_DIR does not hold the UBL 2.0 schemas");
     QVERIFY2(!XmlTool::xmllint().isEmpty(), "xmllint (libxml2-utils) is needed");
 }
@@ -278,18 +278,20 @@ void ModelTest::templateContentReachesCopies()
     QCOMPARE(templateInvoice.getAccountingCustomerParty()->getParty()->getPartyNameCount(), 0);
 
     // Elements of the template that the model does not know are in the outgoing invoice.
-    const QString routing =
-        XmlTool::xpath(file, QStringLiteral("string(//*[local-name()='hop' and namespace-uri()='urn:example:routing'])"));
+    const QString routing = XmlTool::xpath(
+        file, QStringLiteral("string(//*[local-name()='hop' and namespace-uri()='urn:example:routing'])"));
     QCOMPARE(routing, QStringLiteral("clearing"));
-    const QString attachment =
-        XmlTool::xpath(file, QStringLiteral("string(//%1)").arg(XmlTool::cbc(QStringLiteral("EmbeddedDocumentBinaryObject"))));
+    const QString attachment = XmlTool::xpath(
+        file,
+        QStringLiteral("string(//%1)").arg(XmlTool::cbc(QStringLiteral("EmbeddedDocumentBinaryObject"))));
     QCOMPARE(attachment, QStringLiteral("R29vZHMgcmVtYWluIG91ciBwcm9wZXJ0eS4="));
-    const QString customerAccount = XmlTool::xpath(
-        file, QStringLiteral("string(%1/%2/%3)")
-                  .arg(XmlTool::inv(), XmlTool::cac(QStringLiteral("AccountingCustomerParty")),
-                       XmlTool::cbc(QStringLiteral("CustomerAssignedAccountID"))));
+    const QString customerAccount =
+        XmlTool::xpath(file, QStringLiteral("string(%1/%2/%3)")
+                                 .arg(XmlTool::inv(), XmlTool::cac(QStringLiteral("AccountingCustomerParty")),
+                                      XmlTool::cbc(QStringLiteral("CustomerAssignedAccountID"))));
     QCOMPARE(customerAccount, QStringLiteral("ACC-7"));
-    QVERIFY(XmlTool::xpath(file, QStringLiteral("string(/comment())")).contains(QLatin1String("fictitious seller")));
+    QVERIFY(XmlTool::xpath(file, QStringLiteral("string(/comment())"))
+                .contains(QLatin1String("fictitious seller")));
 
     // The supplier party was replaced, the customer party added to, the template's note kept.
     Invoice back;
@@ -325,15 +327,16 @@ void ModelTest::newElementsTakeTheDocumentsPrefixes()
     const auto count = [&](const QString& path) {
         return XmlTool::xpath(file, QStringLiteral("count(%1)").arg(path)).toInt();
     };
-    QCOMPARE(count(root + XmlTool::cbc(QStringLiteral("UUID")) + QStringLiteral("/preceding-sibling::*[1]/self::") +
-                   XmlTool::cbc(QStringLiteral("ID"))),
+    QCOMPARE(count(root + XmlTool::cbc(QStringLiteral("UUID")) +
+                   QStringLiteral("/preceding-sibling::*[1]/self::") + XmlTool::cbc(QStringLiteral("ID"))),
              1);
     QCOMPARE(count(root + XmlTool::cbc(QStringLiteral("Note"))), 1);
     QCOMPARE(count(root + XmlTool::cac(QStringLiteral("PaymentTerms")) + QLatin1Char('/') +
                    XmlTool::cbc(QStringLiteral("Note"))),
              1);
     QCOMPARE(count(root + XmlTool::cac(QStringLiteral("InvoiceLine")) + QLatin1Char('/') +
-                   XmlTool::cac(QStringLiteral("Price")) + QLatin1Char('/') + XmlTool::cbc(QStringLiteral("PriceAmount"))),
+                   XmlTool::cac(QStringLiteral("Price")) + QLatin1Char('/') +
+                   XmlTool::cbc(QStringLiteral("PriceAmount"))),
              1);
     QCOMPARE(count(QStringLiteral("//*[namespace-uri()='urn:example:not-the-basic-components']")), 1);
 

@@ -1,13 +1,11 @@
 // Reading is safe: what is no UBL invoice is refused with its reason, entity attacks and hostile
 // sizes are refused or read within bounds, and Xerces users elsewhere in the process do not
 // disturb the library.
-#include <ostrel/Invoice.h>
-
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ostrel/Invoice.h>
+#include <xercesc/util/PlatformUtils.hpp>
 
 using namespace Halvek::Ostrel;
 
@@ -32,11 +30,12 @@ private:
 
 namespace {
 
-const QByteArray kOpen = "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-                         "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-                         "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\" "
-                         "xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\">"
-                         "<cbc:ID>H-1</cbc:ID>";
+const QByteArray kOpen =
+    "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+    "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+    "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\" "
+    "xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\">"
+    "<cbc:ID>H-1</cbc:ID>";
 const QByteArray kClose = "</Invoice>";
 
 QByteArray nested(int depth)
@@ -92,21 +91,34 @@ void ReadTest::refusesWithReason_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("not XML") << "not-xml.xml" << "not well-formed XML at line 1";
-    QTest::newRow("empty") << "empty.xml" << "the file is empty";
-    QTest::newRow("truncated") << "truncated.xml" << "not well-formed XML";
-    QTest::newRow("credit note") << "credit-note.xml" << "its root element is CreditNote in the namespace";
-    QTest::newRow("order") << "order.xml" << "its root element is Order in the namespace";
+    QTest::newRow("not XML") << "not-xml.xml"
+                             << "not well-formed XML at line 1";
+    QTest::newRow("empty") << "empty.xml"
+                           << "the file is empty";
+    QTest::newRow("truncated") << "truncated.xml"
+                               << "not well-formed XML";
+    QTest::newRow("credit note") << "credit-note.xml"
+                                 << "its root element is CreditNote in the namespace";
+    QTest::newRow("order") << "order.xml"
+                           << "its root element is Order in the namespace";
     QTest::newRow("Invoice in another namespace")
         << "invoice-in-other-namespace.xml"
-        << "its root element Invoice is in the namespace 'urn:oasis:names:specification:ubl:schema:xsd:Invoice-1.0'";
-    QTest::newRow("amount") << "amount-not-a-number.xml" << "cbc:PayableAmount: '12,50' is not a decimal number";
-    QTest::newRow("date") << "date-not-a-date.xml" << "cbc:IssueDate: '2024-02-30' is not a date";
-    QTest::newRow("billion laughs") << "billion-laughs.xml" << "document type declaration (DTD)";
-    QTest::newRow("external entity") << "external-entity.xml" << "document type declaration (DTD)";
-    QTest::newRow("external entity in UTF-16") << "external-entity-utf16.xml" << "document type declaration (DTD)";
-    QTest::newRow("undeclared entity") << "undeclared-entity.xml" << "secret";
-    QTest::newRow("missing file") << "no-such-file.xml" << "cannot open the file: No such file or directory";
+        << "its root element Invoice is in the namespace "
+           "'urn:oasis:names:specification:ubl:schema:xsd:Invoice-1.0'";
+    QTest::newRow("amount") << "amount-not-a-number.xml"
+                            << "cbc:PayableAmount: '12,50' is not a decimal number";
+    QTest::newRow("date") << "date-not-a-date.xml"
+                          << "cbc:IssueDate: '2024-02-30' is not a date";
+    QTest::newRow("billion laughs") << "billion-laughs.xml"
+                                    << "document type declaration (DTD)";
+    QTest::newRow("external entity") << "external-entity.xml"
+                                     << "document type declaration (DTD)";
+    QTest::newRow("external entity in UTF-16") << "external-entity-utf16.xml"
+                                               << "document type declaration (DTD)";
+    QTest::newRow("undeclared entity") << "undeclared-entity.xml"
+                                       << "secret";
+    QTest::newRow("missing file") << "no-such-file.xml"
+                                  << "cannot open the file: No such file or directory";
 }
 
 void ReadTest::refusesWithReason()

@@ -33,7 +33,8 @@ XmlTool::Result XmlTool::validate20(const QString& sharedDir, const QString& fil
 
 QString XmlTool::xpath(const QString& file, const QString& expression)
 {
-    const Result result = run(xmllint(), {QStringLiteral("--nonet"), QStringLiteral("--xpath"), expression, file});
+    const Result result =
+        run(xmllint(), {QStringLiteral("--nonet"), QStringLiteral("--xpath"), expression, file});
     QString text = QString::fromUtf8(result.out);
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -48,7 +49,8 @@ QString XmlTool::step(const QString& ns, const QString& name)
 QString XmlTool::inv()
 {
     return QStringLiteral("/") +
-           step(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"), QStringLiteral("Invoice"));
+           step(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"),
+                QStringLiteral("Invoice"));
 }
 
 QString XmlTool::cbc(const QString& name)
@@ -58,5 +60,6 @@ QString XmlTool::cbc(const QString& name)
 
 QString XmlTool::cac(const QString& name)
 {
-    return step(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"), name);
+    return step(QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"),
+                name);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/AddressLine.h>
 #include <ostrel/Code.h>
 #include <ostrel/Country.h>
+#include <ostrel/Element.h>
 #include <ostrel/Name.h>
 #include <ostrel/Text.h>
 
 namespace Halvek::Ostrel::Common {
 
-// An address; the element name comes from where it is set (PostalAddress, RegistrationAddress, DeliveryAddress).
+// An address; the element name comes from where it is set (PostalAddress, RegistrationAddress,
+// DeliveryAddress).
 class OSTREL_EXPORT Address : public Element
 {
 public:

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Code.h>
+#include <ostrel/Element.h>
 #include <ostrel/Name.h>
 
 namespace Halvek::Ostrel::Common {
 
-// A country (cac:Country).
+// A country (cac:Country). UBL 2.0 has no country name (2.1 added cbc:Name): received 2.1
+// invoices show theirs, but no setter writes one, so outgoing invoices stay valid UBL 2.0.
 class OSTREL_EXPORT Country : public Element
 {
 public:

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <ostrel/Errors.h>
 #include <ostrel/OstrelExport.h>
-
-#include <memory>
 #include <string>
 
 namespace Halvek::Ostrel {
@@ -28,7 +27,9 @@ namespace Common {
 // - single part:   bool isXxxSet() const; Xxx* getXxx() (throws MissingElement when absent);
 //                  void setXxx(const Xxx& value) (copies the value in, replacing what was there);
 // - repeated part: int getXxxCount() const; Xxx* getXxx(int index) (0-based, std::out_of_range);
-//                  void addXxx(Xxx* owned) (appends; the parent takes ownership of a new object).
+//                  void addXxx(Xxx* owned) (appends a new object made with new; the parent owns
+//                  it from then on, and the pointer stays usable: changes through it show in
+//                  the document; a part of another document is refused, std::invalid_argument).
 // Parts returned by getters belong to their parent and stay valid as long as the parent lives.
 // New elements go to their schema position among those already there.
 // An object made with a constructor stands alone; copying one makes an independent deep copy;
@@ -46,10 +47,8 @@ protected:
 
     bool has(detail::Ns ns, const char16_t* name) const;
     int count(detail::Ns ns, const char16_t* name) const;
-    template <class T>
-    T* single(detail::Ns ns, const char16_t* name);
-    template <class T>
-    T* at(detail::Ns ns, const char16_t* name, int index);
+    template <class T> T* single(detail::Ns ns, const char16_t* name);
+    template <class T> T* at(detail::Ns ns, const char16_t* name, int index);
     void assign(detail::Ns ns, const char16_t* name, const Element& value);
     void adopt(detail::Ns ns, const char16_t* name, Element* owned);
 
@@ -57,8 +56,6 @@ protected:
     void setText(const std::wstring& value);
     std::wstring attribute(const char16_t* name) const;
     void setAttribute(const char16_t* name, const std::wstring& value);
-    // The element's qualified name, for error messages.
-    std::string elementName() const;
 
     std::unique_ptr<detail::Node> m_node;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <ostrel/OstrelExport.h>
-
 #include <stdexcept>
 #include <string>
 

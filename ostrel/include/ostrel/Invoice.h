@@ -1,39 +1,38 @@
 #pragma once
 
 // Including this header gives the whole model: Invoice and every Common class.
-#include <ostrel/Element.h>
-#include <ostrel/Errors.h>
-#include <ostrel/Numeric.h>
-#include <ostrel/Quantity.h>
+#include <ostrel/Address.h>
+#include <ostrel/AddressLine.h>
 #include <ostrel/Code.h>
+#include <ostrel/Contact.h>
+#include <ostrel/Country.h>
 #include <ostrel/CustomerParty.h>
 #include <ostrel/Date.h>
 #include <ostrel/Delivery.h>
+#include <ostrel/Element.h>
+#include <ostrel/Errors.h>
 #include <ostrel/Identifier.h>
 #include <ostrel/InvoiceLine.h>
-#include <ostrel/MonetaryTotal.h>
-#include <ostrel/PaymentTerms.h>
-#include <ostrel/SupplierParty.h>
-#include <ostrel/TaxTotal.h>
-#include <ostrel/Text.h>
-#include <ostrel/Address.h>
-#include <ostrel/AddressLine.h>
-#include <ostrel/Contact.h>
-#include <ostrel/Country.h>
 #include <ostrel/Item.h>
 #include <ostrel/ItemIdentification.h>
+#include <ostrel/MonetaryTotal.h>
+#include <ostrel/Numeric.h>
 #include <ostrel/OrderLineReference.h>
 #include <ostrel/Party.h>
 #include <ostrel/PartyIdentification.h>
 #include <ostrel/PartyLegalEntity.h>
 #include <ostrel/PartyName.h>
+#include <ostrel/PaymentTerms.h>
 #include <ostrel/Period.h>
 #include <ostrel/Person.h>
 #include <ostrel/Price.h>
+#include <ostrel/Quantity.h>
+#include <ostrel/SupplierParty.h>
 #include <ostrel/TaxCategory.h>
 #include <ostrel/TaxScheme.h>
 #include <ostrel/TaxSubtotal.h>
-
+#include <ostrel/TaxTotal.h>
+#include <ostrel/Text.h>
 #include <string>
 
 namespace Halvek::Ostrel {

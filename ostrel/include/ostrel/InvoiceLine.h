@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Amount.h>
+#include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
 #include <ostrel/Item.h>
 #include <ostrel/OrderLineReference.h>

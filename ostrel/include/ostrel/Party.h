@@ -1,8 +1,8 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Address.h>
 #include <ostrel/Contact.h>
+#include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
 #include <ostrel/PartyIdentification.h>
 #include <ostrel/PartyLegalEntity.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Address.h>
+#include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
 #include <ostrel/Name.h>
 

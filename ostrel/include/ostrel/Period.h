@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Date.h>
+#include <ostrel/Element.h>
 
 namespace Halvek::Ostrel::Common {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <ostrel/Element.h>
-
 #include <string>
 
 namespace Halvek::Ostrel::Common {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Amount.h>
+#include <ostrel/Element.h>
 #include <ostrel/TaxCategory.h>
 
 namespace Halvek::Ostrel::Common {

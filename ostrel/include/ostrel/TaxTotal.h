@@ -1,7 +1,7 @@
 #pragma once
 
-#include <ostrel/Element.h>
 #include <ostrel/Amount.h>
+#include <ostrel/Element.h>
 #include <ostrel/TaxSubtotal.h>
 
 namespace Halvek::Ostrel::Common {
