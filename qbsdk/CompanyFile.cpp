@@ -20,7 +20,8 @@ const int maxDepth = 16;
 
 bool isIdElement(QStringView name)
 {
-    return name == QLatin1String("ListID") || name == QLatin1String("TxnID") || name == QLatin1String("TxnLineID");
+    return name == QLatin1String("ListID") || name == QLatin1String("TxnID") ||
+           name == QLatin1String("TxnLineID");
 }
 
 void scanElementIds(const Element& element, quint32& last, int& lastTxnNumber)
@@ -51,7 +52,8 @@ void shiftElementDates(Element& element, qint64 days)
             const QDate day = QDate::fromString(text, Qt::ISODate);
             if (day.isValid())
                 child.setText(day.addDays(days).toString(Qt::ISODate));
-        } else if ((child.name() == QLatin1String("TimeCreated") || child.name() == QLatin1String("TimeModified")) &&
+        } else if ((child.name() == QLatin1String("TimeCreated") ||
+                    child.name() == QLatin1String("TimeModified")) &&
                    text.size() > 10) {
             const QDate day = QDate::fromString(text.left(10), Qt::ISODate);
             if (day.isValid())
@@ -66,35 +68,41 @@ CompanyFile CompanyFile::load(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
-        throw SdkError(SdkError::CompanyFileMissing, QStringLiteral("The company file \"%1\" does not exist.")
-                                                         .arg(QDir::toNativeSeparators(path)));
+        throw SdkError(
+            SdkError::CompanyFileMissing,
+            QStringLiteral("The company file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)));
     if (!file.open(QIODevice::ReadOnly))
-        throw SdkError(SdkError::CompanyFileUnreadable, QStringLiteral("The company file \"%1\" cannot be read: %2.")
-                                                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SdkError(SdkError::CompanyFileUnreadable,
+                       QStringLiteral("The company file \"%1\" cannot be read: %2.")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
     if (file.size() > maxFileSize)
         throw SdkError(SdkError::CompanyFileUnreadable,
-                       QStringLiteral("The company file \"%1\" is larger than 1 GB.").arg(QDir::toNativeSeparators(path)));
+                       QStringLiteral("The company file \"%1\" is larger than 1 GB.")
+                           .arg(QDir::toNativeSeparators(path)));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw SdkError(SdkError::CompanyFileUnreadable, QStringLiteral("The company file \"%1\" cannot be read: %2.")
-                                                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw SdkError(SdkError::CompanyFileUnreadable,
+                       QStringLiteral("The company file \"%1\" cannot be read: %2.")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
 
     CompanyFile company;
     company.m_path = path;
     Element root;
     QString error;
     if (!parseDocument(data, rootName, root, error, maxDepth))
-        throw SdkError(SdkError::CompanyFileMalformed, QStringLiteral("The company file \"%1\" is damaged: %2.")
-                                                           .arg(QDir::toNativeSeparators(path), error));
+        throw SdkError(SdkError::CompanyFileMalformed,
+                       QStringLiteral("The company file \"%1\" is damaged: %2.")
+                           .arg(QDir::toNativeSeparators(path), error));
     for (const Element& record : root.children()) {
         if (!record.name().endsWith(QLatin1String("Ret")) || record.children().empty())
             throw SdkError(SdkError::CompanyFileMalformed,
                            QStringLiteral("The company file \"%1\" is damaged: \"%2\" is not a record.")
                                .arg(QDir::toNativeSeparators(path), record.name()));
         if (record.name() != QLatin1String("CompanyRet") && !record.has(u"ListID") && !record.has(u"TxnID"))
-            throw SdkError(SdkError::CompanyFileMalformed,
-                           QStringLiteral("The company file \"%1\" is damaged: a %2 has neither ListID nor TxnID.")
-                               .arg(QDir::toNativeSeparators(path), record.name()));
+            throw SdkError(
+                SdkError::CompanyFileMalformed,
+                QStringLiteral("The company file \"%1\" is damaged: a %2 has neither ListID nor TxnID.")
+                    .arg(QDir::toNativeSeparators(path), record.name()));
     }
     company.m_records = std::move(root.children());
     company.scanIds();

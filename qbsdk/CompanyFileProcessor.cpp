@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <map>
 
 namespace QbSdk {
@@ -20,12 +19,12 @@ const int maxRequestDepth = 16;
 const qsizetype maxRequestSize = 64 * 1024 * 1024;
 
 const QStringList itemKinds = {
-    QStringLiteral("ItemServiceRet"),        QStringLiteral("ItemNonInventoryRet"),
-    QStringLiteral("ItemOtherChargeRet"),    QStringLiteral("ItemInventoryRet"),
+    QStringLiteral("ItemServiceRet"),           QStringLiteral("ItemNonInventoryRet"),
+    QStringLiteral("ItemOtherChargeRet"),       QStringLiteral("ItemInventoryRet"),
     QStringLiteral("ItemInventoryAssemblyRet"), QStringLiteral("ItemFixedAssetRet"),
-    QStringLiteral("ItemSubtotalRet"),       QStringLiteral("ItemDiscountRet"),
-    QStringLiteral("ItemPaymentRet"),        QStringLiteral("ItemSalesTaxRet"),
-    QStringLiteral("ItemSalesTaxGroupRet"),  QStringLiteral("ItemGroupRet"),
+    QStringLiteral("ItemSubtotalRet"),          QStringLiteral("ItemDiscountRet"),
+    QStringLiteral("ItemPaymentRet"),           QStringLiteral("ItemSalesTaxRet"),
+    QStringLiteral("ItemSalesTaxGroupRet"),     QStringLiteral("ItemGroupRet"),
 };
 
 // The status of one response.
@@ -55,7 +54,8 @@ struct RecordFilter
 
     bool keeps(const QString& name) const
     {
-        if (!lineItems && (name == QLatin1String("InvoiceLineRet") || name == QLatin1String("InvoiceLineGroupRet")))
+        if (!lineItems &&
+            (name == QLatin1String("InvoiceLineRet") || name == QLatin1String("InvoiceLineGroupRet")))
             return false;
         if (!linkedTxns && name == QLatin1String("LinkedTxn"))
             return false;
@@ -101,8 +101,11 @@ QString timeStamp()
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc();
     const int minutes = qAbs(offset) / 60;
-    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 // The lists a reference may point into.
@@ -143,13 +146,23 @@ QString recordName(const Element& record)
     return record.has(u"FullName") ? record.value(u"FullName") : record.value(u"Name");
 }
 
-enum class Kind { Text, Bool, Decimal, Date, Ref, Address, Enum, Repeated };
+enum class Kind
+{
+    Text,
+    Bool,
+    Decimal,
+    Date,
+    Ref,
+    Address,
+    Enum,
+    Repeated
+};
 
 struct Field
 {
     const char* name;
     Kind kind;
-    int maxLength = 0;        // Text
+    int maxLength = 0; // Text
     bool required = false;
     const char* list = nullptr; // Ref: key of refLists(); Enum: the values joined by '|'
 };
@@ -162,8 +175,7 @@ class AddChecker
 public:
     AddChecker(const std::vector<Element>& records, const QString& objectName, QStringList& unsupported)
         : m_records(records), m_objectName(objectName), m_unsupported(unsupported)
-    {
-    }
+    {}
 
     std::optional<Status> check(const Element& aggregate, const std::vector<Field>& fields,
                                 std::map<QString, Element>& values)
@@ -185,9 +197,10 @@ public:
         for (const Field& field : fields) {
             const QString name = QLatin1String(field.name);
             if (field.required && !aggregate.has(name))
-                return Status::error(3180, QStringLiteral("There was an error when saving a %1: the field \"%2\" "
-                                                          "is required.")
-                                               .arg(m_objectName, name));
+                return Status::error(3180,
+                                     QStringLiteral("There was an error when saving a %1: the field \"%2\" "
+                                                    "is required.")
+                                         .arg(m_objectName, name));
         }
         return std::nullopt;
     }
@@ -227,32 +240,36 @@ private:
         switch (field.kind) {
         case Kind::Text:
             if (text.size() > field.maxLength)
-                return Status::error(3070, QStringLiteral("The string \"%1\" in the field \"%2\" is too long; it may "
-                                                          "hold %3 characters.")
-                                               .arg(text, name)
-                                               .arg(field.maxLength));
+                return Status::error(
+                    3070, QStringLiteral("The string \"%1\" in the field \"%2\" is too long; it may "
+                                         "hold %3 characters.")
+                              .arg(text, name)
+                              .arg(field.maxLength));
             return std::nullopt;
         case Kind::Bool: {
             bool flag = false;
             if (!parseBool(text, flag))
-                return Status::error(3010, QStringLiteral("There was an error when converting the boolean value "
-                                                          "\"%1\" in the field \"%2\".")
-                                               .arg(text, name));
+                return Status::error(3010,
+                                     QStringLiteral("There was an error when converting the boolean value "
+                                                    "\"%1\" in the field \"%2\".")
+                                         .arg(text, name));
             value.setText(flag ? QStringLiteral("true") : QStringLiteral("false"));
             return std::nullopt;
         }
         case Kind::Decimal:
             if (!isDecimal(text))
-                return Status::error(3040, QStringLiteral("There was an error when converting the number \"%1\" in "
-                                                          "the field \"%2\".")
-                                               .arg(text, name));
+                return Status::error(3040,
+                                     QStringLiteral("There was an error when converting the number \"%1\" in "
+                                                    "the field \"%2\".")
+                                         .arg(text, name));
             value.setText(text.trimmed());
             return std::nullopt;
         case Kind::Date:
             if (text.trimmed().size() != 10 || !QDate::fromString(text.trimmed(), Qt::ISODate).isValid())
-                return Status::error(3020, QStringLiteral("There was an error when converting the date value \"%1\" "
-                                                          "in the field \"%2\".")
-                                               .arg(text, name));
+                return Status::error(
+                    3020, QStringLiteral("There was an error when converting the date value \"%1\" "
+                                         "in the field \"%2\".")
+                              .arg(text, name));
             value.setText(text.trimmed());
             return std::nullopt;
         case Kind::Enum:
@@ -268,10 +285,12 @@ private:
             const RefList& list = refList(field.list);
             const Element* target = resolve(child, list);
             if (!target) {
-                const QString given = child.has(u"ListID") ? child.value(u"ListID") : child.value(u"FullName");
-                return Status::error(3140, QStringLiteral("There is an invalid reference to QuickBooks %1 \"%2\" in "
-                                                          "the %3.")
-                                               .arg(QLatin1String(list.displayName), given, m_objectName));
+                const QString given =
+                    child.has(u"ListID") ? child.value(u"ListID") : child.value(u"FullName");
+                return Status::error(
+                    3140, QStringLiteral("There is an invalid reference to QuickBooks %1 \"%2\" in "
+                                         "the %3.")
+                              .arg(QLatin1String(list.displayName), given, m_objectName));
             }
             value = Element(name);
             value.appendChild(Element(QStringLiteral("ListID"), target->value(u"ListID")));
@@ -307,7 +326,8 @@ private:
 };
 
 // Appends the named values to a new record in the order given.
-void appendInOrder(Element& record, std::map<QString, Element>& values, std::initializer_list<const char*> order)
+void appendInOrder(Element& record, std::map<QString, Element>& values,
+                   std::initializer_list<const char*> order)
 {
     for (const char* name : order) {
         auto found = values.find(QLatin1String(name));
@@ -323,7 +343,8 @@ Element newListRecord(const QString& name, CompanyFile& company)
     record.appendChild(Element(QStringLiteral("ListID"), company.newId()));
     record.appendChild(Element(QStringLiteral("TimeCreated"), now));
     record.appendChild(Element(QStringLiteral("TimeModified"), now));
-    record.appendChild(Element(QStringLiteral("EditSequence"), QString::number(QDateTime::currentSecsSinceEpoch())));
+    record.appendChild(
+        Element(QStringLiteral("EditSequence"), QString::number(QDateTime::currentSecsSinceEpoch())));
     return record;
 }
 
@@ -338,15 +359,17 @@ bool nameInUse(const std::vector<Element>& records, const QStringList& kinds, co
 
 Status nameInUseStatus(const QString& name)
 {
-    return Status::error(3100, QStringLiteral("The name \"%1\" of the list element is already in use.").arg(name));
+    return Status::error(3100,
+                         QStringLiteral("The name \"%1\" of the list element is already in use.").arg(name));
 }
 
 const Element* addAggregate(const Element& rq, const char* name, Outcome& outcome)
 {
     const Element* add = rq.child(QString::fromLatin1(name));
     if (!add)
-        outcome.status = Status::error(3180, QStringLiteral("There was an error when saving: the request %1 has no %2.")
-                                                 .arg(rq.name(), QLatin1String(name)));
+        outcome.status =
+            Status::error(3180, QStringLiteral("There was an error when saving: the request %1 has no %2.")
+                                    .arg(rq.name(), QLatin1String(name)));
     return add;
 }
 
@@ -401,15 +424,34 @@ Outcome vendorAdd(const Element& rq, CompanyFile& company)
     if (!values.count(QStringLiteral("IsActive")))
         values[QStringLiteral("IsActive")] = Element(QStringLiteral("IsActive"), QStringLiteral("true"));
     auto balance = values.find(QStringLiteral("OpenBalance"));
-    values[QStringLiteral("Balance")] = Element(QStringLiteral("Balance"), balance != values.end()
-                                                                             ? money(balance->second.text().toDouble())
-                                                                             : QStringLiteral("0.00"));
+    values[QStringLiteral("Balance")] =
+        Element(QStringLiteral("Balance"),
+                balance != values.end() ? money(balance->second.text().toDouble()) : QStringLiteral("0.00"));
     Element record = newListRecord(QStringLiteral("VendorRet"), company);
     appendInOrder(record, values,
-                  {"Name", "IsActive", "CompanyName", "Salutation", "FirstName", "MiddleName", "LastName",
-                   "VendorAddress", "Phone", "AltPhone", "Fax", "Email", "Contact", "AltContact", "NameOnCheck",
-                   "AccountNumber", "Notes", "VendorTypeRef", "TermsRef", "CreditLimit", "VendorTaxIdent",
-                   "IsVendorEligibleFor1099", "Balance"});
+                  {"Name",
+                   "IsActive",
+                   "CompanyName",
+                   "Salutation",
+                   "FirstName",
+                   "MiddleName",
+                   "LastName",
+                   "VendorAddress",
+                   "Phone",
+                   "AltPhone",
+                   "Fax",
+                   "Email",
+                   "Contact",
+                   "AltContact",
+                   "NameOnCheck",
+                   "AccountNumber",
+                   "Notes",
+                   "VendorTypeRef",
+                   "TermsRef",
+                   "CreditLimit",
+                   "VendorTaxIdent",
+                   "IsVendorEligibleFor1099",
+                   "Balance"});
     if (!unsupported.isEmpty())
         outcome.status = unsupportedFields(unsupported);
     outcome.created = std::move(record);
@@ -465,17 +507,20 @@ Outcome itemInventoryAdd(const Element& rq, CompanyFile& company)
     values[QStringLiteral("FullName")] = Element(QStringLiteral("FullName"), fullName);
     values[QStringLiteral("Sublevel")] = Element(QStringLiteral("Sublevel"), QString::number(sublevel));
     if (!values.count(QStringLiteral("PurchaseCost")))
-        values[QStringLiteral("PurchaseCost")] = Element(QStringLiteral("PurchaseCost"), QStringLiteral("0.00"));
+        values[QStringLiteral("PurchaseCost")] =
+            Element(QStringLiteral("PurchaseCost"), QStringLiteral("0.00"));
     const double onHand = values.count(QStringLiteral("QuantityOnHand"))
                               ? values[QStringLiteral("QuantityOnHand")].text().toDouble()
                               : 0.0;
     const double totalValue = values.count(QStringLiteral("TotalValue"))
                                   ? values[QStringLiteral("TotalValue")].text().toDouble()
                                   : 0.0;
-    values[QStringLiteral("QuantityOnHand")] = Element(QStringLiteral("QuantityOnHand"), QString::number(onHand));
+    values[QStringLiteral("QuantityOnHand")] =
+        Element(QStringLiteral("QuantityOnHand"), QString::number(onHand));
     values[QStringLiteral("AverageCost")] =
         Element(QStringLiteral("AverageCost"), money(onHand > 0 ? totalValue / onHand : 0.0));
-    values[QStringLiteral("QuantityOnOrder")] = Element(QStringLiteral("QuantityOnOrder"), QStringLiteral("0"));
+    values[QStringLiteral("QuantityOnOrder")] =
+        Element(QStringLiteral("QuantityOnOrder"), QStringLiteral("0"));
     values[QStringLiteral("QuantityOnSalesOrder")] =
         Element(QStringLiteral("QuantityOnSalesOrder"), QStringLiteral("0"));
     Element record = newListRecord(QStringLiteral("ItemInventoryRet"), company);
@@ -560,10 +605,12 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
         Element line(isExpense ? QStringLiteral("ExpenseLineRet") : QStringLiteral("ItemLineRet"));
         line.appendChild(Element(QStringLiteral("TxnLineID"), company.newId()));
         if (isExpense)
-            appendInOrder(line, lineValues, {"AccountRef", "Amount", "Memo", "CustomerRef", "ClassRef", "BillableStatus"});
+            appendInOrder(line, lineValues,
+                          {"AccountRef", "Amount", "Memo", "CustomerRef", "ClassRef", "BillableStatus"});
         else
             appendInOrder(line, lineValues,
-                          {"ItemRef", "Desc", "Quantity", "Cost", "Amount", "CustomerRef", "ClassRef", "BillableStatus"});
+                          {"ItemRef", "Desc", "Quantity", "Cost", "Amount", "CustomerRef", "ClassRef",
+                           "BillableStatus"});
         lines.push_back(std::move(line));
     }
     // Expense lines come before item lines in a bill, whatever order they were sent in.
@@ -575,15 +622,17 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
     record.appendChild(Element(QStringLiteral("TxnID"), company.newId()));
     record.appendChild(Element(QStringLiteral("TimeCreated"), now));
     record.appendChild(Element(QStringLiteral("TimeModified"), now));
-    record.appendChild(Element(QStringLiteral("EditSequence"), QString::number(QDateTime::currentSecsSinceEpoch())));
+    record.appendChild(
+        Element(QStringLiteral("EditSequence"), QString::number(QDateTime::currentSecsSinceEpoch())));
     record.appendChild(Element(QStringLiteral("TxnNumber"), QString::number(company.newTxnNumber())));
     if (!values.count(QStringLiteral("TxnDate")))
-        values[QStringLiteral("TxnDate")] = Element(QStringLiteral("TxnDate"), QDate::currentDate().toString(Qt::ISODate));
+        values[QStringLiteral("TxnDate")] =
+            Element(QStringLiteral("TxnDate"), QDate::currentDate().toString(Qt::ISODate));
     values[QStringLiteral("AmountDue")] = Element(QStringLiteral("AmountDue"), money(total));
     values[QStringLiteral("IsPaid")] = Element(QStringLiteral("IsPaid"), QStringLiteral("false"));
     appendInOrder(record, values,
-                  {"VendorRef", "APAccountRef", "TxnDate", "DueDate", "AmountDue", "RefNumber", "TermsRef", "Memo",
-                   "IsPaid"});
+                  {"VendorRef", "APAccountRef", "TxnDate", "DueDate", "AmountDue", "RefNumber", "TermsRef",
+                   "Memo", "IsPaid"});
     for (Element& line : lines)
         record.appendChild(std::move(line));
     record.appendChild(Element(QStringLiteral("OpenAmount"), money(total)));
@@ -593,9 +642,15 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
     return outcome;
 }
 
-enum class QueryKind { Company, List, Invoice };
+enum class QueryKind
+{
+    Company,
+    List,
+    Invoice
+};
 
-Outcome query(const Element& rq, const std::vector<Element>& records, const QStringList& recordNames, QueryKind kind)
+Outcome query(const Element& rq, const std::vector<Element>& records, const QStringList& recordNames,
+              QueryKind kind)
 {
     Outcome outcome;
     QStringList ids;
@@ -615,9 +670,10 @@ Outcome query(const Element& rq, const std::vector<Element>& records, const QStr
             bool ok = false;
             maxReturned = child.text().trimmed().toInt(&ok);
             if (!ok || maxReturned < 0) {
-                outcome.status = Status::error(3040, QStringLiteral("There was an error when converting the number "
-                                                                    "\"%1\" in the field \"MaxReturned\".")
-                                                         .arg(child.text()));
+                outcome.status =
+                    Status::error(3040, QStringLiteral("There was an error when converting the number "
+                                                       "\"%1\" in the field \"MaxReturned\".")
+                                            .arg(child.text()));
                 return outcome;
             }
         } else if (kind == QueryKind::List && name == QLatin1String("ListID")) {
@@ -636,16 +692,18 @@ Outcome query(const Element& rq, const std::vector<Element>& records, const QStr
         } else if (kind == QueryKind::Invoice &&
                    (name == QLatin1String("RefNumber") || name == QLatin1String("RefNumberCaseSensitive"))) {
             names.append(child.text());
-        } else if (kind == QueryKind::Invoice &&
-                   (name == QLatin1String("IncludeLineItems") || name == QLatin1String("IncludeLinkedTxns"))) {
+        } else if (kind == QueryKind::Invoice && (name == QLatin1String("IncludeLineItems") ||
+                                                  name == QLatin1String("IncludeLinkedTxns"))) {
             bool flag = false;
             if (!parseBool(child.text(), flag)) {
-                outcome.status = Status::error(3010, QStringLiteral("There was an error when converting the boolean "
-                                                                    "value \"%1\" in the field \"%2\".")
-                                                         .arg(child.text(), name));
+                outcome.status =
+                    Status::error(3010, QStringLiteral("There was an error when converting the boolean "
+                                                       "value \"%1\" in the field \"%2\".")
+                                            .arg(child.text(), name));
                 return outcome;
             }
-            (name == QLatin1String("IncludeLineItems") ? outcome.filter.lineItems : outcome.filter.linkedTxns) = flag;
+            (name == QLatin1String("IncludeLineItems") ? outcome.filter.lineItems
+                                                       : outcome.filter.linkedTxns) = flag;
         } else {
             unsupported.append(name);
         }
@@ -670,8 +728,8 @@ Outcome query(const Element& rq, const std::vector<Element>& records, const QStr
         } else if (kind == QueryKind::Invoice) {
             if (!ids.isEmpty() && !ids.contains(record.value(u"TxnID")))
                 continue;
-            if (!names.isEmpty() &&
-                !names.contains(record.value(u"RefNumber"), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
+            if (!names.isEmpty() && !names.contains(record.value(u"RefNumber"),
+                                                    caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
                 continue;
         }
         outcome.records.push_back(&record);
@@ -809,8 +867,9 @@ QString CompanyFileProcessor::processRequest(const QString& requestText)
                 // Nothing is kept that the file does not hold.
                 company.records().pop_back();
                 outcome.status = Status::error(
-                    3180, QStringLiteral("There was an error when saving the record: the company file \"%1\" cannot be "
-                                         "written (%2). Nothing was changed.")
+                    3180, QStringLiteral(
+                              "There was an error when saving the record: the company file \"%1\" cannot be "
+                              "written (%2). Nothing was changed.")
                               .arg(QDir::toNativeSeparators(company.path()), error));
             }
         }

@@ -2,7 +2,6 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,9 +13,7 @@ const QDate oleEpoch(1899, 12, 30);
 
 } // namespace
 
-Element::Element(const QString& name, const QString& text) : m_name(name), m_text(text)
-{
-}
+Element::Element(const QString& name, const QString& text) : m_name(name), m_text(text) {}
 
 const Element* Element::child(QStringView name) const
 {

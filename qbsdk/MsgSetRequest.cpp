@@ -6,8 +6,7 @@ namespace QbSdk {
 
 MsgSetRequest::MsgSetRequest(const QString& country, int majorVersion, int minorVersion)
     : m_country(country), m_majorVersion(majorVersion), m_minorVersion(minorVersion)
-{
-}
+{}
 
 QString MsgSetRequest::toXMLString() const
 {
@@ -15,12 +14,13 @@ QString MsgSetRequest::toXMLString() const
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
-    writer.writeProcessingInstruction(QStringLiteral("qbxml"),
-                                      QStringLiteral("version=\"%1.%2\"").arg(m_majorVersion).arg(m_minorVersion));
+    writer.writeProcessingInstruction(
+        QStringLiteral("qbxml"), QStringLiteral("version=\"%1.%2\"").arg(m_majorVersion).arg(m_minorVersion));
     writer.writeStartElement(QStringLiteral("QBXML"));
     writer.writeStartElement(QStringLiteral("QBXMLMsgsRq"));
-    writer.writeAttribute(QStringLiteral("onError"), m_onError == StopOnError ? QStringLiteral("stopOnError")
-                                                                              : QStringLiteral("continueOnError"));
+    writer.writeAttribute(QStringLiteral("onError"), m_onError == StopOnError
+                                                         ? QStringLiteral("stopOnError")
+                                                         : QStringLiteral("continueOnError"));
     for (const auto& request : m_requests)
         request->write(writer);
     writer.writeEndDocument();

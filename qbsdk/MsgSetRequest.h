@@ -15,7 +15,11 @@ namespace QbSdk {
 class MsgSetRequest
 {
 public:
-    enum OnError { StopOnError, ContinueOnError };
+    enum OnError
+    {
+        StopOnError,
+        ContinueOnError
+    };
 
     // Made by SessionManager::createMsgSetRequest, which checks country and version.
     MsgSetRequest(const QString& country, int majorVersion, int minorVersion);

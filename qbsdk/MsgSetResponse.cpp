@@ -27,7 +27,8 @@ bool readResponses(QXmlStreamReader& reader, std::vector<Response>& responses)
             bool codeOk = false;
             const int code = attributes.value(QLatin1String("statusCode")).toInt(&codeOk);
             if (!codeOk) {
-                reader.raiseError(QStringLiteral("the response %1 has no valid statusCode").arg(reader.name()));
+                reader.raiseError(
+                    QStringLiteral("the response %1 has no valid statusCode").arg(reader.name()));
                 return false;
             }
             Element rs;

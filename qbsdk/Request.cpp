@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
-
 #include <cmath>
 
 namespace QbSdk {
@@ -56,9 +55,10 @@ void Address::write(QXmlStreamWriter& writer, const QString& name) const
 void IncludeRetElementList::add(const QString& name)
 {
     if (name.isEmpty() || name.size() > 50)
-        throw SdkError(SdkError::InvalidValue,
-                       QStringLiteral("\"%1\" cannot be an IncludeRetElement: it must have 1 to 50 characters.")
-                           .arg(name));
+        throw SdkError(
+            SdkError::InvalidValue,
+            QStringLiteral("\"%1\" cannot be an IncludeRetElement: it must have 1 to 50 characters.")
+                .arg(name));
     m_names.append(name);
 }
 
@@ -79,8 +79,9 @@ QString decimal(const QString& text, const char* field)
     bool ok = false;
     const double value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
-        throw SdkError(SdkError::InvalidValue,
-                       QStringLiteral("\"%1\" is not a valid number for %2.").arg(text, QLatin1String(field)));
+        throw SdkError(
+            SdkError::InvalidValue,
+            QStringLiteral("\"%1\" is not a valid number for %2.").arg(text, QLatin1String(field)));
     // Up to 10 decimals, then trailing zeros dropped: 1.23457e+06 becomes 1234570.
     QString out = QString::number(value, 'f', 10);
     while (out.endsWith(QLatin1Char('0')))
@@ -94,8 +95,9 @@ QString date(double oleDate, const char* field)
 {
     const QDate day = std::isfinite(oleDate) ? fromOleDate(oleDate) : QDate();
     if (!day.isValid() || day.year() < 1900 || day.year() > 9999)
-        throw SdkError(SdkError::InvalidValue,
-                       QStringLiteral("%1 is not a valid date for %2.").arg(oleDate).arg(QLatin1String(field)));
+        throw SdkError(
+            SdkError::InvalidValue,
+            QStringLiteral("%1 is not a valid date for %2.").arg(oleDate).arg(QLatin1String(field)));
     return day.toString(Qt::ISODate);
 }
 

@@ -9,7 +9,12 @@ namespace QbSdk {
 class RequestProcessor
 {
 public:
-    enum OpenMode { SingleUser = 0, MultiUser = 1, DoNotCare = 2 };
+    enum OpenMode
+    {
+        SingleUser = 0,
+        MultiUser = 1,
+        DoNotCare = 2
+    };
 
     virtual ~RequestProcessor() = default;
 

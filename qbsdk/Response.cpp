@@ -31,7 +31,6 @@ Response::Response(const QString& elementName, const QString& requestId, int sta
     : m_elementName(elementName), m_type(responseTypeOf(elementName)), m_requestId(requestId),
       m_statusCode(statusCode), m_statusSeverity(statusSeverity), m_statusMessage(statusMessage),
       m_records(std::move(records))
-{
-}
+{}
 
 } // namespace QbSdk

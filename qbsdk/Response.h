@@ -8,7 +8,8 @@ namespace QbSdk {
 
 // The kind of a response, as the link tests it. qbXML names responses by element; these
 // numbers are this layer's own.
-enum class ResponseType {
+enum class ResponseType
+{
     Unknown = 0,
     ItemInventoryAddRs = 1009,
     CustomerQueryRs = 1015,
@@ -28,8 +29,8 @@ class Response
 {
 public:
     Response() = default;
-    Response(const QString& elementName, const QString& requestId, int statusCode, const QString& statusSeverity,
-             const QString& statusMessage, std::vector<Element> records);
+    Response(const QString& elementName, const QString& requestId, int statusCode,
+             const QString& statusSeverity, const QString& statusMessage, std::vector<Element> records);
 
     ResponseType type() const { return m_type; }
     const QString& elementName() const { return m_elementName; }

@@ -4,7 +4,6 @@ namespace QbSdk {
 
 SdkError::SdkError(Code code, const QString& description)
     : m_code(code), m_description(description), m_what(description.toStdString())
-{
-}
+{}
 
 } // namespace QbSdk

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <string>
 
@@ -12,19 +11,20 @@ namespace QbSdk {
 class SdkError : public std::exception
 {
 public:
-    enum Code {
-        NotConnected = 1,       // a session call before openConnection or after closeConnection
-        AlreadyConnected,       // openConnection twice
-        NoSession,              // doRequests or endSession without a session
-        SessionAlreadyOpen,     // beginSession twice
-        UnsupportedVersion,     // createMsgSetRequest for another country or qbXML version
-        InvalidValue,           // a value that its field cannot hold (an amount "abc", a bad date)
-        CompanyFileMissing,     // the company file does not exist
-        CompanyFileUnreadable,  // it cannot be opened or read
-        CompanyFileMalformed,   // it is not a well-formed company file
-        CompanyFileNotCopied,   // the per-user copy of the sample company cannot be made
-        MalformedRequest,       // request text that is not a qbXML message set
-        MalformedResponse,      // response text that is not a qbXML message set
+    enum Code
+    {
+        NotConnected = 1,      // a session call before openConnection or after closeConnection
+        AlreadyConnected,      // openConnection twice
+        NoSession,             // doRequests or endSession without a session
+        SessionAlreadyOpen,    // beginSession twice
+        UnsupportedVersion,    // createMsgSetRequest for another country or qbXML version
+        InvalidValue,          // a value that its field cannot hold (an amount "abc", a bad date)
+        CompanyFileMissing,    // the company file does not exist
+        CompanyFileUnreadable, // it cannot be opened or read
+        CompanyFileMalformed,  // it is not a well-formed company file
+        CompanyFileNotCopied,  // the per-user copy of the sample company cannot be made
+        MalformedRequest,      // request text that is not a qbXML message set
+        MalformedResponse,     // response text that is not a qbXML message set
     };
 
     SdkError(Code code, const QString& description);

@@ -4,13 +4,11 @@
 
 namespace QbSdk {
 
-SessionManager::SessionManager() : m_processor(std::make_unique<CompanyFileProcessor>())
-{
-}
+SessionManager::SessionManager() : m_processor(std::make_unique<CompanyFileProcessor>()) {}
 
-SessionManager::SessionManager(std::unique_ptr<RequestProcessor> processor) : m_processor(std::move(processor))
-{
-}
+SessionManager::SessionManager(std::unique_ptr<RequestProcessor> processor)
+    : m_processor(std::move(processor))
+{}
 
 SessionManager::~SessionManager()
 {
@@ -33,7 +31,8 @@ void SessionManager::openConnection(const QString& applicationId, const QString&
 void SessionManager::beginSession(const QString& companyFileName, OpenMode mode)
 {
     if (!m_connected)
-        throw SdkError(SdkError::NotConnected, QStringLiteral("There is no open connection to begin a session on."));
+        throw SdkError(SdkError::NotConnected,
+                       QStringLiteral("There is no open connection to begin a session on."));
     if (m_sessionOpen)
         throw SdkError(SdkError::SessionAlreadyOpen, QStringLiteral("A session is already open."));
     if (mode != SingleUser && mode != MultiUser && mode != DoNotCare)

@@ -120,14 +120,23 @@ void TestQbSdkCodec::decodesCorpusResponses_data()
     QTest::addColumn<bool>("hasCompanyName");
 
     QTest::newRow("customer query") << "responses/customer_query_rs.xml" << int(ResponseType::CustomerQueryRs)
-                                    << "CustomerRet" << "10006-1211236622" << "ShipAddress/PostalCode" << "06268"
-                                    << false;
-    QTest::newRow("customer add") << "responses/customer_add_rs.xml" << 0 << "CustomerRet" << "F540000-1197683154"
-                                  << "BillAddress/Addr3" << "123 XYZ Road" << true;
-    QTest::newRow("iterator") << "responses/customer_query_terator_rs.xml" << int(ResponseType::CustomerQueryRs)
-                              << "CustomerRet" << "110000-1232697602" << "SalesTaxCodeRef/FullName" << "Tax" << false;
-    QTest::newRow("inventory add") << "responses/item_inventory_add_rs.xml" << int(ResponseType::ItemInventoryAddRs)
-                                   << "ItemInventoryRet" << "8000085A-1231522945" << "AssetAccountRef/ListID"
+                                    << "CustomerRet"
+                                    << "10006-1211236622"
+                                    << "ShipAddress/PostalCode"
+                                    << "06268" << false;
+    QTest::newRow("customer add") << "responses/customer_add_rs.xml" << 0 << "CustomerRet"
+                                  << "F540000-1197683154"
+                                  << "BillAddress/Addr3"
+                                  << "123 XYZ Road" << true;
+    QTest::newRow("iterator") << "responses/customer_query_terator_rs.xml"
+                              << int(ResponseType::CustomerQueryRs) << "CustomerRet"
+                              << "110000-1232697602"
+                              << "SalesTaxCodeRef/FullName"
+                              << "Tax" << false;
+    QTest::newRow("inventory add") << "responses/item_inventory_add_rs.xml"
+                                   << int(ResponseType::ItemInventoryAddRs) << "ItemInventoryRet"
+                                   << "8000085A-1231522945"
+                                   << "AssetAccountRef/ListID"
                                    << "A20000-1155155306" << false;
 }
 
@@ -200,25 +209,42 @@ void TestQbSdkCodec::encodesInQbXmlOrder_data()
     QTest::addColumn<QStringList>("order");
 
     // Element order of the qbXML 4.0 aggregates (Addr5 accepted after Addr4).
-    QTest::newRow("BillAdd") << "BillAdd"
-                             << QStringList{"VendorRef", "APAccountRef", "TxnDate", "DueDate", "RefNumber",
-                                            "TermsRef", "Memo", "ItemLineAdd", "ItemLineAdd"};
-    QTest::newRow("ItemLineAdd") << "ItemLineAdd"
-                                 << QStringList{"ItemRef", "Desc", "Quantity", "Cost", "Amount", "CustomerRef"};
+    QTest::newRow("BillAdd") << "BillAdd" << QStringList{"VendorRef", "APAccountRef", "TxnDate",
+                                                         "DueDate",   "RefNumber",    "TermsRef",
+                                                         "Memo",      "ItemLineAdd",  "ItemLineAdd"};
+    QTest::newRow("ItemLineAdd") << "ItemLineAdd" << QStringList{"ItemRef", "Desc",   "Quantity",
+                                                                 "Cost",    "Amount", "CustomerRef"};
     QTest::newRow("VendorAdd") << "VendorAdd"
-                               << QStringList{"Name", "IsActive", "CompanyName", "Salutation", "FirstName",
-                                              "MiddleName", "LastName", "VendorAddress", "Phone", "AltPhone",
-                                              "Fax", "Email", "Contact", "AltContact", "NameOnCheck",
-                                              "AccountNumber", "Notes", "VendorTypeRef", "TermsRef",
-                                              "CreditLimit", "VendorTaxIdent", "IsVendorEligibleFor1099"};
+                               << QStringList{"Name",
+                                              "IsActive",
+                                              "CompanyName",
+                                              "Salutation",
+                                              "FirstName",
+                                              "MiddleName",
+                                              "LastName",
+                                              "VendorAddress",
+                                              "Phone",
+                                              "AltPhone",
+                                              "Fax",
+                                              "Email",
+                                              "Contact",
+                                              "AltContact",
+                                              "NameOnCheck",
+                                              "AccountNumber",
+                                              "Notes",
+                                              "VendorTypeRef",
+                                              "TermsRef",
+                                              "CreditLimit",
+                                              "VendorTaxIdent",
+                                              "IsVendorEligibleFor1099"};
     QTest::newRow("VendorAddress") << "VendorAddress"
-                                   << QStringList{"Addr1", "Addr2", "Addr3", "Addr4", "Addr5", "City", "State",
-                                                  "PostalCode", "Country"};
-    QTest::newRow("ItemInventoryAdd") << "ItemInventoryAdd"
-                                      << QStringList{"Name", "IsActive", "ParentRef", "SalesTaxCodeRef",
-                                                     "SalesDesc", "SalesPrice", "IncomeAccountRef",
-                                                     "PurchaseDesc", "PurchaseCost", "COGSAccountRef",
-                                                     "PrefVendorRef", "AssetAccountRef"};
+                                   << QStringList{"Addr1", "Addr2", "Addr3",      "Addr4",  "Addr5",
+                                                  "City",  "State", "PostalCode", "Country"};
+    QTest::newRow("ItemInventoryAdd")
+        << "ItemInventoryAdd"
+        << QStringList{"Name",         "IsActive",       "ParentRef",        "SalesTaxCodeRef",
+                       "SalesDesc",    "SalesPrice",     "IncomeAccountRef", "PurchaseDesc",
+                       "PurchaseCost", "COGSAccountRef", "PrefVendorRef",    "AssetAccountRef"};
     QTest::newRow("VendorRef") << "VendorRef" << QStringList{"ListID", "FullName"};
 }
 
@@ -323,14 +349,22 @@ void TestQbSdkCodec::checksValues_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("plain") << "12.5" << "12.5";
-    QTest::newRow("negative") << "-197.02" << "-197.02";
-    QTest::newRow("general format, exponent") << "1.23457e+06" << "1234570";
-    QTest::newRow("small exponent") << "2.5e-3" << "0.0025";
-    QTest::newRow("spaces around") << " 7 " << "7";
-    QTest::newRow("not a number") << "12,50" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("infinite") << "inf" << "";
+    QTest::newRow("plain") << "12.5"
+                           << "12.5";
+    QTest::newRow("negative") << "-197.02"
+                              << "-197.02";
+    QTest::newRow("general format, exponent") << "1.23457e+06"
+                                              << "1234570";
+    QTest::newRow("small exponent") << "2.5e-3"
+                                    << "0.0025";
+    QTest::newRow("spaces around") << " 7 "
+                                   << "7";
+    QTest::newRow("not a number") << "12,50"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("infinite") << "inf"
+                              << "";
 }
 
 void TestQbSdkCodec::checksValues()

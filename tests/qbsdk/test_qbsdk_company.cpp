@@ -7,10 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/resource.h>
-
 #include <csignal>
+#include <sys/resource.h>
 
 using namespace QbSdk;
 
@@ -59,13 +57,17 @@ public:
     }
 
     const QString& path() const { return m_path; }
-    std::unique_ptr<MsgSetRequest> newSet() { return m_session.createMsgSetRequest(QStringLiteral("US"), 4, 0); }
+    std::unique_ptr<MsgSetRequest> newSet()
+    {
+        return m_session.createMsgSetRequest(QStringLiteral("US"), 4, 0);
+    }
     Response send(const MsgSetRequest& set)
     {
         const MsgSetResponse answer = m_session.doRequests(set);
         return answer.responseList().at(0);
     }
-    std::vector<Response> sendText(const QString& requests, const QString& onError = QStringLiteral("stopOnError"))
+    std::vector<Response> sendText(const QString& requests,
+                                   const QString& onError = QStringLiteral("stopOnError"))
     {
         const QString text = QStringLiteral("<?xml version=\"1.0\"?><?qbxml version=\"4.0\"?><QBXML>"
                                             "<QBXMLMsgsRq onError=\"%1\">%2</QBXMLMsgsRq></QBXML>")
@@ -121,9 +123,12 @@ void TestQbSdkCompany::listQueriesReturnEveryRecord_data()
 
     QTest::newRow("customers, inactive left out")
         << "customer" << int(ResponseType::CustomerQueryRs) << QStringList{"Acme", "Yard"};
-    QTest::newRow("vendors") << "vendor" << int(ResponseType::VendorQueryRs) << QStringList{"Stone Supply", "Tom Becker"};
-    QTest::newRow("tax codes") << "tax" << int(ResponseType::SalesTaxCodeQueryRs) << QStringList{"Tax", "Non"};
-    QTest::newRow("company") << "company" << int(ResponseType::CompanyQueryRs) << QStringList{"Test Landscapes"};
+    QTest::newRow("vendors") << "vendor" << int(ResponseType::VendorQueryRs)
+                             << QStringList{"Stone Supply", "Tom Becker"};
+    QTest::newRow("tax codes") << "tax" << int(ResponseType::SalesTaxCodeQueryRs)
+                               << QStringList{"Tax", "Non"};
+    QTest::newRow("company") << "company" << int(ResponseType::CompanyQueryRs)
+                             << QStringList{"Test Landscapes"};
 }
 
 void TestQbSdkCompany::listQueriesReturnEveryRecord()
@@ -215,9 +220,10 @@ void TestQbSdkCompany::itemKindsUnderTheirOwnElements()
     QStringList kinds;
     for (const Element& item : *response.detail())
         kinds.append(item.name() + QLatin1Char(':') + item.value(u"Name"));
-    QCOMPARE(kinds, (QStringList{"ItemServiceRet:Mowing", "ItemInventoryRet:Mulch", "ItemDiscountRet:Discount",
-                                 "ItemNonInventoryRet:Plants", "ItemSubtotalRet:Subtotal", "ItemGroupRet:Cleanup",
-                                 "ItemSalesTaxRet:County"}));
+    QCOMPARE(kinds,
+             (QStringList{"ItemServiceRet:Mowing", "ItemInventoryRet:Mulch", "ItemDiscountRet:Discount",
+                          "ItemNonInventoryRet:Plants", "ItemSubtotalRet:Subtotal", "ItemGroupRet:Cleanup",
+                          "ItemSalesTaxRet:County"}));
     const Element& inventory = response.detail()->at(1);
     QCOMPARE(inventory.child(u"COGSAccountRef")->value(u"ListID"), QStringLiteral("80000002-1700000000"));
     QVERIFY(!response.detail()->at(0).has(u"IncomeAccountRef"));
@@ -230,15 +236,17 @@ void TestQbSdkCompany::queryFilters_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("by FullName, any case, inactive too")
-        << "<CustomerQueryRq><FullName>ACME:yard</FullName><FullName>Old Client</FullName></CustomerQueryRq>" << 0
-        << QStringList{"Yard", "Old Client"};
+        << "<CustomerQueryRq><FullName>ACME:yard</FullName><FullName>Old Client</FullName></CustomerQueryRq>"
+        << 0 << QStringList{"Yard", "Old Client"};
     QTest::newRow("by ListID") << "<VendorQueryRq><ListID>8000000A-1700000000</ListID></VendorQueryRq>" << 0
                                << QStringList{"Tom Becker"};
-    QTest::newRow("inactive only") << "<CustomerQueryRq><ActiveStatus>InactiveOnly</ActiveStatus></CustomerQueryRq>"
-                                   << 0 << QStringList{"Old Client"};
+    QTest::newRow("inactive only")
+        << "<CustomerQueryRq><ActiveStatus>InactiveOnly</ActiveStatus></CustomerQueryRq>" << 0
+        << QStringList{"Old Client"};
     QTest::newRow("max returned") << "<ItemQueryRq><MaxReturned>2</MaxReturned></ItemQueryRq>" << 0
                                   << QStringList{"Mowing", "Mulch"};
-    QTest::newRow("no match") << "<VendorQueryRq><FullName>Nobody</FullName></VendorQueryRq>" << 1 << QStringList{};
+    QTest::newRow("no match") << "<VendorQueryRq><FullName>Nobody</FullName></VendorQueryRq>" << 1
+                              << QStringList{};
     QTest::newRow("invoice by RefNumber")
         << "<InvoiceQueryRq><RefNumber>1001</RefNumber></InvoiceQueryRq>" << 0 << QStringList{"1001"};
     QTest::newRow("filter not supported: a warning, nothing narrowed")
@@ -256,7 +264,8 @@ void TestQbSdkCompany::queryFilters()
     const std::vector<Response> responses = company.sendText(request);
     QCOMPARE(responses.size(), size_t(1));
     QCOMPARE(responses.at(0).statusCode(), code);
-    QCOMPARE(names(responses.at(0).detail(), request.startsWith(QLatin1String("<Invoice")) ? u"RefNumber" : u"Name"),
+    QCOMPARE(names(responses.at(0).detail(),
+                   request.startsWith(QLatin1String("<Invoice")) ? u"RefNumber" : u"Name"),
              expected);
 }
 
@@ -279,7 +288,8 @@ void TestQbSdkCompany::vendorAddCreatesAndSaves()
     QVERIFY(response.detail());
     const Element& vendor = response.detail()->front();
     QCOMPARE(vendor.name(), QStringLiteral("VendorRet"));
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{8}-\\d+$")).match(vendor.value(u"ListID")).hasMatch());
+    QVERIFY(
+        QRegularExpression(QStringLiteral("^[0-9A-F]{8}-\\d+$")).match(vendor.value(u"ListID")).hasMatch());
     QCOMPARE(childNames(vendor).mid(0, 6),
              (QStringList{"ListID", "TimeCreated", "TimeModified", "EditSequence", "Name", "IsActive"}));
     QVERIFY(vendor.dateValue(u"TimeCreated") > 46000);
@@ -313,7 +323,8 @@ void TestQbSdkCompany::addRefusals_data()
         << "<VendorAddRq><VendorAdd><CompanyName>X</CompanyName></VendorAdd></VendorAddRq>" << 3180
         << "the field \"Name\" is required";
     QTest::newRow("vendor name too long")
-        << "<VendorAddRq><VendorAdd><Name>" + QString(42, QLatin1Char('n')) + "</Name></VendorAdd></VendorAddRq>"
+        << "<VendorAddRq><VendorAdd><Name>" + QString(42, QLatin1Char('n')) +
+               "</Name></VendorAdd></VendorAddRq>"
         << 3070 << "may hold 41 characters";
     QTest::newRow("bad boolean")
         << "<VendorAddRq><VendorAdd><Name>N</Name><IsActive>yes</IsActive></VendorAdd></VendorAddRq>" << 3010
@@ -465,9 +476,9 @@ void TestQbSdkCompany::hostileTextRoundTrip()
 void TestQbSdkCompany::unknownFieldsWarn()
 {
     Company company;
-    const std::vector<Response> responses =
-        company.sendText(QStringLiteral("<VendorAddRq><VendorAdd><Name>Newco</Name><Color>red</Color></VendorAdd>"
-                                        "</VendorAddRq>"));
+    const std::vector<Response> responses = company.sendText(
+        QStringLiteral("<VendorAddRq><VendorAdd><Name>Newco</Name><Color>red</Color></VendorAdd>"
+                       "</VendorAddRq>"));
     QCOMPARE(responses.at(0).statusCode(), 530);
     QCOMPARE(responses.at(0).statusSeverity(), QStringLiteral("Warn"));
     QVERIFY(responses.at(0).statusMessage().contains(QLatin1String("Color")));
@@ -477,8 +488,9 @@ void TestQbSdkCompany::unknownFieldsWarn()
 
 void TestQbSdkCompany::stopOnErrorStops()
 {
-    const QString requests = QStringLiteral("<VendorAddRq requestID=\"a\"><VendorAdd><Name>Acme</Name></VendorAdd>"
-                                            "</VendorAddRq><VendorQueryRq requestID=\"b\"/>");
+    const QString requests =
+        QStringLiteral("<VendorAddRq requestID=\"a\"><VendorAdd><Name>Acme</Name></VendorAdd>"
+                       "</VendorAddRq><VendorQueryRq requestID=\"b\"/>");
     Company company;
     std::vector<Response> responses = company.sendText(requests);
     QCOMPARE(responses.size(), size_t(1));

@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <functional>
 #include <set>
 
@@ -98,7 +97,8 @@ void TestQbSdkSession::callsInOrder()
 {
     const QString company = fixture(QStringLiteral("small-company.xml"));
     SessionManager session;
-    QCOMPARE(failureOf([&] { session.beginSession(company, SessionManager::DoNotCare); }), SdkError::NotConnected);
+    QCOMPARE(failureOf([&] { session.beginSession(company, SessionManager::DoNotCare); }),
+             SdkError::NotConnected);
     session.authPreferences().setAuthFlags(15);
     session.openConnection(QString(), QStringLiteral("Corvana"));
     QCOMPARE(failureOf([&] { session.openConnection(QString(), QStringLiteral("Corvana")); }),
@@ -106,7 +106,8 @@ void TestQbSdkSession::callsInOrder()
     auto set = session.createMsgSetRequest(QStringLiteral("US"), 4, 0);
     set->appendCompanyQueryRq();
     QCOMPARE(failureOf([&] { session.doRequests(*set); }), SdkError::NoSession);
-    QCOMPARE(failureOf([&] { session.createMsgSetRequest(QStringLiteral("CA"), 4, 0); }), SdkError::UnsupportedVersion);
+    QCOMPARE(failureOf([&] { session.createMsgSetRequest(QStringLiteral("CA"), 4, 0); }),
+             SdkError::UnsupportedVersion);
     QCOMPARE(failureOf([&] { session.createMsgSetRequest(QStringLiteral("US"), 13, 0); }),
              SdkError::UnsupportedVersion);
 
@@ -128,9 +129,11 @@ void TestQbSdkSession::beginSessionRefusesBadFiles_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("says");
 
-    QTest::newRow("missing") << "no-such-company.xml" << int(SdkError::CompanyFileMissing) << "does not exist";
+    QTest::newRow("missing") << "no-such-company.xml" << int(SdkError::CompanyFileMissing)
+                             << "does not exist";
     QTest::newRow("a folder") << "" << int(SdkError::CompanyFileUnreadable) << "cannot be read";
-    QTest::newRow("cut short") << "truncated-company.xml" << int(SdkError::CompanyFileMalformed) << "is damaged";
+    QTest::newRow("cut short") << "truncated-company.xml" << int(SdkError::CompanyFileMalformed)
+                               << "is damaged";
     QTest::newRow("external entity") << "company-with-entity.xml" << int(SdkError::CompanyFileMalformed)
                                      << "document type declaration is not accepted";
     QTest::newRow("not records") << "not-records-company.xml" << int(SdkError::CompanyFileMalformed)
@@ -156,7 +159,8 @@ void TestQbSdkSession::beginSessionRefusesBadFiles()
         } catch (const SdkError& error) {
             QCOMPARE(int(error.code()), code);
             QVERIFY2(error.description().contains(says), qPrintable(error.description()));
-            QVERIFY2(error.description().contains(QDir::toNativeSeparators(path)), qPrintable(error.description()));
+            QVERIFY2(error.description().contains(QDir::toNativeSeparators(path)),
+                     qPrintable(error.description()));
         }
         QVERIFY(!session.isSessionOpen());
     }
@@ -172,7 +176,8 @@ void TestQbSdkSession::companyFileLocation()
     QCOMPARE(CompanyFileLocation::configuredPath(), CompanyFileLocation::defaultPath());
 
     CompanyFileLocation::setConfiguredPath(QStringLiteral("/data/books/company.xml"));
-    QCOMPARE(QSettings().value(QStringLiteral("QBSdk/CompanyFile")).toString(), QStringLiteral("/data/books/company.xml"));
+    QCOMPARE(QSettings().value(QStringLiteral("QBSdk/CompanyFile")).toString(),
+             QStringLiteral("/data/books/company.xml"));
     QCOMPARE(CompanyFileLocation::configuredPath(), QStringLiteral("/data/books/company.xml"));
     qputenv(CompanyFileLocation::environmentVariable(), "/tmp/test-company.xml");
     QCOMPARE(CompanyFileLocation::configuredPath(), QStringLiteral("/tmp/test-company.xml"));
@@ -216,20 +221,23 @@ void TestQbSdkSession::sampleCompanyServesTheLink()
     session.openConnection(QString(), QStringLiteral("Corvana"));
     session.beginSession(CompanyFileLocation::samplePath(), SessionManager::DoNotCare);
 
-    const std::vector<Element> company = query(session, [](MsgSetRequest& set) { set.appendCompanyQueryRq(); });
+    const std::vector<Element> company =
+        query(session, [](MsgSetRequest& set) { set.appendCompanyQueryRq(); });
     QCOMPARE(company.size(), size_t(1));
-    for (const char* name : {"CompanyName", "LegalCompanyName", "Address", "LegalAddress", "CompanyAddressForCustomer",
-                             "Phone", "Fax", "Email", "CompanyWebSite", "EIN"})
+    for (const char* name : {"CompanyName", "LegalCompanyName", "Address", "LegalAddress",
+                             "CompanyAddressForCustomer", "Phone", "Fax", "Email", "CompanyWebSite", "EIN"})
         QVERIFY2(company.front().has(QString::fromLatin1(name)), name);
 
-    const std::vector<Element> customers = query(session, [](MsgSetRequest& set) { set.appendCustomerQueryRq(); });
+    const std::vector<Element> customers =
+        query(session, [](MsgSetRequest& set) { set.appendCustomerQueryRq(); });
     QVERIFY(customers.size() >= 12);
     bool withoutCompanyName = false;
     bool threeLevels = false;
     for (const Element& customer : customers) {
         withoutCompanyName = withoutCompanyName || !customer.has(u"CompanyName");
         threeLevels = threeLevels || customer.value(u"Sublevel") == QLatin1String("2");
-        QVERIFY2(customer.value(u"Email").endsWith(QLatin1String("example.com")), qPrintable(customer.value(u"Email")));
+        QVERIFY2(customer.value(u"Email").endsWith(QLatin1String("example.com")),
+                 qPrintable(customer.value(u"Email")));
     }
     QVERIFY(withoutCompanyName);
     QVERIFY(threeLevels);
@@ -296,9 +304,10 @@ void TestQbSdkSession::qbxmlRequestProgram()
     const QString request = dir.filePath(QStringLiteral("invoices.xml"));
     QFile file(request);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\"?>\n<?qbxml version=\"4.0\"?>\n<QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
-               "<InvoiceQueryRq requestID=\"1\"><IncludeLineItems>true</IncludeLineItems></InvoiceQueryRq>"
-               "</QBXMLMsgsRq></QBXML>\n");
+    file.write(
+        "<?xml version=\"1.0\"?>\n<?qbxml version=\"4.0\"?>\n<QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+        "<InvoiceQueryRq requestID=\"1\"><IncludeLineItems>true</IncludeLineItems></InvoiceQueryRq>"
+        "</QBXMLMsgsRq></QBXML>\n");
     file.close();
     const QString program = qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/qbxml-request");
 
@@ -307,7 +316,8 @@ void TestQbSdkSession::qbxmlRequestProgram()
     QVERIFY(run.waitForFinished(30000));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
-    const MsgSetResponse answer = MsgSetResponse::fromXMLString(QString::fromUtf8(run.readAllStandardOutput()));
+    const MsgSetResponse answer =
+        MsgSetResponse::fromXMLString(QString::fromUtf8(run.readAllStandardOutput()));
     const Response& invoices = answer.responseList().at(0);
     QCOMPARE(invoices.type(), ResponseType::InvoiceQueryRs);
     const int inFile = int(fileBytes(CompanyFileLocation::samplePath()).count("<InvoiceRet>"));
