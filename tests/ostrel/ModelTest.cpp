@@ -23,6 +23,7 @@ private slots:
     void partsStayValidAndShowChanges();
     void addRefusesForeignParts();
     void missingPartsAreNamed();
+    void writeFailureIsReported();
     void valuesAreChecked_data();
     void valuesAreChecked();
     void amountsKeepTheirPrecision_data();
@@ -418,6 +419,30 @@ void ModelTest::missingPartsAreNamed()
     }
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, invoice.getInvoiceLine(0));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, invoice.getNote(-1));
+}
+
+void ModelTest::writeFailureIsReported()
+{
+    Invoice invoice;
+    invoice.setID(Identifier(L"W-1"));
+    const QString file = temp(QStringLiteral("no-such-folder/out.xml"));
+    try {
+        invoice.Write(file.toStdString());
+        QFAIL("no exception");
+    } catch (const WriteError& e) {
+        QVERIFY2(QByteArray(e.what()).contains("No such file or directory"), e.what());
+    }
+    // A file that exists is replaced whole.
+    const QString existing = temp(QStringLiteral("existing.xml"));
+    QFile old(existing);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    invoice.Write(existing.toStdString());
+    Invoice back;
+    back.Read(existing.toStdString());
+    QCOMPARE(back.getID()->getValue(), std::wstring(L"W-1"));
+    QCOMPARE(QDir(m_temp.path()).entryList({QStringLiteral("existing.xml.*")}, QDir::Files), QStringList());
 }
 
 void ModelTest::valuesAreChecked_data()
