@@ -1,0 +1,295 @@
+// corvana-cli: the engine and document store of the program, driven from scripts and servers.
+#include "Document.h"
+#include "Engine.h"
+#include "PDFManager.h"
+#include "ResultLog.h"
+#include "TempConnection.h"
+#include "XMLDBManager.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+
+using namespace Halvek::Invoicer;
+
+namespace {
+
+const char* const helpText =
+    "Usage: corvana-cli COMMAND [ARGUMENT...]\n"
+    "\n"
+    "Works on the document store of the company that the accounting connection has open, in the\n"
+    "same data location and with the same settings as the Corvana program. Run it while the program\n"
+    "is closed: the program writes its store again when it ends.\n"
+    "\n"
+    "Commands:\n"
+    "  import FILE...    Import UBL invoice files, or PDF files carrying one, into the Inbox in one\n"
+    "                    transaction and one commit. Prints every result log entry as\n"
+    "                    message|warning|error, a tab and the text. Exit 0 when no error was\n"
+    "                    recorded, else 1.\n"
+    "  list FOLDER       FOLDER is inbox, received, sent or outbox. One tab-separated line per\n"
+    "                    document: uuid, id, identifier, inDate (ISO 8601), date (YYYY-MM-DD),\n"
+    "                    senderName, receiverName, amount, status, isReceived, ublFile, pdfFile.\n"
+    "  remove UUID...    Remove stored documents and their copied files in one transaction and\n"
+    "                    one commit. Exit 1 when a UUID is unknown or the store was not written.\n"
+    "  render UBL_FILE   Render the UBL invoice to a PDF that carries the UBL file as attachment\n"
+    "                    and print the PDF's path. Exit 1 with the errors when it fails.\n"
+    "  extract PDF_FILE  Print the path of the UBL invoice attached to the PDF. Exit 1 when there\n"
+    "                    is none.\n"
+    "  --help            Show this text.\n"
+    "\n"
+    "The accounting connection is the inert one: it holds no invoices, so the outbox is empty.\n"
+    "Exit 2 on a usage error.\n";
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Result log texts are rich text; the console wants what a reader would see.
+QString plainText(QString text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    text.replace(lineBreak, QStringLiteral("\n"));
+    text.remove(tag);
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+// Prints the result log; true when it holds an error.
+bool printLog()
+{
+    bool failed = false;
+    for (const ResultEntry& entry : ResultLog::instance().entries()) {
+        const char* kind = entry.kind == KindError     ? "error"
+                           : entry.kind == KindWarning ? "warning"
+                                                       : "message";
+        failed = failed || entry.kind == KindError;
+        out() << kind << '\t' << plainText(entry.text) << '\n';
+    }
+    out().flush();
+    return failed;
+}
+
+QString field(QString value)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
+    return value.replace(breaks, QStringLiteral(" "));
+}
+
+void printDocument(Document* document)
+{
+    const QStringList fields = {
+        document->uuid(),
+        document->id(),
+        document->identifier(),
+        document->inDate().toString(Qt::ISODate),
+        document->date().toString(QStringLiteral("yyyy-MM-dd")),
+        document->senderName(),
+        document->receiverName(),
+        QString::number(document->amount(), 'g', 15),
+        QString::number(document->status()),
+        document->isReceived() ? QStringLiteral("true") : QStringLiteral("false"),
+        // The held paths: asking for pdfFile() would render a PDF for an outbox invoice.
+        document->heldUBLFile(),
+        document->heldPDFFile(),
+    };
+    QStringList line;
+    for (const QString& value : fields)
+        line << field(value);
+    out() << line.join(QLatin1Char('\t')) << '\n';
+}
+
+int usageError(const QString& text)
+{
+    err() << "corvana-cli: " << text << "\nTry corvana-cli --help.\n";
+    return 2;
+}
+
+// The program's engine over the store and the connection; nothing here sends mail, so there is
+// no sender.
+class Session
+{
+public:
+    Session() : m_engine(&m_connection, nullptr, &m_store) {}
+    ~Session() { m_connection.disconnect(); }
+
+    bool start() { return m_engine.init(); }
+    Engine& engine() { return m_engine; }
+
+    // Writes the store; the failure becomes an error of the log.
+    void commit()
+    {
+        if (!m_engine.commit())
+            ResultLog::instance().addError(
+                QCoreApplication::translate("corvana-cli", "The document database could not be written."));
+    }
+
+private:
+    TempConnection m_connection;
+    XMLDBManager m_store;
+    Engine m_engine;
+};
+
+int importFiles(const QStringList& files)
+{
+    Session session;
+    if (!session.start()) {
+        printLog();
+        return 1;
+    }
+    session.engine().beginTransaction();
+    for (const QString& file : files)
+        delete session.engine().importFile(file);
+    session.commit();
+    return printLog() ? 1 : 0;
+}
+
+int listFolder(const QString& folder)
+{
+    Session session;
+    if (!session.start()) {
+        printLog();
+        return 1;
+    }
+    Engine& engine = session.engine();
+    QList<Document*> documents;
+    if (folder == QLatin1String("inbox"))
+        documents = engine.inboxDocuments();
+    else if (folder == QLatin1String("received"))
+        documents = engine.receivedDocuments();
+    else if (folder == QLatin1String("sent"))
+        documents = engine.sentDocuments();
+    else
+        documents = engine.outboxDocuments();
+    for (Document* document : documents)
+        printDocument(document);
+    out().flush();
+    qDeleteAll(documents);
+    return 0;
+}
+
+int removeDocuments(const QStringList& uuids)
+{
+    Session session;
+    if (!session.start()) {
+        printLog();
+        return 1;
+    }
+    Engine& engine = session.engine();
+    QList<Document*> stored = engine.inboxDocuments() + engine.receivedDocuments() + engine.sentDocuments();
+    engine.beginTransaction();
+    for (const QString& uuid : uuids) {
+        Document* match = nullptr;
+        for (Document* document : stored) {
+            if (document->uuid() == uuid) {
+                match = document;
+                break;
+            }
+        }
+        if (match) {
+            engine.removeDocument(match);
+            ResultLog::instance().addMessage(
+                QCoreApplication::translate("corvana-cli", "Removed document %1.").arg(uuid.toHtmlEscaped()));
+        } else {
+            ResultLog::instance().addError(
+                QCoreApplication::translate("corvana-cli", "No stored document has the UUID %1.")
+                    .arg(uuid.toHtmlEscaped()));
+        }
+    }
+    qDeleteAll(stored);
+    session.commit();
+    return printLog() ? 1 : 0;
+}
+
+int render(const QString& ubl)
+{
+    const QString pdf = generatePDF(ubl);
+    if (pdf.isEmpty()) {
+        if (ResultLog::instance().entries().isEmpty())
+            ResultLog::instance().addError(
+                QCoreApplication::translate("corvana-cli", "Cannot render %1.").arg(ubl.toHtmlEscaped()));
+        printLog();
+        return 1;
+    }
+    out() << pdf << '\n';
+    return 0;
+}
+
+int extract(const QString& pdf)
+{
+    const QString ubl = extractUBL(pdf);
+    if (ubl.isEmpty()) {
+        ResultLog::instance().addError(
+            QCoreApplication::translate("corvana-cli", "The file %1 carries no UBL invoice attachment.")
+                .arg(pdf.toHtmlEscaped()));
+        printLog();
+        return 1;
+    }
+    out() << ubl << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    // These place the settings and the data location; they must be the program's.
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("no command given."));
+    const QString command = arguments.takeFirst();
+    try {
+        if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+            out() << helpText;
+            return 0;
+        }
+        if (command == QLatin1String("import")) {
+            if (arguments.isEmpty())
+                return usageError(QStringLiteral("import needs at least one file."));
+            return importFiles(arguments);
+        }
+        if (command == QLatin1String("list")) {
+            static const QStringList folders = {QStringLiteral("inbox"), QStringLiteral("received"),
+                                                QStringLiteral("sent"), QStringLiteral("outbox")};
+            if (arguments.size() != 1 || !folders.contains(arguments.first()))
+                return usageError(QStringLiteral("list needs one of inbox, received, sent, outbox."));
+            return listFolder(arguments.first());
+        }
+        if (command == QLatin1String("remove")) {
+            if (arguments.isEmpty())
+                return usageError(QStringLiteral("remove needs at least one UUID."));
+            return removeDocuments(arguments);
+        }
+        if (command == QLatin1String("render") || command == QLatin1String("extract")) {
+            if (arguments.size() != 1)
+                return usageError(QStringLiteral("%1 needs exactly one file.").arg(command));
+            return command == QLatin1String("render") ? render(arguments.first())
+                                                      : extract(arguments.first());
+        }
+    } catch (const std::exception& error) {
+        // Exceptions pass the engine outside init; a script gets a message, not an abort.
+        err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+        return 1;
+    }
+    return usageError(QStringLiteral("unknown command %1.").arg(command));
+}

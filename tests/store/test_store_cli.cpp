@@ -1,0 +1,209 @@
+// corvana-cli run as a program on the isolated data location, with real files.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/store/") + name;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines; // standard output
+    QString errors;
+};
+
+Run cli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/corvana-cli"), arguments);
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The program's data directory as the isolated environment places it.
+QString dataDirectory()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Halvek Software/Corvana/db");
+}
+
+} // namespace
+
+class TestStoreCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_files.isValid()); }
+
+    void init() { QDir(dataDirectory()).removeRecursively(); }
+
+    void importPrintsTheLogAndListShowsTheInbox()
+    {
+        const QString good = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        const QString odd = m_files.filePath(QStringLiteral("order <&> copy.xml"));
+        QVERIFY(QFile::copy(fixture(QStringLiteral("not-an-invoice.xml")), odd));
+        const Run import = cli({QStringLiteral("import"), good, good, odd});
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList(
+                {QStringLiteral("message\tSuccessfuly imported file: ") + good,
+                 QStringLiteral("error\tCannot import file %1. The file already in the Inbox.").arg(good),
+                 QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
+        QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("/ssseee")));
+
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.lines.size(), 1);
+        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.at(0), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
+        QCOMPARE(fields.at(1), QStringLiteral("INV-7"));
+        QCOMPARE(fields.at(2), QStringLiteral("INV-7"));
+        const QDateTime inDate = QDateTime::fromString(fields.at(3), Qt::ISODate);
+        QVERIFY2(qAbs(inDate.secsTo(QDateTime::currentDateTime())) < 300, qPrintable(fields.at(3)));
+        QCOMPARE(fields.at(4), QStringLiteral("2026-12-01"));
+        QCOMPARE(fields.at(5), QStringLiteral("Quarry Lane Tools"));
+        QCOMPARE(fields.at(6), QStringLiteral("Fenwick Joinery"));
+        QCOMPARE(fields.at(7), QStringLiteral("310.25"));
+        QCOMPARE(fields.at(8), QStringLiteral("1"));
+        QCOMPARE(fields.at(9), QStringLiteral("true"));
+        QCOMPARE(fields.at(10),
+                 dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
+        QCOMPARE(fields.at(11), QString());
+
+        for (const QString& folder :
+             {QStringLiteral("received"), QStringLiteral("sent"), QStringLiteral("outbox")}) {
+            const Run empty = cli({QStringLiteral("list"), folder});
+            QCOMPARE(empty.exitCode, 0);
+            QVERIFY2(empty.lines.isEmpty(), qPrintable(folder));
+        }
+    }
+
+    void corpusImportsAndLists()
+    {
+        const QString corpus = qEnvironmentVariable("CORVANA_SHARED_DIR") + QStringLiteral("/corpus/ubl");
+        if (!QDir(corpus).exists())
+            QSKIP("CORVANA_SHARED_DIR holds no UBL corpus");
+        QStringList files;
+        for (const QString& folder : QDir(corpus).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& name :
+                 QDir(corpus + QLatin1Char('/') + folder).entryList({QStringLiteral("*.xml")}))
+                files << QStringLiteral("%1/%2/%3").arg(corpus, folder, name);
+        }
+        QVERIFY(files.size() > 50);
+        const Run import = cli(QStringList(QStringLiteral("import")) + files);
+        QCOMPARE(import.lines.size(), files.size());
+        const int imported =
+            int(import.lines.filter(QRegularExpression(QStringLiteral("^message\t"))).size());
+        QVERIFY(imported > 20);
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.lines.size(), imported);
+    }
+
+    void removeTakesStoredDocumentsAndReportsUnknownOnes()
+    {
+        QCOMPARE(
+            cli({QStringLiteral("import"), fixture(QStringLiteral("invoice-with-contacts.xml"))}).exitCode,
+            0);
+        const QString copy = dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
+        QVERIFY(QFile::exists(copy));
+        const Run unknown = cli({QStringLiteral("remove"), QStringLiteral("0000")});
+        QCOMPARE(unknown.exitCode, 1);
+        QCOMPARE(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.size(), 1);
+
+        const Run removed =
+            cli({QStringLiteral("remove"), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b")});
+        QCOMPARE(removed.exitCode, 0);
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.isEmpty());
+    }
+
+    void renderThenExtractGivesTheUblBack()
+    {
+        const Run render =
+            cli({QStringLiteral("render"), fixture(QStringLiteral("invoice-with-contacts.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        QCOMPARE(render.lines.size(), 1);
+        QFile pdf(render.lines.first());
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+
+        const Run extract = cli({QStringLiteral("extract"), render.lines.first()});
+        QCOMPARE(extract.exitCode, 0);
+        QCOMPARE(extract.lines.size(), 1);
+        QFile ubl(extract.lines.first());
+        QVERIFY(ubl.open(QIODevice::ReadOnly));
+        QVERIFY(ubl.readAll().contains("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
+    }
+
+    void failuresExitOne_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("render no UBL")
+            << QStringList({QStringLiteral("render"), fixture(QStringLiteral("not-an-invoice.xml"))});
+        QTest::newRow("extract without attachment")
+            << QStringList({QStringLiteral("extract"), qEnvironmentVariable("CORVANA_TEST_DATA") +
+                                                           QStringLiteral("/core/blank-page.pdf")});
+    }
+
+    void failuresExitOne()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = cli(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!run.lines.isEmpty());
+        QVERIFY(run.lines.first().startsWith(QLatin1String("error\t")));
+    }
+
+    void usageErrorsExitTwo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("unknown command") << QStringList(QStringLiteral("send"));
+        QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
+        QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
+        QTest::newRow("render two") << QStringList(
+            {QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b")});
+    }
+
+    void usageErrorsExitTwo()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = cli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.lines.isEmpty());
+        QVERIFY(run.errors.contains(QLatin1String("--help")));
+    }
+
+    void helpNamesEveryCommand()
+    {
+        const Run help = cli({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        const QString text = help.lines.join(QLatin1Char('\n'));
+        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE",
+                                 "extract PDF_FILE", "message|warning|error", "ISO 8601"})
+            QVERIFY2(text.contains(QLatin1String(word)), word);
+    }
+
+private:
+    QTemporaryDir m_files;
+};
+
+QTEST_GUILESS_MAIN(TestStoreCli)
+#include "test_store_cli.moc"
