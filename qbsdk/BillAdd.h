@@ -38,7 +38,6 @@ public:
     void setMemo(const QString& memo) { m_memo = memo; }
     // The new line stays valid as long as the request.
     ItemLineAdd& appendItemLineAdd();
-    int itemLineCount() const { return int(m_itemLines.size()); }
 
 protected:
     void writeBody(QXmlStreamWriter& writer) const override;

@@ -2,7 +2,6 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-#include <algorithm>
 #include <cmath>
 
 namespace QbSdk {
@@ -76,13 +75,6 @@ Element& Element::appendChild(Element child)
 {
     m_children.push_back(std::move(child));
     return m_children.back();
-}
-
-void Element::removeChildren(QStringView name)
-{
-    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
-                                    [name](const Element& c) { return c.m_name == name; }),
-                     m_children.end());
 }
 
 void Element::write(QXmlStreamWriter& writer) const

@@ -43,7 +43,6 @@ public:
     void setText(const QString& text) { m_text = text; }
     Element& appendChild(Element child);
     std::vector<Element>& children() { return m_children; }
-    void removeChildren(QStringView name);
 
     // Writes this element and its subtree.
     void write(QXmlStreamWriter& writer) const;

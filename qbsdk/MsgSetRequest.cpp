@@ -1,5 +1,7 @@
 #include "MsgSetRequest.h"
 
+#include "SdkError.h"
+
 #include <QXmlStreamWriter>
 
 namespace QbSdk {
@@ -24,6 +26,11 @@ QString MsgSetRequest::toXMLString() const
     for (const auto& request : m_requests)
         request->write(writer);
     writer.writeEndDocument();
+    // The writer drops characters XML cannot carry (control characters, lone surrogates);
+    // sending the value without them would store something else than was asked.
+    if (writer.hasError())
+        throw SdkError(SdkError::InvalidValue,
+                       QStringLiteral("A value of the request holds a character that qbXML cannot carry."));
     return text;
 }
 

@@ -24,9 +24,6 @@ public:
     // Made by SessionManager::createMsgSetRequest, which checks country and version.
     MsgSetRequest(const QString& country, int majorVersion, int minorVersion);
 
-    const QString& country() const { return m_country; }
-    int majorVersion() const { return m_majorVersion; }
-    int minorVersion() const { return m_minorVersion; }
     void setOnError(OnError onError) { m_onError = onError; }
 
     InvoiceQuery& appendInvoiceQueryRq() { return append<InvoiceQuery>(); }
@@ -39,11 +36,10 @@ public:
     VendorAdd& appendVendorAddRq() { return append<VendorAdd>(); }
     ItemInventoryAdd& appendItemInventoryAddRq() { return append<ItemInventoryAdd>(); }
 
-    int count() const { return int(m_requests.size()); }
-    const Request& request(int index) const { return *m_requests.at(size_t(index)); }
     void clearRequests() { m_requests.clear(); }
 
-    // The message set as qbXML text.
+    // The message set as qbXML text. Raises SdkError::InvalidValue when a value holds a
+    // character XML cannot carry.
     QString toXMLString() const;
 
 private:

@@ -78,8 +78,6 @@ class IncludeRetElementList
 public:
     // Raises SdkError::InvalidValue for a name longer than the 50 characters qbXML allows.
     void add(const QString& name);
-    int count() const { return int(m_names.size()); }
-    const QStringList& names() const { return m_names; }
     void write(QXmlStreamWriter& writer) const;
 
 private:

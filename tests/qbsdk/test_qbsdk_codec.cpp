@@ -342,6 +342,10 @@ void TestQbSdkCodec::escapesHostileText()
     }
     QVERIFY(!reader.hasError());
     QCOMPARE(name, hostile);
+
+    // A control character cannot travel in XML: refused rather than silently dropped.
+    set->appendVendorAddRq().setName(QStringLiteral("Bell") + QChar(1) + QStringLiteral("Co"));
+    QVERIFY_THROWS_EXCEPTION(SdkError, set->toXMLString());
 }
 
 void TestQbSdkCodec::checksValues_data()
