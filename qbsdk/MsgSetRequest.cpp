@@ -16,8 +16,11 @@ QString MsgSetRequest::toXMLString() const
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
+    // Editions other than the US one carry their country before the version ("CA3.0").
+    const QString edition = m_country == QLatin1String("US") ? QString() : m_country;
     writer.writeProcessingInstruction(
-        QStringLiteral("qbxml"), QStringLiteral("version=\"%1.%2\"").arg(m_majorVersion).arg(m_minorVersion));
+        QStringLiteral("qbxml"),
+        QStringLiteral("version=\"%1%2.%3\"").arg(edition).arg(m_majorVersion).arg(m_minorVersion));
     writer.writeStartElement(QStringLiteral("QBXML"));
     writer.writeStartElement(QStringLiteral("QBXMLMsgsRq"));
     writer.writeAttribute(QStringLiteral("onError"), m_onError == StopOnError
