@@ -95,7 +95,9 @@ void TestQbSdkSession::init()
 
 void TestQbSdkSession::callsInOrder()
 {
-    const QString company = fixture(QStringLiteral("small-company.xml"));
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("company.xml"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("small-company.xml")), company));
     SessionManager session;
     QCOMPARE(failureOf([&] { session.beginSession(company, SessionManager::DoNotCare); }),
              SdkError::NotConnected);
@@ -117,6 +119,11 @@ void TestQbSdkSession::callsInOrder()
     QCOMPARE(session.doRequests(*set).responseList().at(0).statusCode(), 0);
     QCOMPARE(failureOf([&] { session.doRequestsFromXMLString(QStringLiteral("<QBXML><Oops/></QBXML>")); }),
              SdkError::MalformedRequest);
+    const QString withEntity =
+        QStringLiteral("<!DOCTYPE QBXML [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><QBXML>"
+                       "<QBXMLMsgsRq onError=\"stopOnError\"><VendorAddRq><VendorAdd>"
+                       "<Name>&x;</Name></VendorAdd></VendorAddRq></QBXMLMsgsRq></QBXML>");
+    QCOMPARE(failureOf([&] { session.doRequestsFromXMLString(withEntity); }), SdkError::MalformedRequest);
     session.closeConnection();
     QVERIFY(!session.isSessionOpen());
     QVERIFY(!session.isConnected());
