@@ -80,6 +80,12 @@ void CorpusTest::initTestCase()
     }
     m_invoices.sort();
     m_refused.sort();
+    // Our own fixtures for what the corpus may not show: the name falls back to the first
+    // identification, or stays empty; unusual prefixes; a template with extensions.
+    const QString data = qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/ostrel/");
+    for (const char* name :
+         {"supplier-without-name.xml", "unusual-prefixes.xml", "template-with-extensions.xml"})
+        m_invoices << data + QLatin1String(name);
     QVERIFY(m_invoices.size() > 100);
     QVERIFY(!m_refused.isEmpty());
 
@@ -96,7 +102,9 @@ void CorpusTest::addRows(const QStringList& files)
 {
     QTest::addColumn<QString>("file");
     for (const QString& file : files)
-        QTest::newRow(qPrintable(file.mid(m_shared.size() + 12))) << file;
+        QTest::newRow(
+            qPrintable(QFileInfo(file).dir().dirName() + QLatin1Char('/') + QFileInfo(file).fileName()))
+            << file;
 }
 
 void CorpusTest::inspectAgreesWithXPath_data()
