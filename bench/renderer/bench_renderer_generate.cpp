@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -105,11 +104,12 @@ int main(int argc, char** argv)
 
             QFile::remove(attached);
             timer.start();
-            const bool ok = runs(QStringLiteral("fop"), {QStringLiteral("-q"), QStringLiteral("-c"), configuration,
-                                                         QStringLiteral("-xml"), sample, QStringLiteral("-xsl"),
-                                                         stylesheet, QStringLiteral("-pdf"), rendered}) &&
-                            runs(QStringLiteral("pdftk"), {rendered, QStringLiteral("attach_files"), sample,
-                                                           QStringLiteral("output"), attached});
+            const bool ok =
+                runs(QStringLiteral("fop"),
+                     {QStringLiteral("-q"), QStringLiteral("-c"), configuration, QStringLiteral("-xml"),
+                      sample, QStringLiteral("-xsl"), stylesheet, QStringLiteral("-pdf"), rendered}) &&
+                runs(QStringLiteral("pdftk"),
+                     {rendered, QStringLiteral("attach_files"), sample, QStringLiteral("output"), attached});
             tools.push_back(timer.nsecsElapsed() / 1e9);
             if (!ok) {
                 std::fprintf(stderr, "fop or pdftk failed for %s\n", qPrintable(sample));

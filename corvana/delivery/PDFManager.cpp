@@ -4,8 +4,6 @@
 #include "ResultLog.h"
 #include "Utils.h"
 
-#include <ostrel/Invoice.h>
-
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -14,8 +12,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUrl>
-
 #include <exception>
+#include <ostrel/Invoice.h>
 
 namespace Halvek::Invoicer {
 
@@ -26,7 +24,7 @@ constexpr int toolTimeout = 30000; // milliseconds, for each child process
 struct ToolRun
 {
     bool started = false;
-    bool finished = false; // within the time limit; a child still running then has been killed
+    bool finished = false;  // within the time limit; a child still running then has been killed
     bool succeeded = false; // finished normally with exit code 0
     QByteArray standardOutput;
     QByteArray standardError;
@@ -146,8 +144,9 @@ QString generatePDF(const QString& xml)
         QString message = tr("Unable to generate PDF file.") + QLatin1Char('\n');
         if (!run.finished)
             message += tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
-        message += tr("Tool returned: ") + QLatin1Char('"') + toolText(withoutLauncherNote(run.standardError))
-            + toolText(run.standardOutput) + QLatin1Char('"');
+        message += tr("Tool returned: ") + QLatin1Char('"') +
+                   toolText(withoutLauncherNote(run.standardError)) + toolText(run.standardOutput) +
+                   QLatin1Char('"');
         ResultLog::instance().addError(withHtmlBreaks(message));
         return QString();
     }

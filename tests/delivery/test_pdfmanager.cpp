@@ -53,8 +53,8 @@ ToolResult runTool(const QString& program, const QStringList& arguments)
 
 QString pdfText(const QString& pdf)
 {
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                 QStringLiteral("-")})
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
         .output;
 }
 
@@ -154,7 +154,8 @@ private slots:
         QVERIFY2(check.exitCode == 0, qPrintable(check.output));
 
         const QString text = pdfText(pdf);
-        for (const char* shown : {"INV-2041", "Brightwater Joinery Ltd", "Kestrel Outfitters GmbH", "1,537.50 EUR"})
+        for (const char* shown :
+             {"INV-2041", "Brightwater Joinery Ltd", "Kestrel Outfitters GmbH", "1,537.50 EUR"})
             QVERIFY2(text.contains(QLatin1String(shown)), shown);
 
         const QString ubl = extractUBL(pdf);
@@ -168,8 +169,8 @@ private slots:
         QTest::addColumn<QString>("stylesheet");
         QTest::addColumn<QString>("diagnostic");
         QTest::newRow("no stylesheet chosen") << QString() << QStringLiteral("empty -xsl value");
-        QTest::newRow("stylesheet missing") << m_dir.filePath(QStringLiteral("gone.xsl"))
-                                            << QStringLiteral("stylesheet not found");
+        QTest::newRow("stylesheet missing")
+            << m_dir.filePath(QStringLiteral("gone.xsl")) << QStringLiteral("stylesheet not found");
     }
 
     void rendererFailureIsOneErrorWithItsDiagnostics()
@@ -186,8 +187,9 @@ private slots:
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().kind, int(Halvek::Invoicer::KindError));
         const QString text = entries.first().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Unable to generate PDF file.<br>Tool returned: \"ubl2pdf: ")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.startsWith(QStringLiteral("Unable to generate PDF file.<br>Tool returned: \"ubl2pdf: ")),
+            qPrintable(text));
         QVERIFY2(text.contains(diagnostic), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("<br>\"")), qPrintable(text)); // the tool's last line break
         QVERIFY(!text.contains(QLatin1Char('\n')));
@@ -202,8 +204,8 @@ private slots:
         EnvironmentGuard path("PATH");
         QTemporaryDir bin;
         QVERIFY(!writeScript(bin.path(), QStringLiteral("echo 'out <i>first</i>'\n"
-                                                         "printf 'err & one\\r\\nerr two\\n' >&2\n"
-                                                         "exit 3"))
+                                                        "printf 'err & one\\r\\nerr two\\n' >&2\n"
+                                                        "exit 3"))
                      .isEmpty());
         qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
 
@@ -231,7 +233,8 @@ private slots:
         EnvironmentGuard path("PATH");
         QTemporaryDir bin;
         const QString pidFile = bin.filePath(QStringLiteral("pid"));
-        QVERIFY(!writeScript(bin.path(), QStringLiteral("echo $$ > '%1'\nexec sleep 120").arg(pidFile)).isEmpty());
+        QVERIFY(!writeScript(bin.path(), QStringLiteral("echo $$ > '%1'\nexec sleep 120").arg(pidFile))
+                     .isEmpty());
         qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
 
         QElapsedTimer timer;
@@ -310,11 +313,11 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("UBL 2.1 invoice") << QStringLiteral("oca-edi__AzureInterior.pdf")
-                                         << QStringLiteral("UBL-Invoice-2.1.xml");
+        QTest::newRow("UBL 2.1 invoice")
+            << QStringLiteral("oca-edi__AzureInterior.pdf") << QStringLiteral("UBL-Invoice-2.1.xml");
         QTest::newRow("UBL quotation") << QStringLiteral("oca-edi__quote-PO00004.pdf") << QString();
-        QTest::newRow("CII with picture and PDF") << QStringLiteral("horstoeko-zugferd__pdf_zf_en16931_2.pdf")
-                                                  << QString();
+        QTest::newRow("CII with picture and PDF")
+            << QStringLiteral("horstoeko-zugferd__pdf_zf_en16931_2.pdf") << QString();
     }
 
     void extractFromThirdPartyPdfs()
@@ -355,13 +358,14 @@ private slots:
         QVERIFY(!QFileInfo::exists(parentName));
         const QString pdf = m_dir.filePath(QStringLiteral("names-with-directories.pdf"));
         const QString ubl = fixture(QStringLiteral("invoice.xml"));
-        const ToolResult made = runTool(
-            QStringLiteral("qpdf"),
-            {fixture(QStringLiteral("one-blank-page.pdf")), pdf, QStringLiteral("--add-attachment"), ubl,
-             QStringLiteral("--key=a"), QStringLiteral("--filename=../x.xml"), QStringLiteral("--"),
-             QStringLiteral("--add-attachment"), ubl, QStringLiteral("--key=b"),
-             QStringLiteral("--filename=") + absoluteName, QStringLiteral("--"), QStringLiteral("--add-attachment"),
-             ubl, QStringLiteral("--key=c"), QStringLiteral("--filename=sub/dir/y.xml"), QStringLiteral("--")});
+        const ToolResult made =
+            runTool(QStringLiteral("qpdf"),
+                    {fixture(QStringLiteral("one-blank-page.pdf")), pdf, QStringLiteral("--add-attachment"),
+                     ubl, QStringLiteral("--key=a"), QStringLiteral("--filename=../x.xml"),
+                     QStringLiteral("--"), QStringLiteral("--add-attachment"), ubl, QStringLiteral("--key=b"),
+                     QStringLiteral("--filename=") + absoluteName, QStringLiteral("--"),
+                     QStringLiteral("--add-attachment"), ubl, QStringLiteral("--key=c"),
+                     QStringLiteral("--filename=sub/dir/y.xml"), QStringLiteral("--")});
         QVERIFY2(made.exitCode == 0, qPrintable(made.output));
 
         const QStringList files = PDFManager::unpackFiles(pdf);

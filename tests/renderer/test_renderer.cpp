@@ -47,11 +47,12 @@ Run runProgram(const QString& program, const QStringList& arguments, QString* st
 Run render(const QStringList& options)
 {
     return runProgram(QStringLiteral("java"),
-                      QStringList{QStringLiteral("-classpath"), appDir() + QStringLiteral("/ubl2un/ubl2pdf.jar"),
+                      QStringList{QStringLiteral("-classpath"),
+                                  appDir() + QStringLiteral("/ubl2un/ubl2pdf.jar"),
                                   QStringLiteral("-Djavax.xml.transform.TransformerFactory="
                                                  "com.icl.saxon.TransformerFactoryImpl"),
-                                  QStringLiteral("d.m")}
-                          + options);
+                                  QStringLiteral("d.m")} +
+                          options);
 }
 
 // The text of a PDF with every run of white space (line breaks of wrapped cells, the
@@ -59,8 +60,8 @@ Run render(const QStringList& options)
 QString pdfText(const QString& pdf)
 {
     QString text;
-    runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")},
-               &text);
+    runProgram(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, &text);
     return text.simplified();
 }
 
@@ -84,21 +85,26 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("Bosnian") << QStringLiteral("BiH")
                                  << QStringList{QStringLiteral("Prodavač"), QStringLiteral("Datum dospijeća"),
-                                                QStringLiteral("Međuzbir stavki"), QStringLiteral("Broj narudžbe"),
+                                                QStringLiteral("Međuzbir stavki"),
+                                                QStringLiteral("Broj narudžbe"),
                                                 QStringLiteral("1.537,50 EUR")};
         QTest::newRow("Czech") << QStringLiteral("CZ")
-                               << QStringList{QStringLiteral("Odběratel"), QStringLiteral("Datum zdanitelného plnění"),
+                               << QStringList{QStringLiteral("Odběratel"),
+                                              QStringLiteral("Datum zdanitelného plnění"),
                                               QStringLiteral("Součet řádků"), QStringLiteral("K úhradě"),
                                               QStringLiteral("1 537,50 EUR")};
         QTest::newRow("Danish") << QStringLiteral("DA")
                                 << QStringList{QStringLiteral("Sælger"), QStringLiteral("Køber"),
-                                               QStringLiteral("Betalingsvilkår"), QStringLiteral("1.537,50 EUR")};
+                                               QStringLiteral("Betalingsvilkår"),
+                                               QStringLiteral("1.537,50 EUR")};
         QTest::newRow("German") << QStringLiteral("DE")
-                                << QStringList{QStringLiteral("Verkäufer"), QStringLiteral("Fälligkeitsdatum"),
+                                << QStringList{QStringLiteral("Verkäufer"),
+                                               QStringLiteral("Fälligkeitsdatum"),
                                                QStringLiteral("Aufschlüsselung der Umsatzsteuer"),
                                                QStringLiteral("Hafenstraße"), QStringLiteral("1.537,50 EUR")};
         QTest::newRow("English") << QStringLiteral("EN")
-                                 << QStringList{QStringLiteral("Amount payable"), QStringLiteral("Tax point date"),
+                                 << QStringList{QStringLiteral("Amount payable"),
+                                                QStringLiteral("Tax point date"),
                                                 QStringLiteral("1,537.50 EUR")};
         QTest::newRow("Spanish") << QStringLiteral("ES")
                                  << QStringList{QStringLiteral("Número de factura"),
@@ -110,29 +116,35 @@ private slots:
                                                 QStringLiteral("1 537,50 EUR")};
         QTest::newRow("French") << QStringLiteral("FR")
                                 << QStringList{QStringLiteral("Date d'échéance"),
-                                               QStringLiteral("Référence de commande"), QStringLiteral("Net à payer"),
-                                               QStringLiteral("1 537,50 EUR")};
+                                               QStringLiteral("Référence de commande"),
+                                               QStringLiteral("Net à payer"), QStringLiteral("1 537,50 EUR")};
         QTest::newRow("Icelandic") << QStringLiteral("IS")
-                                   << QStringList{QStringLiteral("Greiðsluskilmálar"), QStringLiteral("Vara/þjónusta"),
-                                                  QStringLiteral("Pöntunarnúmer"), QStringLiteral("1.537,50 EUR")};
+                                   << QStringList{QStringLiteral("Greiðsluskilmálar"),
+                                                  QStringLiteral("Vara/þjónusta"),
+                                                  QStringLiteral("Pöntunarnúmer"),
+                                                  QStringLiteral("1.537,50 EUR")};
         QTest::newRow("Italian") << QStringLiteral("IT")
                                  << QStringList{QStringLiteral("Quantità"), QStringLiteral("Unità di misura"),
                                                 QStringLiteral("Data di esigibilità dell'IVA"),
                                                 QStringLiteral("1.537,50 EUR")};
         QTest::newRow("Dutch") << QStringLiteral("NL")
-                               << QStringList{QStringLiteral("Factuurnummer"), QStringLiteral("Betalingsvoorwaarden"),
+                               << QStringList{QStringLiteral("Factuurnummer"),
+                                              QStringLiteral("Betalingsvoorwaarden"),
                                               QStringLiteral("Te betalen"), QStringLiteral("1.537,50 EUR")};
         QTest::newRow("Norwegian") << QStringLiteral("NO")
                                    << QStringList{QStringLiteral("Kjøper"), QStringLiteral("Beløp"),
-                                                  QStringLiteral("Å betale"), QStringLiteral("Betalingsvilkår"),
+                                                  QStringLiteral("Å betale"),
+                                                  QStringLiteral("Betalingsvilkår"),
                                                   QStringLiteral("1 537,50 EUR")};
         QTest::newRow("Portuguese") << QStringLiteral("PT")
                                     << QStringList{QStringLiteral("Data de emissão"),
                                                    QStringLiteral("Condições de pagamento"),
-                                                   QStringLiteral("Preço unitário"), QStringLiteral("1.537,50 EUR")};
+                                                   QStringLiteral("Preço unitário"),
+                                                   QStringLiteral("1.537,50 EUR")};
         QTest::newRow("Slovak") << QStringLiteral("SK")
                                 << QStringList{QStringLiteral("Dodávateľ"), QStringLiteral("Splatnosť"),
-                                               QStringLiteral("Súčet položiek"), QStringLiteral("1 537,50 EUR")};
+                                               QStringLiteral("Súčet položiek"),
+                                               QStringLiteral("1 537,50 EUR")};
     }
 
     void everyLanguageRendersItsLetters()
@@ -140,7 +152,8 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QStringList, shown);
         const QString pdf = m_dir.filePath(language + QStringLiteral(".pdf"));
-        const Run run = render({QStringLiteral("-xml"), fixture(QStringLiteral("delivery"), QStringLiteral("invoice.xml")),
+        const Run run = render({QStringLiteral("-xml"),
+                                fixture(QStringLiteral("delivery"), QStringLiteral("invoice.xml")),
                                 QStringLiteral("-xsl"), stylesheet(language), QStringLiteral("-pdf"), pdf});
         QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
         // A letter the font lacks would be set as "#" and reported on standard error.
@@ -150,8 +163,8 @@ private slots:
         QVERIFY2(!text.contains(QLatin1Char('#')), qPrintable(text));
         for (const QString& expected : shown)
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
-        for (const char* data : {"INV-2041", "Brightwater Joinery Ltd", "Kestrel Outfitters GmbH", "IE6388047V",
-                                 "Oak display shelf, 180 cm", "2026-12-30", "30 days net"})
+        for (const char* data : {"INV-2041", "Brightwater Joinery Ltd", "Kestrel Outfitters GmbH",
+                                 "IE6388047V", "Oak display shelf, 180 cm", "2026-12-30", "30 days net"})
             QVERIFY2(text.contains(QLatin1String(data)), data);
     }
 
@@ -178,8 +191,8 @@ private slots:
         if (shared.isEmpty() || !QFileInfo::exists(xml))
             QSKIP("the third-party corpus (CORVANA_SHARED_DIR) is not available");
         const QString pdf = m_dir.filePath(QStringLiteral("third-party.pdf"));
-        const Run run = render({QStringLiteral("-xml"), xml, QStringLiteral("-xsl"), stylesheet(QStringLiteral("EN")),
-                                QStringLiteral("-pdf"), pdf});
+        const Run run = render({QStringLiteral("-xml"), xml, QStringLiteral("-xsl"),
+                                stylesheet(QStringLiteral("EN")), QStringLiteral("-pdf"), pdf});
         QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
         QVERIFY2(!run.standardError.contains(QStringLiteral("not available")), qPrintable(run.standardError));
         const QString text = pdfText(pdf);
@@ -199,31 +212,45 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("diagnostic");
         QTest::newRow("no options") << QStringList() << 2 << QStringLiteral("required");
-        QTest::newRow("value missing") << QStringList{QStringLiteral("-xml")} << 2 << QStringLiteral("needs a value");
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("-fo"), pdf} << 2
-                                        << QStringLiteral("unknown option -fo");
-        QTest::newRow("empty stylesheet") << QStringList{QStringLiteral("-xml"), invoice, QStringLiteral("-xsl"),
-                                                         QString(), QStringLiteral("-pdf"), pdf}
-                                          << 2 << QStringLiteral("empty -xsl");
+        QTest::newRow("value missing")
+            << QStringList{QStringLiteral("-xml")} << 2 << QStringLiteral("needs a value");
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("-fo"), pdf} << 2 << QStringLiteral("unknown option -fo");
+        QTest::newRow("empty stylesheet")
+            << QStringList{QStringLiteral("-xml"), invoice, QStringLiteral("-xsl"), QString(),
+                           QStringLiteral("-pdf"), pdf}
+            << 2 << QStringLiteral("empty -xsl");
         QTest::newRow("stylesheet missing")
-            << QStringList{QStringLiteral("-xml"), invoice, QStringLiteral("-xsl"), m_dir.filePath(QStringLiteral("x.xsl")),
+            << QStringList{QStringLiteral("-xml"), invoice,
+                           QStringLiteral("-xsl"), m_dir.filePath(QStringLiteral("x.xsl")),
                            QStringLiteral("-pdf"), pdf}
             << 3 << QStringLiteral("stylesheet not found");
-        QTest::newRow("invoice missing") << QStringList{QStringLiteral("-xml"), m_dir.filePath(QStringLiteral("x.xml")),
-                                                        QStringLiteral("-xsl"), en, QStringLiteral("-pdf"), pdf}
-                                         << 3 << QStringLiteral("UBL file not found");
+        QTest::newRow("invoice missing")
+            << QStringList{QStringLiteral("-xml"), m_dir.filePath(QStringLiteral("x.xml")),
+                           QStringLiteral("-xsl"), en,
+                           QStringLiteral("-pdf"), pdf}
+            << 3 << QStringLiteral("UBL file not found");
         QTest::newRow("not an invoice")
-            << QStringList{QStringLiteral("-xml"), fixture(QStringLiteral("renderer"), QStringLiteral("not-an-invoice.xml")),
-                           QStringLiteral("-xsl"), en, QStringLiteral("-pdf"), pdf}
+            << QStringList{QStringLiteral("-xml"),
+                           fixture(QStringLiteral("renderer"), QStringLiteral("not-an-invoice.xml")),
+                           QStringLiteral("-xsl"),
+                           en,
+                           QStringLiteral("-pdf"),
+                           pdf}
             << 4 << QStringLiteral("not a UBL Invoice");
         QTest::newRow("external entity")
             << QStringList{QStringLiteral("-xml"),
-                           fixture(QStringLiteral("renderer"), QStringLiteral("invoice-with-external-entity.xml")),
-                           QStringLiteral("-xsl"), en, QStringLiteral("-pdf"), pdf}
+                           fixture(QStringLiteral("renderer"),
+                                   QStringLiteral("invoice-with-external-entity.xml")),
+                           QStringLiteral("-xsl"),
+                           en,
+                           QStringLiteral("-pdf"),
+                           pdf}
             << 4 << QStringLiteral("DOCTYPE");
         QTest::newRow("output folder missing")
-            << QStringList{QStringLiteral("-xml"), invoice, QStringLiteral("-xsl"), en, QStringLiteral("-pdf"),
-                           m_dir.filePath(QStringLiteral("no/such/folder/out.pdf"))}
+            << QStringList{QStringLiteral("-xml"), invoice,
+                           QStringLiteral("-xsl"), en,
+                           QStringLiteral("-pdf"), m_dir.filePath(QStringLiteral("no/such/folder/out.pdf"))}
             << 4 << QStringLiteral("rendering failed");
     }
 
