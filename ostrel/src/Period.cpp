@@ -20,21 +20,6 @@ Period& Period::operator=(const Period& other)
 
 Period::Period(detail::Node* node) : Element(node, kType) {}
 
-bool Period::isStartDateSet() const
-{
-    return has(detail::Ns::Cbc, u"StartDate");
-}
-
-Date* Period::getStartDate()
-{
-    return single<Date>(detail::Ns::Cbc, u"StartDate");
-}
-
-void Period::setStartDate(const Date& value)
-{
-    assign(detail::Ns::Cbc, u"StartDate", value);
-}
-
 bool Period::isEndDateSet() const
 {
     return has(detail::Ns::Cbc, u"EndDate");

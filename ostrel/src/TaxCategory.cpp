@@ -20,21 +20,6 @@ TaxCategory& TaxCategory::operator=(const TaxCategory& other)
 
 TaxCategory::TaxCategory(detail::Node* node) : Element(node, kType) {}
 
-bool TaxCategory::isIDSet() const
-{
-    return has(detail::Ns::Cbc, u"ID");
-}
-
-Identifier* TaxCategory::getID()
-{
-    return single<Identifier>(detail::Ns::Cbc, u"ID");
-}
-
-void TaxCategory::setID(const Identifier& value)
-{
-    assign(detail::Ns::Cbc, u"ID", value);
-}
-
 bool TaxCategory::isPercentSet() const
 {
     return has(detail::Ns::Cbc, u"Percent");

@@ -20,36 +20,6 @@ TaxScheme& TaxScheme::operator=(const TaxScheme& other)
 
 TaxScheme::TaxScheme(detail::Node* node) : Element(node, kType) {}
 
-bool TaxScheme::isIDSet() const
-{
-    return has(detail::Ns::Cbc, u"ID");
-}
-
-Identifier* TaxScheme::getID()
-{
-    return single<Identifier>(detail::Ns::Cbc, u"ID");
-}
-
-void TaxScheme::setID(const Identifier& value)
-{
-    assign(detail::Ns::Cbc, u"ID", value);
-}
-
-bool TaxScheme::isNameSet() const
-{
-    return has(detail::Ns::Cbc, u"Name");
-}
-
-Name* TaxScheme::getName()
-{
-    return single<Name>(detail::Ns::Cbc, u"Name");
-}
-
-void TaxScheme::setName(const Name& value)
-{
-    assign(detail::Ns::Cbc, u"Name", value);
-}
-
 bool TaxScheme::isTaxTypeCodeSet() const
 {
     return has(detail::Ns::Cbc, u"TaxTypeCode");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <ostrel/Element.h>
-#include <ostrel/Identifier.h>
 #include <ostrel/Numeric.h>
 #include <ostrel/TaxScheme.h>
 
@@ -14,10 +13,6 @@ public:
     TaxCategory();
     TaxCategory(const TaxCategory& other);
     TaxCategory& operator=(const TaxCategory& other);
-
-    bool isIDSet() const;
-    Identifier* getID();
-    void setID(const Identifier& value);
 
     bool isPercentSet() const;
     Numeric* getPercent();

@@ -2,8 +2,6 @@
 
 #include <ostrel/Code.h>
 #include <ostrel/Element.h>
-#include <ostrel/Identifier.h>
-#include <ostrel/Name.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -14,14 +12,6 @@ public:
     TaxScheme();
     TaxScheme(const TaxScheme& other);
     TaxScheme& operator=(const TaxScheme& other);
-
-    bool isIDSet() const;
-    Identifier* getID();
-    void setID(const Identifier& value);
-
-    bool isNameSet() const;
-    Name* getName();
-    void setName(const Name& value);
 
     bool isTaxTypeCodeSet() const;
     Code* getTaxTypeCode();
