@@ -28,9 +28,10 @@ public:
 
     // True when the folder holds a record with this ID and sender name, both compared ignoring
     // letter case as the store matches records. The duplicate checks of an import ask this for
-    // every file, so a store should answer without building a Document per record; this
-    // fallback builds the list and releases it at once.
-    virtual bool containsDocument(bool received, int status, const QString& id, const QString& senderName);
+    // every file: answered from the records, it spares building and releasing two whole folders
+    // of Documents per file.
+    virtual bool containsDocument(bool received, int status, const QString& id,
+                                  const QString& senderName) = 0;
 };
 
 } // namespace Halvek::Invoicer
