@@ -72,7 +72,7 @@ QString plainText(QString text)
 }
 
 // Prints the result log; true when it holds an error.
-bool printLog()
+bool printLog(QTextStream& stream = out())
 {
     bool failed = false;
     for (const ResultEntry& entry : ResultLog::instance().entries()) {
@@ -80,9 +80,9 @@ bool printLog()
                            : entry.kind == KindWarning ? "warning"
                                                        : "message";
         failed = failed || entry.kind == KindError;
-        out() << kind << '\t' << plainText(entry.text) << '\n';
+        stream << kind << '\t' << plainText(entry.text) << '\n';
     }
-    out().flush();
+    stream.flush();
     return failed;
 }
 
@@ -181,6 +181,8 @@ int listFolder(const QString& folder)
         printDocument(document);
     out().flush();
     qDeleteAll(documents);
+    // Standard output is the list; what the store had to say (a file kept aside) goes beside it.
+    printLog(err());
     return 0;
 }
 

@@ -116,6 +116,18 @@ private slots:
         QCOMPARE(list.lines.size(), imported);
     }
 
+    void listKeepsAnUnreadableStoreAsideAndSaysSo()
+    {
+        QVERIFY(QDir().mkpath(dataDirectory()));
+        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")),
+                            dataDirectory() + QStringLiteral("/ssseee")));
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY(list.lines.isEmpty());
+        QVERIFY2(list.errors.startsWith(QLatin1String("warning\t")), qPrintable(list.errors));
+        QCOMPARE(QDir(dataDirectory()).entryList({QStringLiteral("ssseee.unreadable-*")}).size(), 1);
+    }
+
     void removeTakesStoredDocumentsAndReportsUnknownOnes()
     {
         QCOMPARE(
