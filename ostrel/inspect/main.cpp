@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <exception>
 #include <ostrel/Invoice.h>
+
+#include <QString>
+
 #include <string>
 
 using namespace Halvek::Ostrel;
@@ -12,26 +15,7 @@ namespace {
 
 std::string utf8(const std::wstring& text)
 {
-    std::string out;
-    for (wchar_t w : text) {
-        const auto c = static_cast<char32_t>(w);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
+    return QString::fromStdWString(text).toStdString();
 }
 
 // Keeps one record per line: tabs, line breaks and backslashes inside values are escaped.
