@@ -12,10 +12,16 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
 #include <streambuf>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Halvek::Invoicer {
 
@@ -169,6 +175,104 @@ QString copyStem(const QString& uuid)
     return digest(uuid);
 }
 
+// Closes a descriptor when it goes out of scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int fd() const { return m_fd; }
+    // Closes now, so that a failed close can be seen.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool copyContent(int from, int to)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!writeAll(to, buffer, got))
+            return false;
+    }
+}
+
+// Copies a regular file with the source's permissions to a destination that does not exist
+// yet. The bytes go to a hidden temporary file beside the destination, which takes the final
+// name only when complete and only if no file holds that name: a failure or a crash midway
+// never leaves a partial copy under the final name, and an existing file is never replaced.
+// Nothing is flushed to disk here; the store does that for all its copies at commit, since a
+// flush per file costs more than the copy itself.
+bool copyFile(const QString& source, const QString& destination)
+{
+    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat info;
+    if (in.fd() < 0 || ::fstat(in.fd(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const QFileInfo target(destination);
+    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                                             target.fileName() + QStringLiteral(".part-XXXXXX"));
+    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.fd() < 0)
+        return false;
+    const bool written = ::fchmod(out.fd(), info.st_mode & 0777) == 0 && copyContent(in.fd(), out.fd());
+    if (out.close() && written &&
+        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, QFile::encodeName(destination).constData(),
+                    RENAME_NOREPLACE) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+// Flushes a file's content to disk; a file that is gone has nothing left to keep.
+bool syncFile(const QString& path)
+{
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.fd() < 0)
+        return errno == ENOENT;
+    return ::fdatasync(file.fd()) == 0 && file.close();
+}
+
+bool syncDirectory(const QString& path)
+{
+    Descriptor directory(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return directory.fd() >= 0 && ::fsync(directory.fd()) == 0 && directory.close();
+}
+
 bool inDirectory(const QString& path, const QString& directory)
 {
     const QString parent = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
@@ -223,6 +327,7 @@ void XMLDBManager::open(QString name)
     m_index.clear();
     m_indexValid = false;
     m_writeBlocked = false;
+    m_unsyncedCopies.clear();
     const QString path = databasePath();
     if (QFileInfo::exists(path)) {
         std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
@@ -290,6 +395,9 @@ bool XMLDBManager::writeFile()
     } catch (const std::exception&) {
         return false;
     }
+    // The copies the new records name reach the disk before the store file that names them.
+    if (!syncCopies())
+        return false;
     // A new file renamed over the old one: a crash or a full disk mid-write leaves the last
     // committed store in place instead of a truncated one.
     QSaveFile file(path);
@@ -312,6 +420,25 @@ bool XMLDBManager::writeFile()
         return false;
     }
     return file.commit();
+}
+
+bool XMLDBManager::syncCopies()
+{
+    if (m_unsyncedCopies.isEmpty())
+        return true;
+    QSet<QString> directories;
+    for (const QString& path : std::as_const(m_unsyncedCopies)) {
+        if (!syncFile(path))
+            return false;
+        directories.insert(QFileInfo(path).absolutePath());
+    }
+    // The names the copies were given live in their directory.
+    for (const QString& directory : std::as_const(directories)) {
+        if (!syncDirectory(directory))
+            return false;
+    }
+    m_unsyncedCopies.clear();
+    return true;
 }
 
 QList<Document*> XMLDBManager::documents(bool received, int status)
@@ -442,7 +569,11 @@ void XMLDBManager::adoptFiles(Document* document)
         if (path.isEmpty() || inDirectory(path, directory))
             return path;
         const QString destination = QStringLiteral("%1/%2%3").arg(directory, stem, suffix);
-        if (QFile::copy(path, destination) || QFileInfo::exists(destination))
+        if (copyFile(path, destination)) {
+            m_unsyncedCopies.append(destination);
+            return destination;
+        }
+        if (QFileInfo::exists(destination))
             return destination;
         return path;
     };

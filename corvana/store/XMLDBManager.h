@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPair>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -55,6 +56,7 @@ private:
     using Key = QPair<QString, QString>;
 
     bool writeFile();
+    bool syncCopies();
     void keepAside(const QString& path);
     DBDocument* findByIdAndSender(Document* document);
     int findByUuid(const QString& uuid) const;
@@ -68,6 +70,8 @@ private:
     // Record positions by case-folded ID and sender name; rebuilt after a removal.
     QHash<Key, QVector<int>> m_index;
     bool m_indexValid = false;
+    // Files copied into the data directory since the last commit, not yet flushed to disk.
+    QStringList m_unsyncedCopies;
 };
 
 } // namespace Halvek::Invoicer

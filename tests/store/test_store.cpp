@@ -10,8 +10,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
 
 using Halvek::Invoicer::Document;
 using Halvek::Invoicer::ResultLog;
@@ -60,6 +62,32 @@ QStringList ids(const QList<Document*>& documents)
         list << document->id();
     return list;
 }
+
+// Lowers the largest file this process may write, as a full disk would, while in scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        // Past the limit a write fails instead of the process being stopped by the signal.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
 
 // The text of every <InDate> element of a store file, in file order.
 QStringList inDatesWritten(const QString& path)
@@ -216,6 +244,48 @@ private slots:
         QVERIFY(copy.exists());
         QVERIFY(!copy.fileName().contains(QLatin1String("..")));
         QVERIFY(!QFile::exists(XMLDBManager::dataDirectory() + QStringLiteral("/../../../escaped.xml")));
+    }
+
+    void copyFailingMidwayLeavesNoFileUnderTheFinalName()
+    {
+        const QString ubl = m_sources.filePath(QStringLiteral("large.xml"));
+        writeFile(ubl, QByteArray(256 * 1024, 'x'));
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-9"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("cut-short"));
+        document->setUBLFile(ubl);
+        {
+            // Writes beyond 64 KB fail, as on a full disk, once the copy has begun.
+            const FileSizeLimit limit(64 * 1024);
+            store.addDocument(document.get());
+        }
+        QCOMPARE(document->heldUBLFile(), ubl);
+        const QDir directory(XMLDBManager::dataDirectory());
+        QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(store.commit());
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        QCOMPARE(reopened.documents(true, 1).first()->heldUBLFile(), ubl);
+    }
+
+    void existingCopyIsNeverReplaced()
+    {
+        const QString ubl = m_sources.filePath(QStringLiteral("again.xml"));
+        writeFile(ubl, "<Invoice>new</Invoice>");
+        const QString copy = XMLDBManager::dataDirectory() + QStringLiteral("/kept.xml");
+        writeFile(copy, "<Invoice>earlier</Invoice>");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-10"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("kept"));
+        document->setUBLFile(ubl);
+        store.addDocument(document.get());
+        QCOMPARE(document->heldUBLFile(), copy);
+        QCOMPARE(readAll(copy), QByteArray("<Invoice>earlier</Invoice>"));
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("kept.xml")));
+        QVERIFY(store.commit());
     }
 
     void removalDeletesItsCopiesOnce()
