@@ -290,6 +290,11 @@ XMLDBManager::~XMLDBManager() = default;
 QString XMLDBManager::dataDirectory()
 {
     const QString directory = Utils::dataLocation() + QStringLiteral("/db");
+    // Asked for by every copy and every commit: one look settles the usual case, where the
+    // directory is there, at a fraction of what making the path costs.
+    struct stat info;
+    if (::stat(QFile::encodeName(directory).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return directory;
     if (!QDir().mkpath(directory))
         throw std::runtime_error("Halvek: Can't create DB directory.");
     return directory;
