@@ -231,6 +231,18 @@ bool copyContent(int from, int to)
     }
 }
 
+// Gives a complete file its final name unless a file already holds that name. Network file
+// systems that know no such rename get the same guarantee from a hard link.
+bool claimName(const char* temporary, const char* destination)
+{
+    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL || ::link(temporary, destination) != 0)
+        return false;
+    ::unlink(temporary);
+    return true;
+}
+
 // Copies a regular file with the source's permissions to a destination that does not exist
 // yet. The bytes go to a hidden temporary file beside the destination, which takes the final
 // name only when complete and only if no file holds that name: a failure or a crash midway
@@ -251,8 +263,7 @@ bool copyFile(const QString& source, const QString& destination)
         return false;
     const bool written = ::fchmod(out.fd(), info.st_mode & 0777) == 0 && copyContent(in.fd(), out.fd());
     if (out.close() && written &&
-        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, QFile::encodeName(destination).constData(),
-                    RENAME_NOREPLACE) == 0)
+        claimName(temporary.constData(), QFile::encodeName(destination).constData()))
         return true;
     ::unlink(temporary.constData());
     return false;
