@@ -269,6 +269,15 @@ bool copyFile(const QString& source, const QString& destination)
     return false;
 }
 
+// Starts writing a file's content to disk without waiting for it. Only a head start for the
+// flush that follows, so a file that cannot be opened here is left to that flush.
+void startWriting(const QString& path)
+{
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.fd() >= 0)
+        ::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 // Flushes a file's content to disk; a file that is gone has nothing left to keep.
 bool syncFile(const QString& path)
 {
@@ -442,6 +451,10 @@ bool XMLDBManager::syncCopies()
 {
     if (m_unsyncedCopies.isEmpty())
         return true;
+    // All copies are sent to the disk at once before the first flush waits: flushed one after
+    // the other, each would wait for its own write and journal commit.
+    for (const QString& path : std::as_const(m_unsyncedCopies))
+        startWriting(path);
     QSet<QString> directories;
     for (const QString& path : std::as_const(m_unsyncedCopies)) {
         if (!syncFile(path))
