@@ -226,7 +226,7 @@ private slots:
         store.updateDocument(stored.first());
         QCOMPARE(stored.first()->heldPDFFile(), stem + QStringLiteral(".pdf"));
         QCOMPARE(store.documents(true, 1).first()->heldUBLFile(), stem + QStringLiteral(".xml"));
-        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void hostileUuidCannotPlaceFilesOutside()
