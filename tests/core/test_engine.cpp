@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "ResultLog.h"
 #include "Sender.h"
+#include "TestHome.h"
 #include "XMLDBManager.h"
 
 #include <QCoreApplication>
@@ -112,6 +113,8 @@ QList<ResultEntry> logEntries()
 class TestEngine : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase()

@@ -1,4 +1,5 @@
 #include "CorvanaSettings.h"
+#include "TestHome.h"
 #include "Utils.h"
 
 #include <QFileInfo>
@@ -30,6 +31,8 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
+    TestHome m_home;
+
 private slots:
     void initTestCase()
     {
@@ -42,15 +45,17 @@ private slots:
     void defaultsWithoutWriting()
     {
         QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("Invoice"));
-        QCOMPARE(CorvanaSettings::mailText(),
-                 QStringLiteral("Your invoice is attached.  Please remit payment at your earliest convenience."
-                                "\n\nThank you for your business - we appreciate it very much.\n\nSincerely,"));
+        QCOMPARE(
+            CorvanaSettings::mailText(),
+            QStringLiteral("Your invoice is attached.  Please remit payment at your earliest convenience."
+                           "\n\nThank you for your business - we appreciate it very much.\n\nSincerely,"));
         QCOMPARE(CorvanaSettings::allowCreateVendor(), true);
         QCOMPARE(CorvanaSettings::allowCreateItem(), true);
         QCOMPARE(CorvanaSettings::allowUpdate(), true);
         QCOMPARE(CorvanaSettings::sender(), 2);
         QCOMPARE(CorvanaSettings::effectiveSender(), 2);
-        QCOMPARE(CorvanaSettings::ublTemplate(), Utils::applicationDir() + QStringLiteral("/InvoiceTemplate.xml"));
+        QCOMPARE(CorvanaSettings::ublTemplate(),
+                 Utils::applicationDir() + QStringLiteral("/InvoiceTemplate.xml"));
         QCOMPARE(CorvanaSettings::pdfTemplate(), QString());
         QCOMPARE(CorvanaSettings::isPDFTemplateUN(), true);
         QCOMPARE(CorvanaSettings::pdfTemplateUN(), 4);
@@ -79,7 +84,8 @@ private slots:
         store.sync();
         QSettings reread(store.fileName(), QSettings::NativeFormat);
         QCOMPARE(reread.value(QStringLiteral("Preferences/PDFTemplateUN")).toInt(), 7);
-        QCOMPARE(reread.value(QStringLiteral("Preferences/AllowCreateItem")).toString(), QStringLiteral("false"));
+        QCOMPARE(reread.value(QStringLiteral("Preferences/AllowCreateItem")).toString(),
+                 QStringLiteral("false"));
     }
 
     void emptySubjectStaysEmpty()

@@ -1,6 +1,5 @@
+#include "TestHome.h"
 #include "Utils.h"
-
-#include <ostrel/Invoice.h>
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -9,14 +8,16 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
-
 #include <cmath>
+#include <ostrel/Invoice.h>
 
 using Halvek::Ostrel::Common::Date;
 
 class TestUtils : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 public slots:
     void openUrl(const QUrl& url) { m_opened.append(url); }
@@ -43,7 +44,8 @@ private slots:
 
     void dataLocationFollowsTheApplicationNames()
     {
-        const QString expected = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Halvek Software/Corvana");
+        const QString expected =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Halvek Software/Corvana");
         QCOMPARE(Utils::dataLocation(), expected);
     }
 
@@ -123,9 +125,12 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty is the index") << QString() << "Index.html";
-        QTest::newRow("import") << "Import.html" << "Import.html";
-        QTest::newRow("send") << "Send.html" << "Send.html";
-        QTest::newRow("first launch") << "First-launch.html" << "First-launch.html";
+        QTest::newRow("import") << "Import.html"
+                                << "Import.html";
+        QTest::newRow("send") << "Send.html"
+                              << "Send.html";
+        QTest::newRow("first launch") << "First-launch.html"
+                                      << "First-launch.html";
     }
 
     void helpOpensThePageThroughTheDesktop()

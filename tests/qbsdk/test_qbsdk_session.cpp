@@ -2,6 +2,7 @@
 // file comes from, the sample company as the link needs it, and the qbxml-request program.
 #include "CompanyFileLocation.h"
 #include "SessionManager.h"
+#include "TestHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,8 @@ double lineAmounts(const Element& parent, bool& sawSubtotal)
 class TestQbSdkSession : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase();

@@ -1,6 +1,7 @@
 // The XML document store, through real files in an isolated data location.
 #include "Document.h"
 #include "ResultLog.h"
+#include "TestHome.h"
 #include "XMLDBManager.h"
 
 #include <DBSchema.hxx>
@@ -105,6 +106,8 @@ QStringList inDatesWritten(const QString& path)
 class TestStore : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase()

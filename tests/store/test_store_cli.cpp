@@ -1,4 +1,6 @@
 // corvana-cli run as a program on the isolated data location, with real files.
+#include "TestHome.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -45,6 +47,8 @@ QString dataDirectory()
 class TestStoreCli : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_files.isValid()); }

@@ -1,6 +1,7 @@
 // A store being committed when its process dies keeps the last completed commit: a child
 // process commits in a loop and is killed at random moments.
 #include "Document.h"
+#include "TestHome.h"
 #include "XMLDBManager.h"
 
 #include <DBSchema.hxx>
@@ -17,6 +18,8 @@ using Halvek::Invoicer::XMLDBManager;
 class TestStoreCrash : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase()
