@@ -272,6 +272,36 @@ private slots:
         QCOMPARE(reopened.documents(true, 1).first()->heldUBLFile(), ubl);
     }
 
+    void fullDiskDuringCommitKeepsTheLastCommit_data()
+    {
+        QTest::addColumn<qint64>("room");
+        // Room for part of the new file: the write fails midway, or only at its very end, when
+        // the last buffered bytes reach the disk as the file is committed.
+        QTest::newRow("midway") << qint64(-60000);
+        QTest::newRow("at the end") << qint64(10);
+    }
+
+    void fullDiskDuringCommitKeepsTheLastCommit()
+    {
+        QFETCH(qint64, room);
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/Full Disk");
+        XMLDBManager store;
+        store.open(QStringLiteral("Full Disk"));
+        for (int i = 0; i < 200; ++i)
+            store.addDocument(makeDocument(QStringLiteral("INV-%1").arg(i), QStringLiteral("Acme")).get());
+        QVERIFY(store.commit());
+        const QByteArray committed = readAll(path);
+
+        store.addDocument(makeDocument(QStringLiteral("INV-LAST"), QStringLiteral("Acme")).get());
+        {
+            const FileSizeLimit limit(rlim_t(committed.size() + room));
+            QVERIFY(!store.commit());
+        }
+        QCOMPARE(readAll(path), committed);
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Full Disk")});
+    }
+
     void existingCopyIsNeverReplaced()
     {
         const QString ubl = m_sources.filePath(QStringLiteral("again.xml"));
