@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 namespace Halvek::Ostrel {
@@ -20,8 +19,18 @@ class Document : public QObject
     Q_OBJECT
 
 public:
-    enum Status { StatusPending = 1, StatusProcessed = 2 };
-    enum Folder { FolderInbox = 100, FolderReceived = 101, FolderOutbox = 102, FolderSent = 103 };
+    enum Status
+    {
+        StatusPending = 1,
+        StatusProcessed = 2
+    };
+    enum Folder
+    {
+        FolderInbox = 100,
+        FolderReceived = 101,
+        FolderOutbox = 102,
+        FolderSent = 103
+    };
 
     explicit Document(QObject* parent = nullptr);
     ~Document() override;

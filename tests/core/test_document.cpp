@@ -1,13 +1,12 @@
 #include "Document.h"
 #include "PDFManager.h"
 
-#include <ostrel/Invoice.h>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ostrel/Invoice.h>
 
 using Halvek::Invoicer::Document;
 using Halvek::Invoicer::PDFManager;
@@ -30,7 +29,8 @@ private slots:
 
     void fromXmlFileReadsTheListFields()
     {
-        std::unique_ptr<Document> document(Document::fromFile(fixture(QStringLiteral("invoice-with-uuid.xml"))));
+        std::unique_ptr<Document> document(
+            Document::fromFile(fixture(QStringLiteral("invoice-with-uuid.xml"))));
         QVERIFY(document);
         QCOMPARE(document->id(), QStringLiteral("INV-1042"));
         QCOMPARE(document->identifier(), document->id());
@@ -50,9 +50,12 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("sender");
-        QTest::newRow("first PartyName") << "invoice-with-uuid.xml" << "Millbrook Supply Co.";
-        QTest::newRow("first PartyIdentification") << "supplier-identified-only.xml" << "123";
-        QTest::newRow("neither") << "supplier-without-name-or-identification.xml" << "";
+        QTest::newRow("first PartyName") << "invoice-with-uuid.xml"
+                                         << "Millbrook Supply Co.";
+        QTest::newRow("first PartyIdentification") << "supplier-identified-only.xml"
+                                                   << "123";
+        QTest::newRow("neither") << "supplier-without-name-or-identification.xml"
+                                 << "";
     }
 
     void partyNameRule()
@@ -135,7 +138,8 @@ private slots:
         QVERIFY(!document.invoice());
         document.setUBLFile(fixture(QStringLiteral("invoice-with-uuid.xml")));
         QVERIFY(document.invoice());
-        QCOMPARE(QString::fromStdWString(document.invoice()->getID()->getValue()), QStringLiteral("INV-1042"));
+        QCOMPARE(QString::fromStdWString(document.invoice()->getID()->getValue()),
+                 QStringLiteral("INV-1042"));
     }
 
     void pathsKeepForwardSlashes()

@@ -1,8 +1,6 @@
 // The generated database binding, exercised through real files written and read by it.
 #include <DBSchema.hxx>
-
 #include <QTest>
-
 #include <sstream>
 
 namespace {
