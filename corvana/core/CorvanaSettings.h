@@ -12,7 +12,12 @@ class CorvanaSettings : public QObject
     Q_OBJECT
 
 public:
-    enum SenderChoice { SenderAutomatic = 0, SenderSmtp = 1, SenderMapi = 2 };
+    enum SenderChoice
+    {
+        SenderAutomatic = 0,
+        SenderSmtp = 1,
+        SenderMapi = 2
+    };
 
     static QString mailSubject();
     static void setMailSubject(const QString& value);

@@ -3,13 +3,11 @@
 #include "PDFManager.h"
 #include "Utils.h"
 
-#include <ostrel/Invoice.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
-
 #include <exception>
+#include <ostrel/Invoice.h>
 
 namespace Halvek::Invoicer {
 

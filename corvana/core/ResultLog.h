@@ -5,11 +5,16 @@
 
 namespace Halvek::Invoicer {
 
-enum MessageKind { KindMessage = 1, KindWarning = 2, KindError = 3 };
+enum MessageKind
+{
+    KindMessage = 1,
+    KindWarning = 2,
+    KindError = 3
+};
 
 struct ResultEntry
 {
-    int kind; // a MessageKind; kept as int so that unknown kinds survive a copy
+    int kind;     // a MessageKind; kept as int so that unknown kinds survive a copy
     QString text; // rich text
 };
 

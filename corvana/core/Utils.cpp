@@ -1,7 +1,5 @@
 #include "Utils.h"
 
-#include <ostrel/Invoice.h>
-
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDate>
@@ -10,8 +8,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-
 #include <cmath>
+#include <ostrel/Invoice.h>
 
 namespace {
 

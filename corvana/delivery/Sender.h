@@ -14,7 +14,13 @@ class Sender : public QObject
     Q_OBJECT
 
 public:
-    enum Result { ResultSent = 0, ResultCancelled = 1, ResultCancelAll = 2, ResultFailed = 3 };
+    enum Result
+    {
+        ResultSent = 0,
+        ResultCancelled = 1,
+        ResultCancelAll = 2,
+        ResultFailed = 3
+    };
 
     explicit Sender(QObject* parent = nullptr) : QObject(parent) {}
 

@@ -1,12 +1,10 @@
 // ostrel-inspect FILE...: one tab-separated line per file with the values a received invoice is
 // filed under, or the reason it cannot be read. For people who debug received invoices.
+#include <QString>
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <ostrel/Invoice.h>
-
-#include <QString>
-
 #include <string>
 
 using namespace Halvek::Ostrel;
