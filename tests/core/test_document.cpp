@@ -1,5 +1,6 @@
 #include "Document.h"
 #include "PDFManager.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/core/") + name;
+    return testData(QStringLiteral("core/") + name);
 }
 
 } // namespace

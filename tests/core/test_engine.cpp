@@ -5,6 +5,7 @@
 #include "Engine.h"
 #include "ResultLog.h"
 #include "Sender.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "XMLDBManager.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/store/") + name;
+    return testData(QStringLiteral("store/") + name);
 }
 
 // An accounting system whose answers the test sets.

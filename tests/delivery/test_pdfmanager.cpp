@@ -1,6 +1,7 @@
 #include "CorvanaSettings.h"
 #include "PDFManager.h"
 #include "ResultLog.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -24,13 +25,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/delivery/") + name;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testData(QStringLiteral("delivery/") + name);
 }
 
 struct ToolResult

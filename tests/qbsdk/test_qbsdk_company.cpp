@@ -2,6 +2,7 @@
 // link uses it, over a small fixture company copied to a temporary folder.
 #include "CompanyFile.h"
 #include "SessionManager.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -16,13 +17,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/qbsdk/") + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testData(QStringLiteral("qbsdk/") + name);
 }
 
 QStringList names(const std::vector<Element>* records, QStringView element = u"Name")
@@ -377,11 +372,11 @@ void TestQbSdkCompany::addRefusals()
     QFETCH(int, code);
     QFETCH(QString, message);
     Company company;
-    const QByteArray before = fileBytes(company.path());
+    const QByteArray before = readAll(company.path());
     const std::vector<Response> responses = company.sendText(request);
     QCOMPARE(responses.size(), size_t(1));
     checkFailed(responses.at(0), code, message);
-    QCOMPARE(fileBytes(company.path()), before);
+    QCOMPARE(readAll(company.path()), before);
 }
 
 void TestQbSdkCompany::itemInventoryAddCreates()
@@ -504,7 +499,7 @@ void TestQbSdkCompany::stopOnErrorStops()
 void TestQbSdkCompany::failedSaveKeepsFile()
 {
     Company company;
-    const QByteArray before = fileBytes(company.path());
+    const QByteArray before = readAll(company.path());
     // A file size limit below the company file makes every write fail, even for root.
     struct rlimit old;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -519,7 +514,7 @@ void TestQbSdkCompany::failedSaveKeepsFile()
     std::signal(SIGXFSZ, oldHandler);
 
     checkFailed(response, 3180, QStringLiteral("cannot be written"));
-    QCOMPARE(fileBytes(company.path()), before);
+    QCOMPARE(readAll(company.path()), before);
     // The vendor is not kept in memory either: the same name can be added once saving works.
     QCOMPARE(company.send(*set).statusCode(), 0);
 }

@@ -2,6 +2,7 @@
 // file comes from, the sample company as the link needs it, and the qbxml-request program.
 #include "CompanyFileLocation.h"
 #include "SessionManager.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/qbsdk/") + name;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testData(QStringLiteral("qbsdk/") + name);
 }
 
 SdkError::Code failureOf(const std::function<void()>& call)
@@ -159,7 +154,7 @@ void TestQbSdkSession::beginSessionRefusesBadFiles()
     const QString path = file.isEmpty() ? dir.path() : dir.filePath(file);
     if (QFile::exists(fixture(file)) && !file.isEmpty())
         QVERIFY(QFile::copy(fixture(file), path));
-    const QByteArray before = fileBytes(path);
+    const QByteArray before = readAll(path);
     {
         SessionManager session;
         session.openConnection(QString(), QStringLiteral("Corvana"));
@@ -174,7 +169,7 @@ void TestQbSdkSession::beginSessionRefusesBadFiles()
         }
         QVERIFY(!session.isSessionOpen());
     }
-    QCOMPARE(fileBytes(path), before);
+    QCOMPARE(readAll(path), before);
     QCOMPARE(QFile::exists(path), file != QLatin1String("no-such-company.xml"));
 }
 
@@ -219,10 +214,10 @@ void TestQbSdkSession::perUserCopyOfTheSample()
     QVERIFY(file.open(QIODevice::Append));
     file.write("<!-- kept -->\n");
     file.close();
-    const QByteArray changed = fileBytes(path);
+    const QByteArray changed = readAll(path);
     session.beginSession(QString(), SessionManager::DoNotCare);
     session.endSession();
-    QCOMPARE(fileBytes(path), changed);
+    QCOMPARE(readAll(path), changed);
 }
 
 void TestQbSdkSession::sampleCompanyServesTheLink()
@@ -330,7 +325,7 @@ void TestQbSdkSession::qbxmlRequestProgram()
         MsgSetResponse::fromXMLString(QString::fromUtf8(run.readAllStandardOutput()));
     const Response& invoices = answer.responseList().at(0);
     QCOMPARE(invoices.type(), ResponseType::InvoiceQueryRs);
-    const int inFile = int(fileBytes(CompanyFileLocation::samplePath()).count("<InvoiceRet>"));
+    const int inFile = int(readAll(CompanyFileLocation::samplePath()).count("<InvoiceRet>"));
     QCOMPARE(int(invoices.detail()->size()), inFile);
     for (const Element& invoice : *invoices.detail())
         QVERIFY(invoice.has(u"InvoiceLineRet") || invoice.has(u"InvoiceLineGroupRet"));

@@ -1,6 +1,7 @@
 // The XML document store, through real files in an isolated data location.
 #include "Document.h"
 #include "ResultLog.h"
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "XMLDBManager.h"
 
@@ -24,13 +25,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/store/") + name;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testData(QStringLiteral("store/") + name);
 }
 
 void writeFile(const QString& path, const QByteArray& content)

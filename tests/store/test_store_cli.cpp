@@ -1,4 +1,5 @@
 // corvana-cli run as a program on the isolated data location, with real files.
+#include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ namespace {
 
 QString fixture(const QString& name)
 {
-    return qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/store/") + name;
+    return testData(QStringLiteral("store/") + name);
 }
 
 struct Run
