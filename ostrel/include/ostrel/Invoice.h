@@ -37,7 +37,7 @@
 
 namespace Halvek::Ostrel {
 
-// A UBL Invoice document (urn:oasis:names:specification:ubl:schema:xsd:Invoice-2). Read accepts
+// A UBL Invoice document (root Invoice in the OASIS Invoice-2 namespace). Read accepts
 // UBL 2.0 and 2.1 invoices; everything the model has no accessor for (extensions, embedded
 // documents, 2.1 elements, comments) is kept in place and written back unchanged. A new Invoice
 // is empty; what Write makes of one built through this interface is a UBL 2.0 invoice.
