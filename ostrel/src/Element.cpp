@@ -13,7 +13,10 @@
 namespace Halvek::Ostrel {
 namespace detail {
 
-const char16_t* const kInvoiceNs = u"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2";
+// Every UBL 2.x namespace name is this fixed OASIS prefix followed by the schema module's name.
+#define UBL_NAMESPACE(module) u"urn:oasis:names:specification:ubl:schema:xsd:" module
+
+const char16_t* const kInvoiceNs = UBL_NAMESPACE("Invoice-2");
 const char16_t* const kXmlnsNs = u"http://www.w3.org/2000/xmlns/";
 
 namespace {
@@ -310,30 +313,37 @@ Node::~Node()
         kept->release();
 }
 
-const char16_t* namespaceUri(Ns ns)
+namespace {
+
+struct NamespaceName
+{
+    const char16_t* uri;
+    const char16_t* usualPrefix;
+};
+
+NamespaceName namespaceName(Ns ns)
 {
     switch (ns) {
     case Ns::Cbc:
-        return u"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2";
+        return {UBL_NAMESPACE("CommonBasicComponents-2"), u"cbc"};
     case Ns::Cac:
-        return u"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2";
+        return {UBL_NAMESPACE("CommonAggregateComponents-2"), u"cac"};
     case Ns::Ext:
-        return u"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2";
+        return {UBL_NAMESPACE("CommonExtensionComponents-2"), u"ext"};
     }
-    return u"";
+    return {u"", u"ns"};
+}
+
+} // namespace
+
+const char16_t* namespaceUri(Ns ns)
+{
+    return namespaceName(ns).uri;
 }
 
 const char16_t* usualPrefix(Ns ns)
 {
-    switch (ns) {
-    case Ns::Cbc:
-        return u"cbc";
-    case Ns::Cac:
-        return u"cac";
-    case Ns::Ext:
-        return u"ext";
-    }
-    return u"ns";
+    return namespaceName(ns).usualPrefix;
 }
 
 void ensureXerces()
