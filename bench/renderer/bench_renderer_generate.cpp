@@ -3,9 +3,9 @@
 // and, interleaved so that both see the same machine load, with Debian's tools doing the same
 // job: "fop -c <our configuration> -xml -xsl -pdf" followed by "pdftk attach_files". Prints the
 // median wall time per invoice of each and their ratio.
-#include "CorvanaSettings.h"
-#include "PDFManager.h"
-#include "ResultLog.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "document/PDFManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>

@@ -1,7 +1,7 @@
 // Opening and committing a store of 100,000 records, against xmllint reading the same file
 // plus writing its bytes once, measured in the same run.
-#include "Document.h"
-#include "XMLDBManager.h"
+#include "document/Document.h"
+#include "store/XMLDBManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
 #include <cstdio>
 
 using Halvek::Invoicer::Document;

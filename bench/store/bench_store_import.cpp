@@ -5,11 +5,11 @@
 // bench_store_import [CORPUS_DIR [FILES [STORED [RUNS]]]]: the invoices are the corpus files
 // that import (by default those of the shared UBL corpus), each copied with a fresh ID and UUID
 // until there are FILES of them.
-#include "Document.h"
-#include "Engine.h"
-#include "ResultLog.h"
-#include "TempConnection.h"
-#include "XMLDBManager.h"
+#include "accounting/TempConnection.h"
+#include "core/ResultLog.h"
+#include "document/Document.h"
+#include "engine/Engine.h"
+#include "store/XMLDBManager.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -17,10 +17,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <malloc.h>
+
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+
+#include <cstdio>
+#include <malloc.h>
 
 using namespace Halvek::Invoicer;
 

@@ -1,4 +1,4 @@
-#include "Connection.h"
+#include "accounting/Connection.h"
 
 namespace Halvek::Invoicer {
 

@@ -1,4 +1,4 @@
-#include "TempConnection.h"
+#include "accounting/TempConnection.h"
 
 namespace Halvek::Invoicer {
 

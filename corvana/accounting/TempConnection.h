@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Connection.h"
+#include "accounting/Connection.h"
 
 namespace Halvek::Invoicer {
 

@@ -1,14 +1,15 @@
 // corvana-cli: the engine and document store of the program, driven from scripts and servers.
-#include "Document.h"
-#include "Engine.h"
-#include "PDFManager.h"
-#include "ResultLog.h"
-#include "TempConnection.h"
-#include "XMLDBManager.h"
+#include "accounting/TempConnection.h"
+#include "core/ResultLog.h"
+#include "document/Document.h"
+#include "document/PDFManager.h"
+#include "engine/Engine.h"
+#include "store/XMLDBManager.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTextStream>
+
 #include <cstdio>
 #include <exception>
 

@@ -1,7 +1,7 @@
-#include "CorvanaSettings.h"
+#include "core/CorvanaSettings.h"
 
-#include "MapiLibrary.h"
-#include "Utils.h"
+#include "core/MapiLibrary.h"
+#include "core/Utils.h"
 
 #include <QSettings>
 

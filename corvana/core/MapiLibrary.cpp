@@ -1,6 +1,6 @@
-#include "MapiLibrary.h"
+#include "core/MapiLibrary.h"
 
-#include "Utils.h"
+#include "core/Utils.h"
 
 namespace Halvek::Invoicer {
 

@@ -1,4 +1,4 @@
-#include "ResultLog.h"
+#include "core/ResultLog.h"
 
 namespace Halvek::Invoicer {
 

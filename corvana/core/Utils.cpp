@@ -1,4 +1,6 @@
-#include "Utils.h"
+#include "core/Utils.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -8,8 +10,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
 #include <cmath>
-#include <ostrel/Invoice.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "XMLDBManager.h"
+#include "store/XMLDBManager.h"
 
-#include "Document.h"
-#include "ResultLog.h"
-#include "Utils.h"
+#include "core/ResultLog.h"
+#include "core/Utils.h"
+#include "document/Document.h"
 
-#include <DBSchema.hxx>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+
+#include <DBSchema.hxx>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

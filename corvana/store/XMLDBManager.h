@@ -1,12 +1,13 @@
 #pragma once
 
-#include "DBManager.h"
+#include "store/DBManager.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QPair>
 #include <QStringList>
 #include <QVector>
+
 #include <memory>
 
 class DB;

@@ -1,6 +1,6 @@
 // The connection flags and the inert link.
-#include "Document.h"
-#include "TempConnection.h"
+#include "accounting/TempConnection.h"
+#include "document/Document.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "CorvanaSettings.h"
 #include "TestHome.h"
-#include "Utils.h"
+#include "core/CorvanaSettings.h"
+#include "core/Utils.h"
 
 #include <QFileInfo>
 #include <QSettings>

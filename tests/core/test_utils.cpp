@@ -1,5 +1,7 @@
 #include "TestHome.h"
-#include "Utils.h"
+#include "core/Utils.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -8,8 +10,8 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
+
 #include <cmath>
-#include <ostrel/Invoice.h>
 
 using Halvek::Ostrel::Common::Date;
 

@@ -1,9 +1,10 @@
 // Commits the store "crash" in a loop, one record more each time, and prints "+" before and
 // the number of records after every commit. The crash-safety test kills it at random moments.
-#include "Document.h"
-#include "XMLDBManager.h"
+#include "document/Document.h"
+#include "store/XMLDBManager.h"
 
 #include <QCoreApplication>
+
 #include <cstdio>
 
 using Halvek::Invoicer::Document;

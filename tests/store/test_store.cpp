@@ -1,17 +1,18 @@
 // The XML document store, through real files in an isolated data location.
-#include "Document.h"
-#include "ResultLog.h"
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "XMLDBManager.h"
+#include "core/ResultLog.h"
+#include "document/Document.h"
+#include "store/XMLDBManager.h"
 
-#include <DBSchema.hxx>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <DBSchema.hxx>
 #include <csignal>
 #include <fstream>
 #include <memory>

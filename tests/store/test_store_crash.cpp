@@ -1,15 +1,16 @@
 // A store being committed when its process dies keeps the last completed commit: a child
 // process commits in a loop and is killed at random moments.
-#include "Document.h"
 #include "TestHome.h"
-#include "XMLDBManager.h"
+#include "document/Document.h"
+#include "store/XMLDBManager.h"
 
-#include <DBSchema.hxx>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
+
+#include <DBSchema.hxx>
 #include <fstream>
 
 using Halvek::Invoicer::Document;

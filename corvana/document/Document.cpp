@@ -1,13 +1,15 @@
-#include "Document.h"
+#include "document/Document.h"
 
-#include "PDFManager.h"
-#include "Utils.h"
+#include "core/Utils.h"
+#include "document/PDFManager.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
+
 #include <exception>
-#include <ostrel/Invoice.h>
 
 namespace Halvek::Invoicer {
 

@@ -1,13 +1,17 @@
 // The processing engine over the real XML store and real Documents read from UBL files; the
 // accounting system and the mail delivery are stood in for through their interfaces.
-#include "Connection.h"
-#include "Document.h"
-#include "Engine.h"
-#include "ResultLog.h"
-#include "Sender.h"
+#include "FakeConnection.h"
+#include "RecordingSender.h"
 #include "TestFiles.h"
 #include "TestHome.h"
-#include "XMLDBManager.h"
+#include "accounting/Connection.h"
+#include "core/ResultLog.h"
+#include "delivery/Sender.h"
+#include "document/Document.h"
+#include "engine/Engine.h"
+#include "store/XMLDBManager.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,11 +19,12 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <memory>
-#include <ostrel/Invoice.h>
 #include <stdexcept>
 
 using namespace Halvek::Invoicer;
+using namespace Halvek::Invoicer::Testing;
 
 namespace {
 
@@ -27,74 +32,6 @@ QString fixture(const QString& name)
 {
     return testData(QStringLiteral("store/") + name);
 }
-
-// An accounting system whose answers the test sets.
-class TestConnection : public Connection
-{
-public:
-    bool connectResult = true;
-    bool sessionResult = true;
-    bool uploadResult = true;
-    bool throwOnCompanyName = false;
-    QStringList invoiceIds; // fetchInvoices makes one own invoice per entry
-    QString ownMail;
-    int companyNameCalls = 0;
-    QDate fetchedFrom;
-
-    bool connect() override { return connectResult && Connection::connect(); }
-    bool beginSession() override { return sessionResult && Connection::beginSession(); }
-
-    QList<Document*> fetchInvoices(const QDate& from) override
-    {
-        fetchedFrom = from;
-        QList<Document*> list;
-        for (const QString& id : invoiceIds) {
-            auto* document = new Document;
-            document->setId(id);
-            document->setIsReceived(false);
-            document->setStatus(Document::StatusPending);
-            list << document;
-        }
-        return list;
-    }
-
-    bool uploadBill(Document*) override { return uploadResult; }
-
-    QString companyName() override
-    {
-        ++companyNameCalls;
-        if (throwOnCompanyName)
-            throw std::runtime_error("company file <locked>");
-        return QStringLiteral("Fenwick Joinery");
-    }
-
-    Halvek::Ostrel::Common::SupplierParty supplierParty() override
-    {
-        Halvek::Ostrel::Common::SupplierParty party;
-        if (!ownMail.isEmpty()) {
-            Halvek::Ostrel::Common::Contact contact;
-            contact.setElectronicMail(Halvek::Ostrel::Common::Text(ownMail.toStdWString()));
-            Halvek::Ostrel::Common::Party own;
-            own.setContact(contact);
-            party.setParty(own);
-        }
-        return party;
-    }
-};
-
-// Records what it was asked to deliver and answers with the result the test sets.
-class TestSender : public Sender
-{
-public:
-    int result = ResultSent;
-    QStringList calls; // "from|to|document id"
-
-    int send(const QString& from, const QString& to, Document* document) override
-    {
-        calls << QStringLiteral("%1|%2|%3").arg(from, to, document->id());
-        return result;
-    }
-};
 
 QStringList ids(const QList<Document*>& documents)
 {
@@ -129,9 +66,9 @@ private slots:
     {
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         ResultLog::instance().clear();
-        m_connection = std::make_unique<TestConnection>();
+        m_connection = std::make_unique<FakeConnection>();
         m_store = std::make_unique<XMLDBManager>();
-        m_sender = new TestSender;
+        m_sender = new RecordingSender;
         m_engine = std::make_unique<Engine>(m_connection.get(), m_sender, m_store.get());
     }
 
@@ -412,8 +349,8 @@ private slots:
 
     void setSenderDeletesTheOldOne()
     {
-        QPointer<TestSender> old = m_sender;
-        m_sender = new TestSender;
+        QPointer<RecordingSender> old = m_sender;
+        m_sender = new RecordingSender;
         m_engine->setSender(m_sender);
         QVERIFY(old.isNull());
         QVERIFY(m_engine->init());
@@ -425,9 +362,9 @@ private slots:
 
 private:
     QTemporaryDir m_files;
-    std::unique_ptr<TestConnection> m_connection;
+    std::unique_ptr<FakeConnection> m_connection;
     std::unique_ptr<XMLDBManager> m_store;
-    TestSender* m_sender = nullptr;
+    RecordingSender* m_sender = nullptr;
     std::unique_ptr<Engine> m_engine;
 };
 

@@ -1,14 +1,16 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "Connection.h"
-#include "DBManager.h"
-#include "Document.h"
-#include "ResultLog.h"
-#include "Sender.h"
+#include "accounting/Connection.h"
+#include "core/ResultLog.h"
+#include "delivery/Sender.h"
+#include "document/Document.h"
+#include "store/DBManager.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QDate>
+
 #include <exception>
-#include <ostrel/Invoice.h>
 
 namespace Halvek::Invoicer {
 

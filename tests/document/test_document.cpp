@@ -1,13 +1,14 @@
-#include "Document.h"
-#include "PDFManager.h"
 #include "TestFiles.h"
+#include "document/Document.h"
+#include "document/PDFManager.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <ostrel/Invoice.h>
 
 using Halvek::Invoicer::Document;
 using Halvek::Invoicer::PDFManager;

@@ -1,8 +1,10 @@
-#include "PDFManager.h"
+#include "document/PDFManager.h"
 
-#include "CorvanaSettings.h"
-#include "ResultLog.h"
-#include "Utils.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "core/Utils.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,8 +14,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUrl>
+
 #include <exception>
-#include <ostrel/Invoice.h>
 
 namespace Halvek::Invoicer {
 

@@ -1,7 +1,7 @@
-#include "CorvanaSettings.h"
-#include "PDFManager.h"
-#include "ResultLog.h"
 #include "TestFiles.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "document/PDFManager.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

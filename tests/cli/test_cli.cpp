@@ -45,7 +45,7 @@ QString dataDirectory()
 
 } // namespace
 
-class TestStoreCli : public QObject
+class TestCli : public QObject
 {
     Q_OBJECT
 
@@ -222,5 +222,5 @@ private:
     QTemporaryDir m_files;
 };
 
-QTEST_GUILESS_MAIN(TestStoreCli)
-#include "test_store_cli.moc"
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
