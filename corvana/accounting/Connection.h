@@ -4,7 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <ostrel/Invoice.h>
+#include <ostrel/SupplierParty.h>
 
 namespace Halvek::Invoicer {
 
