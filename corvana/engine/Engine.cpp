@@ -39,9 +39,13 @@ bool Engine::init()
             return false;
         if (!m_connection->beginSession())
             return false;
-        m_store->open(m_connection->companyName());
+        QString error;
+        const bool opened = m_store->open(m_connection->companyName(), error);
         m_connection->endSession();
-        return true;
+        // A store that is in use by another process or cannot be read is no reason to lose it.
+        if (!opened)
+            ResultLog::instance().addError(error.toHtmlEscaped());
+        return opened;
     } catch (const std::exception& error) {
         ResultLog::instance().addError(QString::fromLocal8Bit(error.what()).toHtmlEscaped());
         return false;
@@ -85,7 +89,12 @@ Document* Engine::importFile(const QString& path)
     }
     document->setStatus(Document::StatusPending);
     document->setIsReceived(true);
-    m_store->addDocument(document);
+    QString error;
+    if (!m_store->addDocument(document, error)) {
+        ResultLog::instance().addError(tr("Cannot import file %1. %2").arg(shown, error.toHtmlEscaped()));
+        delete document;
+        return nullptr;
+    }
     ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
     return document;
 }

@@ -240,7 +240,7 @@ private slots:
         std::unique_ptr<Document> first(m_engine->importFile(path));
         QVERIFY(first);
         const QString copy = first->heldUBLFile();
-        QCOMPARE(QFileInfo(copy).absolutePath(), XMLDBManager::dataDirectory());
+        QCOMPARE(QFileInfo(copy).absolutePath(), XMLDBManager::filesDirectory());
         m_engine->removeDocument(first.get());
         QVERIFY(!QFile::exists(copy));
         std::unique_ptr<Document> again(m_engine->importFile(path));
@@ -333,6 +333,7 @@ private slots:
         QCOMPARE(document->status(), int(Document::StatusPending));
         QVERIFY(m_engine->sentDocuments().isEmpty());
         QVERIFY(m_engine->commit());
+        m_store->close(); // a store is open in one place at a time
         XMLDBManager reread;
         reread.open(QStringLiteral("Fenwick Joinery"));
         QVERIFY(reread.documents(false, 2).isEmpty());
