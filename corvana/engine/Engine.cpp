@@ -9,6 +9,8 @@
 #include <ostrel/Invoice.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -25,6 +27,34 @@ QString contactMail(Halvek::Ostrel::Common::Party* party)
         return QString();
     return QString::fromStdWString(contact->getElectronicMail()->getValue());
 }
+
+// Removes, once an import is over, the temporary folder into which the attachments of an
+// imported PDF were unpacked: the store keeps its own copy of the UBL file, and a refused file
+// has no use for it.
+class UnpackedAttachments
+{
+public:
+    UnpackedAttachments(const QString& path, Document* document)
+    {
+        if (!document || QFileInfo(path).suffix().toLower() != QLatin1String("pdf") ||
+            document->heldUBLFile().isEmpty())
+            return;
+        const QString folder = QFileInfo(document->heldUBLFile()).absolutePath();
+        // Only a folder of the temporary directory is ours to remove.
+        if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
+            m_folder = folder;
+    }
+    ~UnpackedAttachments()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    UnpackedAttachments(const UnpackedAttachments&) = delete;
+    UnpackedAttachments& operator=(const UnpackedAttachments&) = delete;
+
+private:
+    QString m_folder;
+};
 
 } // namespace
 
@@ -69,6 +99,7 @@ Document* Engine::importFile(const QString& path)
     // Paths go into rich text; a file name may hold markup.
     const QString shown = path.toHtmlEscaped();
     Document* document = Document::fromFile(path);
+    const UnpackedAttachments unpacked(path, document);
     if (!document) {
         ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
         return nullptr;
