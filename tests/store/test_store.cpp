@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -866,6 +868,31 @@ private slots:
         QCOMPARE(read, expected);
         if (expected.isNull() && element == "InDate")
             QVERIFY(!inbox.first()->inDate().isValid());
+    }
+
+    // The same dates read by a process under valgrind: a date whose fields the binding left
+    // unset reads as none by chance alone, but valgrind sees the unset memory being used.
+    void datesThatAreNoDatesUseNoUnsetMemory()
+    {
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            QSKIP("valgrind is not installed (scripts/setup installs it)");
+        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
+        QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
+        QByteArray store = storeWith("<Date>2026-03-01</Date>", "<Date>junk</Date>");
+        const qsizetype second = store.indexOf("<InDate>2026-03-02+14:30</InDate>");
+        QVERIFY(second > 0);
+        store.replace(second, 33, "<InDate>2026-3</InDate>");
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+
+        QProcess child;
+        child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
+                               QStringLiteral("co")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString diagnostics = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitCode() == 0, qPrintable(diagnostics));
+        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()),
+                 QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
     }
 
     // Pinned: the XML declaration, the indentation, the schema location and the lexical forms.
