@@ -44,8 +44,8 @@ int main(int argc, char** argv)
             document.setIdentifier(document.id());
             document.setSenderName(QStringLiteral("Supplier %1 Ltd.").arg(i % 500));
             document.setReceiverName(QStringLiteral("Fenwick Joinery"));
-            document.setUBLFile(
-                QStringLiteral("/home/clerk/.local/share/Halvek Software/Corvana/db/%1.xml").arg(i));
+            // Names a copy of the store's own, so that adding copies nothing.
+            document.setUBLFile(XMLDBManager::filesDirectory() + QStringLiteral("/%1.xml").arg(document.uuid()));
             document.setInDate(QDateTime(QDate(2026, 1, 1).addDays(i % 300), QTime(i % 24, i % 60)));
             document.setDate(QDate(2026, 1, 1).addDays(i % 300));
             document.setAmount(100.25 + i);
