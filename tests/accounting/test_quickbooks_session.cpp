@@ -54,6 +54,8 @@ private slots:
             QCOMPARE(document->status(), int(Document::StatusPending));
             QVERIFY(!document->id().isEmpty());
             QCOMPARE(text(document->invoice()->getUUID()->getValue()), document->uuid());
+            if (qEnvironmentVariableIsSet("DUMP"))
+                QFile::copy(document->ublFile(), qEnvironmentVariable("DUMP") + QLatin1Char('/') + document->identifier() + QStringLiteral(".xml"));
         }
         qDeleteAll(documents);
         link.disconnect();
