@@ -13,6 +13,12 @@
 
 namespace Halvek::Invoicer::Testing {
 
+// The value of a column of the running test's data row, where QFETCH cannot stand.
+template <typename T> T column(const char* name)
+{
+    return *static_cast<T*>(QTest::qData(name, ::qMetaTypeId<T>()));
+}
+
 // A company file of our own in a temporary folder: a fixture of tests/data/accounting with
 // records added, or records alone.
 class CompanyCopy
