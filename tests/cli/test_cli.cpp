@@ -37,6 +37,9 @@ Run cli(const QStringList& arguments)
     return run;
 }
 
+// The store of the company the link opens: the per-user copy of the sample company.
+const QString companyStore = QStringLiteral("/Brightwater Landscape & Garden Supply");
+
 // The program's data directory as the isolated environment places it.
 QString dataDirectory()
 {
@@ -69,7 +72,7 @@ private slots:
                 {QStringLiteral("message\tSuccessfuly imported file: ") + good,
                  QStringLiteral("error\tCannot import file %1. The file already in the Inbox.").arg(good),
                  QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
-        QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("/ssseee")));
+        QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 0);
@@ -91,12 +94,17 @@ private slots:
                  dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
         QCOMPARE(fields.at(11), QString());
 
-        for (const QString& folder :
-             {QStringLiteral("received"), QStringLiteral("sent"), QStringLiteral("outbox")}) {
+        for (const QString& folder : {QStringLiteral("received"), QStringLiteral("sent")}) {
             const Run empty = cli({QStringLiteral("list"), folder});
             QCOMPARE(empty.exitCode, 0);
             QVERIFY2(empty.lines.isEmpty(), qPrintable(folder));
         }
+        // The outbox comes from the sample company, not from the store.
+        const Run outbox = cli({QStringLiteral("list"), QStringLiteral("outbox")});
+        QCOMPARE(outbox.exitCode, 0);
+        QVERIFY(!outbox.lines.isEmpty());
+        for (const QString& line : outbox.lines)
+            QCOMPARE(line.split(QLatin1Char('\t')).at(9), QStringLiteral("false"));
     }
 
     void corpusImportsAndLists()
@@ -124,7 +132,7 @@ private slots:
     void listOfAnUnreadableStoreChangesNothing()
     {
         QVERIFY(QDir().mkpath(dataDirectory()));
-        const QString store = dataDirectory() + QStringLiteral("/ssseee");
+        const QString store = dataDirectory() + companyStore;
         QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")), store));
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 1);
@@ -133,7 +141,7 @@ private slots:
             list.errors,
             QStringLiteral("error\tThe document database %1 is damaged and could not be read.\n").arg(store));
         QCOMPARE(QDir(dataDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList(QStringLiteral("ssseee")));
+                 QStringList(companyStore.mid(1)));
         QCOMPARE(readAll(store), readAll(fixture(QStringLiteral("truncated-store.xml"))));
     }
 
