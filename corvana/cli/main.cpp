@@ -1,6 +1,8 @@
 // corvana-cli: the engine and document store of the program, driven from scripts and servers.
 #include "accounting/TempConnection.h"
+#include "cli/OutboxSend.h"
 #include "core/ResultLog.h"
+#include "delivery/SMTPEmailSender.h"
 #include "document/Document.h"
 #include "document/PDFManager.h"
 #include "engine/Engine.h"
@@ -38,6 +40,13 @@ const char* const helpText =
     "                    and print the PDF's path. Exit 1 with the errors when it fails.\n"
     "  extract PDF_FILE  Print the path of the UBL invoice attached to the PDF. Exit 1 when there\n"
     "                    is none.\n"
+    "  send ID...        Send Outbox invoices, named by the id that list outbox prints (the second\n"
+    "  send --all        field), or the whole Outbox, through the program's own mailer without the\n"
+    "                    send dialog, in one transaction and one commit. An invoice that would need\n"
+    "                    the dialog (no company or customer e-mail address, an empty subject or\n"
+    "                    text) is not sent. Prints the result log as import does. Exit 0 when every\n"
+    "                    invoice was sent, else 1. The mailer gets this program's environment\n"
+    "                    (VELOTRA_NAME_SERVER, VELOTRA_SMTP_PORT point it at test servers).\n"
     "  --help            Show this text.\n"
     "\n"
     "The accounting connection is the inert one: it holds no invoices, so the outbox is empty.\n"
@@ -122,12 +131,12 @@ int usageError(const QString& text)
     return 2;
 }
 
-// The program's engine over the store and the connection; nothing here sends mail, so there is
-// no sender.
+// The program's engine over the store and the connection. Mail goes through the own mailer; with
+// nobody to answer the send dialog, the sender refuses what would need it.
 class Session
 {
 public:
-    Session() : m_engine(&m_connection, nullptr, &m_store) {}
+    Session() : m_sender(nullptr), m_engine(&m_connection, &m_sender, &m_store) {}
     ~Session() { m_connection.disconnect(); }
 
     bool start() { return m_engine.init(); }
@@ -144,6 +153,7 @@ public:
 private:
     TempConnection m_connection;
     XMLDBManager m_store;
+    SMTPEmailSender m_sender;
     Engine m_engine;
 };
 
@@ -248,6 +258,18 @@ int extract(const QString& pdf)
     return 0;
 }
 
+int sendDocuments(const QStringList& arguments)
+{
+    Session session;
+    if (!session.start()) {
+        printLog();
+        return 1;
+    }
+    const bool all = arguments == QStringList(QStringLiteral("--all"));
+    const bool sent = sendOutbox(session.engine(), all ? QStringList() : arguments, all);
+    return printLog() || !sent ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -282,6 +304,11 @@ int main(int argc, char** argv)
             if (arguments.isEmpty())
                 return usageError(QStringLiteral("remove needs at least one UUID."));
             return removeDocuments(arguments);
+        }
+        if (command == QLatin1String("send")) {
+            if (arguments.isEmpty() || (arguments.contains(QStringLiteral("--all")) && arguments.size() > 1))
+                return usageError(QStringLiteral("send needs document ids or --all alone."));
+            return sendDocuments(arguments);
         }
         if (command == QLatin1String("render") || command == QLatin1String("extract")) {
             if (arguments.size() != 1)

@@ -177,6 +177,8 @@ private slots:
         QTest::newRow("extract without attachment")
             << QStringList({QStringLiteral("extract"), qEnvironmentVariable("CORVANA_TEST_DATA") +
                                                            QStringLiteral("/core/blank-page.pdf")});
+        QTest::newRow("send an id the Outbox lacks")
+            << QStringList({QStringLiteral("send"), QStringLiteral("TXN-1")});
     }
 
     void failuresExitOne()
@@ -192,7 +194,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("nothing") << QStringList();
-        QTest::newRow("unknown command") << QStringList(QStringLiteral("send"));
+        QTest::newRow("unknown command") << QStringList(QStringLiteral("post"));
+        QTest::newRow("send nothing") << QStringList(QStringLiteral("send"));
+        QTest::newRow("send all and an id")
+            << QStringList({QStringLiteral("send"), QStringLiteral("--all"), QStringLiteral("TXN-1")});
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
         QTest::newRow("render two") << QStringList(
@@ -208,13 +213,23 @@ private slots:
         QVERIFY(run.errors.contains(QLatin1String("--help")));
     }
 
+    // The inert connection's Outbox is empty: nothing to send is no failure.
+    void sendAllOfAnEmptyOutbox()
+    {
+        const Run run = cli({QStringLiteral("send"), QStringLiteral("--all")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList());
+        QCOMPARE(cli({QStringLiteral("list"), QStringLiteral("sent")}).lines, QStringList());
+    }
+
     void helpNamesEveryCommand()
     {
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE",
-                                 "extract PDF_FILE", "message|warning|error", "ISO 8601"})
+        for (const char* word :
+             {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE", "extract PDF_FILE", "send ID",
+              "send --all", "message|warning|error", "ISO 8601"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 
