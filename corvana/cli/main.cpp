@@ -1,5 +1,5 @@
 // corvana-cli: the engine and document store of the program, driven from scripts and servers.
-#include "accounting/TempConnection.h"
+#include "accounting/QBConnection.h"
 #include "cli/OutboxSend.h"
 #include "core/ResultLog.h"
 #include "delivery/SMTPEmailSender.h"
@@ -49,7 +49,8 @@ const char* const helpText =
     "                    (VELOTRA_NAME_SERVER, VELOTRA_SMTP_PORT point it at test servers).\n"
     "  --help            Show this text.\n"
     "\n"
-    "The accounting connection is the inert one: it holds no invoices, so the outbox is empty.\n"
+    "The accounting connection is the program's QuickBooks link: the company file it has open names\n"
+    "the store and holds the outbox (CORVANA_COMPANY_FILE names another company file).\n"
     "Exit 2 on a usage error.\n";
 
 QTextStream& out()
@@ -151,7 +152,7 @@ public:
     }
 
 private:
-    TempConnection m_connection;
+    QuickBooks::QBConnection m_connection;
     XMLDBManager m_store;
     SMTPEmailSender m_sender;
     Engine m_engine;
