@@ -31,8 +31,24 @@ struct PlainTable
 
 constexpr PlainTable plainTable;
 
+// White space alone with a line break in it makes the serializer indent the next element its own
+// way (no line end, fewer spaces): such texts are left to the binding.
+bool breaksIndentation(const std::string& value)
+{
+    bool lineBreak = false;
+    for (const char c : value) {
+        if (c == '\n' || c == '\r')
+            lineBreak = true;
+        else if (c != ' ' && c != '\t')
+            return false;
+    }
+    return lineBreak;
+}
+
 bool appendText(std::string& out, const std::string& value)
 {
+    if (breaksIndentation(value))
+        return false;
     const auto* text = reinterpret_cast<const unsigned char*>(value.data());
     const auto* end = text + value.size();
     while (text < end) {

@@ -45,8 +45,9 @@ public:
     XercesScope& operator=(const XercesScope&) = delete;
 };
 
-// serializeDB with the arguments the store passes. The XML library throws its own exceptions
-// for text the format cannot carry (control characters among them); they become the reason.
+// serializeDB with the arguments the store passes. The XML library and the binding's transcoder
+// throw exceptions of their own for text the format cannot carry (control characters, bytes that
+// are not UTF-8); they become the reason instead of ending the program.
 bool serialize(std::ostream& out, const DB& db, const std::string& schema, QString* error)
 {
     QString reason;
@@ -62,6 +63,8 @@ bool serialize(std::ostream& out, const DB& db, const std::string& schema, QStri
             reason = QString::fromUtf16(e.getMessage());
         } catch (const std::exception& e) {
             reason = QString::fromLocal8Bit(e.what());
+        } catch (const xsd::cxx::xml::invalid_utf8_string&) {
+            reason = QStringLiteral("a text is not UTF-8");
         }
     } catch (const xercesc::XMLException& e) {
         reason = QString::fromUtf16(e.getMessage());
