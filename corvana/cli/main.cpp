@@ -127,19 +127,18 @@ int usageError(const QString& text)
 class Session
 {
 public:
-    Session() : m_engine(&m_connection, nullptr, &m_store) {}
+    // A read-only session locks nothing and changes no file, so it may look while the program runs.
+    explicit Session(bool readOnly = false) : m_engine(&m_connection, nullptr, &m_store)
+    {
+        m_store.setReadOnly(readOnly);
+    }
     ~Session() { m_connection.disconnect(); }
 
     bool start() { return m_engine.init(); }
     Engine& engine() { return m_engine; }
 
-    // Writes the store; the failure becomes an error of the log.
-    void commit()
-    {
-        if (!m_engine.commit())
-            ResultLog::instance().addError(
-                QCoreApplication::translate("corvana-cli", "The document database could not be written."));
-    }
+    // Writes the store; the store puts the reason of a failure into the log.
+    void commit() { m_engine.commit(); }
 
 private:
     TempConnection m_connection;
@@ -163,9 +162,9 @@ int importFiles(const QStringList& files)
 
 int listFolder(const QString& folder)
 {
-    Session session;
+    Session session(true);
     if (!session.start()) {
-        printLog();
+        printLog(err());
         return 1;
     }
     Engine& engine = session.engine();
@@ -182,7 +181,7 @@ int listFolder(const QString& folder)
         printDocument(document);
     out().flush();
     qDeleteAll(documents);
-    // Standard output is the list; what the store had to say (a file kept aside) goes beside it.
+    // Standard output is the list; anything the store had to say goes beside it.
     printLog(err());
     return 0;
 }

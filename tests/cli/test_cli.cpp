@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(fields.at(8), QStringLiteral("1"));
         QCOMPARE(fields.at(9), QStringLiteral("true"));
         QCOMPARE(fields.at(10),
-                 dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
+                 dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
         QCOMPARE(fields.at(11), QString());
 
         for (const QString& folder :
@@ -121,16 +121,29 @@ private slots:
         QCOMPARE(list.lines.size(), imported);
     }
 
-    void listKeepsAnUnreadableStoreAsideAndSaysSo()
+    void listOfAnUnreadableStoreChangesNothing()
     {
         QVERIFY(QDir().mkpath(dataDirectory()));
-        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")),
-                            dataDirectory() + QStringLiteral("/ssseee")));
+        const QString store = dataDirectory() + QStringLiteral("/ssseee");
+        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")), store));
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY(list.lines.isEmpty());
+        QCOMPARE(
+            list.errors,
+            QStringLiteral("error\tThe document database %1 is damaged and could not be read.\n").arg(store));
+        QCOMPARE(QDir(dataDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("ssseee")));
+        QCOMPARE(readAll(store), readAll(fixture(QStringLiteral("truncated-store.xml"))));
+    }
+
+    // Looking creates nothing either: no data directory, no lock.
+    void listOnAFreshHomeCreatesNothing()
+    {
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 0);
         QVERIFY(list.lines.isEmpty());
-        QVERIFY2(list.errors.startsWith(QLatin1String("warning\t")), qPrintable(list.errors));
-        QCOMPARE(QDir(dataDirectory()).entryList({QStringLiteral("ssseee.unreadable-*")}).size(), 1);
+        QVERIFY(!QFileInfo::exists(dataDirectory()));
     }
 
     void removeTakesStoredDocumentsAndReportsUnknownOnes()
@@ -138,7 +151,8 @@ private slots:
         QCOMPARE(
             cli({QStringLiteral("import"), fixture(QStringLiteral("invoice-with-contacts.xml"))}).exitCode,
             0);
-        const QString copy = dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
+        const QString copy =
+            dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
         QVERIFY(QFile::exists(copy));
         const Run unknown = cli({QStringLiteral("remove"), QStringLiteral("0000")});
         QCOMPARE(unknown.exitCode, 1);
