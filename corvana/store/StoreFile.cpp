@@ -1,11 +1,12 @@
 #include "store/StoreFile.h"
 
+#include "store/BindingReader.h"
 #include "store/RecordWriter.h"
 #include "store/StoreReader.h"
 
 #include <QFile>
-#include <QFileDevice>
 #include <QHash>
+#include <QIODevice>
 #include <QRandomGenerator>
 
 #include <xercesc/dom/DOMException.hpp>
@@ -16,7 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <istream>
 #include <sstream>
 #include <streambuf>
 #include <sys/stat.h>
@@ -136,27 +137,27 @@ quint64 recordDigest(const DBDocument& record, quint64 seed, std::string& scratc
     return quint64(qHashBits(scratch.data(), scratch.size(), size_t(seed)));
 }
 
-// Buffered output to a file descriptor, which also copies byte ranges of another file and
-// serves as the stream the binding writes to.
+// Buffered output to a device, which also copies byte ranges of an open file and serves as the
+// stream the binding writes to.
 class Output : public std::streambuf
 {
 public:
-    explicit Output(int fd) : m_fd(fd), m_buffer(outputBufferSize)
+    explicit Output(QIODevice& device) : m_device(device), m_buffer(outputBufferSize)
     {
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
 
-    std::uint64_t position() const { return m_flushed + std::uint64_t(pptr() - pbase()) + m_pendingLength; }
     bool failed() const { return !m_error.isEmpty(); }
     const QString& error() const { return m_error; }
 
-    bool append(const std::string& bytes)
+    bool append(const char* data, std::size_t size)
     {
-        return copyPending() &&
-               sputn(bytes.data(), std::streamsize(bytes.size())) == std::streamsize(bytes.size());
+        return copyPending() && sputn(data, std::streamsize(size)) == std::streamsize(size);
     }
 
-    // Records that follow one another in the other file are copied with one read.
+    bool append(const std::string& bytes) { return append(bytes.data(), bytes.size()); }
+
+    // Records that follow one another in the file are copied with one read.
     bool copy(int from, std::uint64_t offset, std::uint64_t length)
     {
         if (m_pendingLength > 0 && from == m_pendingFrom && offset == m_pendingOffset + m_pendingLength) {
@@ -199,7 +200,8 @@ private:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
-                m_error = got < 0 ? systemError() : QStringLiteral("the previous store file ended early");
+                m_error = QStringLiteral("The store file read before could not be copied from: %1.")
+                              .arg(got < 0 ? systemError() : QStringLiteral("it ended early"));
                 m_pendingLength = 0;
                 return false;
             }
@@ -212,27 +214,15 @@ private:
 
     bool writeBuffer()
     {
-        const char* data = pbase();
-        std::size_t size = std::size_t(pptr() - pbase());
-        while (size > 0 && !failed()) {
-            const ssize_t written = ::write(m_fd, data, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                m_error = written < 0 ? systemError() : QStringLiteral("nothing could be written");
-                break;
-            }
-            data += written;
-            size -= std::size_t(written);
-            m_flushed += std::uint64_t(written);
-        }
+        const qint64 size = pptr() - pbase();
+        if (size > 0 && !failed() && m_device.write(pbase(), size) != size)
+            m_error = m_device.errorString();
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
         return !failed();
     }
 
-    int m_fd;
+    QIODevice& m_device;
     std::vector<char> m_buffer;
-    std::uint64_t m_flushed = 0;
     int m_pendingFrom = -1;
     std::uint64_t m_pendingOffset = 0;
     std::uint64_t m_pendingLength = 0;
@@ -251,23 +241,41 @@ bool identify(int fd, std::uint64_t& device, std::uint64_t& inode, std::int64_t&
     return true;
 }
 
-// A descriptor of its own for reading the file behind fd, which may be open for writing only.
-int openForReading(int fd)
+// Reads an open file for the binding.
+class FileInput : public std::streambuf
 {
-    const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
-    return ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-}
+public:
+    explicit FileInput(int fd) : m_fd(fd), m_buffer(outputBufferSize) {}
+
+protected:
+    int_type underflow() override
+    {
+        ssize_t got;
+        do
+            got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return traits_type::eof();
+        setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + got);
+        return traits_type::to_int_type(m_buffer[0]);
+    }
+
+private:
+    int m_fd;
+    std::vector<char> m_buffer;
+};
 
 std::unique_ptr<DB> standardRead(int fd, QString* error)
 {
-    std::ifstream in(("/proc/self/fd/" + std::to_string(fd)).c_str(), std::ios::in | std::ios::binary);
-    if (!in) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
         if (error)
             *error = systemError();
         return nullptr;
     }
+    FileInput input(fd);
+    std::istream in(&input);
     try {
-        return parseDB(in, xml_schema::flags::dont_validate, xml_schema::properties());
+        return readDB(in);
     } catch (const std::exception& e) {
         if (error)
             *error = QString::fromLocal8Bit(e.what());
@@ -290,30 +298,17 @@ void StoreFile::forget()
         ::close(m_source);
     m_source = -1;
     m_entries.clear();
+    m_memory.clear();
 }
 
-void StoreFile::takeSource(int fd, std::vector<Entry> entries)
+bool StoreFile::sourceUnchanged() const
 {
-    forget();
-    Identity identity;
-    if (fd < 0 || !identify(fd, identity.device, identity.inode, identity.size, identity.modified)) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    m_source = fd;
-    m_identity = identity;
-    m_entries = std::move(entries);
-}
-
-bool StoreFile::sourceUsable(int target) const
-{
-    Identity now;
-    Identity written;
-    return m_source >= 0 && identify(m_source, now.device, now.inode, now.size, now.modified) &&
-           now.size == m_identity.size && now.modified == m_identity.modified &&
-           identify(target, written.device, written.inode, written.size, written.modified) &&
-           (written.device != now.device || written.inode != now.inode);
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modified = 0;
+    return m_source >= 0 && identify(m_source, device, inode, size, modified) && size == m_sourceSize &&
+           modified == m_sourceModified;
 }
 
 std::unique_ptr<DB> StoreFile::read(const QString& path, QString* error)
@@ -329,14 +324,19 @@ std::unique_ptr<DB> StoreFile::read(const QString& path, QString* error)
     std::vector<StoreReader::Span> found;
     switch (StoreReader::read(fd, db, found, error)) {
     case StoreReader::Outcome::Read: {
-        std::vector<Entry> entries;
-        entries.reserve(found.size());
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        if (!identify(fd, device, inode, m_sourceSize, m_sourceModified)) {
+            ::close(fd);
+            return db;
+        }
+        m_source = fd;
+        m_entries.reserve(found.size());
         const auto& records = db->getDBDocument();
         std::string scratch;
         for (const StoreReader::Span& span : found)
-            entries.push_back(
-                {recordDigest(records[span.record], m_seed, scratch), span.offset, span.length});
-        takeSource(fd, std::move(entries));
+            m_entries.push_back(
+                {recordDigest(records[span.record], m_seed, scratch), span.offset, span.length, false});
         return db;
     }
     case StoreReader::Outcome::Failed:
@@ -377,16 +377,10 @@ bool StoreFile::frame(const std::string& schema, QString* error)
     return true;
 }
 
-bool StoreFile::write(QFileDevice& file, const DB& db, const QString& schemaPath, QString* error)
+bool StoreFile::write(QIODevice& device, const DB& db, const QString& schemaPath, QString* error)
 {
-    if (!file.flush()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const int fd = file.handle();
     const std::string schema = schemaPath.toStdString();
-    Output out(fd);
+    Output out(device);
     const auto& records = db.getDBDocument();
     std::vector<Entry> written;
     if (!frame(schema, error)) {
@@ -397,31 +391,32 @@ bool StoreFile::write(QFileDevice& file, const DB& db, const QString& schemaPath
     } else if (records.empty()) {
         out.append(m_empty);
     } else {
-        const std::vector<Entry> none;
-        const std::vector<Entry>& cached = sourceUsable(fd) ? m_entries : none;
+        const bool sourceUsable = sourceUnchanged();
         // Records keep their order, so the next one is mostly found right after the last one
         // found; the index is only made when a removal or a change breaks that.
         std::size_t next = 0;
         QHash<quint64, std::size_t> index;
         const auto find = [&](quint64 digest) -> const Entry* {
-            for (std::size_t ahead = next; ahead < cached.size() && ahead < next + 2; ++ahead) {
-                if (cached[ahead].digest == digest) {
+            const Entry* entry = nullptr;
+            for (std::size_t ahead = next; !entry && ahead < m_entries.size() && ahead < next + 2; ++ahead) {
+                if (m_entries[ahead].digest == digest) {
                     next = ahead + 1;
-                    return &cached[ahead];
+                    entry = &m_entries[ahead];
                 }
             }
-            if (next >= cached.size())
-                return nullptr;
-            if (index.isEmpty()) {
-                index.reserve(qsizetype(cached.size()));
-                for (std::size_t i = 0; i < cached.size(); ++i)
-                    index.insert(cached[i].digest, i);
+            if (!entry && next < m_entries.size()) {
+                if (index.isEmpty()) {
+                    index.reserve(qsizetype(m_entries.size()));
+                    for (std::size_t i = 0; i < m_entries.size(); ++i)
+                        index.insert(m_entries[i].digest, i);
+                }
+                const auto found = index.constFind(digest);
+                if (found != index.constEnd()) {
+                    next = *found + 1;
+                    entry = &m_entries[*found];
+                }
             }
-            const auto found = index.constFind(digest);
-            if (found == index.constEnd())
-                return nullptr;
-            next = *found + 1;
-            return &cached[*found];
+            return entry && (entry->inMemory || sourceUsable) ? entry : nullptr;
         };
         written.reserve(records.size());
         out.append(m_header);
@@ -429,11 +424,13 @@ bool StoreFile::write(QFileDevice& file, const DB& db, const QString& schemaPath
         std::string scratch;
         for (const DBDocument& record : records) {
             const quint64 digest = recordDigest(record, m_seed, scratch);
-            const std::uint64_t offset = out.position();
             if (const Entry* entry = find(digest)) {
-                if (!out.copy(m_source, entry->offset, entry->length))
+                const bool copied = entry->inMemory
+                                        ? out.append(m_memory.data() + entry->offset, entry->length)
+                                        : out.copy(m_source, entry->offset, entry->length);
+                if (!copied)
                     break;
-                written.push_back({digest, offset, entry->length});
+                written.push_back(*entry);
                 continue;
             }
             bytes.clear();
@@ -456,17 +453,17 @@ bool StoreFile::write(QFileDevice& file, const DB& db, const QString& schemaPath
             }
             if (!out.append(bytes))
                 break;
-            written.push_back({digest, offset, bytes.size()});
+            written.push_back({digest, m_memory.size(), bytes.size(), true});
+            m_memory += bytes;
         }
         out.append(m_footer);
     }
     if (!out.flush()) {
         if (error)
-            *error = QStringLiteral("The store file could not be written: %1").arg(out.error());
+            *error = out.error();
         return false;
     }
-    // The file just written holds the bytes of every record now in the store.
-    takeSource(openForReading(fd), std::move(written));
+    m_entries = std::move(written);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "store/RecordWriter.h"
 #include "store/XmlChars.h"
 
+#include <QRegularExpression>
+
 #include <DBSchema.hxx>
 #include <algorithm>
 #include <cerrno>
@@ -333,7 +335,7 @@ int digitValue(const std::string& text, std::size_t from, std::size_t count)
 }
 
 // The usual forms, "CCYY-MM-DD" with no designator, "Z", a lone sign or "±hh:mm", give the
-// values the binding's own reading gives; every other text goes to the binding.
+// values the binding's own reading gives; every other text goes to the binding, as in readDB.
 std::unique_ptr<xml_schema::date> makeDate(const std::string& text)
 {
     const std::size_t size = text.size();
@@ -356,6 +358,10 @@ std::unique_ptr<xml_schema::date> makeDate(const std::string& text)
                        : std::make_unique<xml_schema::date>(year, month, day, hours, minutes);
         }
     }
+    // As readDB does, a text the binding would not read fully gives the null date.
+    static const QRegularExpression readable(QStringLiteral("^\\s*-?[0-9]{4,}-[0-9]{2}-[0-9]{2}"));
+    if (!readable.match(QString::fromUtf8(text.data(), qsizetype(text.size()))).hasMatch())
+        return std::make_unique<xml_schema::date>(0, 0, 0);
     return std::make_unique<xml_schema::date>(text, nullptr, 0, nullptr);
 }
 

@@ -13,12 +13,12 @@ class DBDocument;
 namespace Halvek::Invoicer {
 
 // Reads a store file in one pass over its bytes, without a DOM, and builds the binding's records
-// from their texts with the binding's own value conversions, so they come out as parseDB makes
-// them. It reads the text the serializer writes and the usual variations of it (other white
-// space between elements, character references, markup characters the serializer escapes
-// written as they are). Anything else (comments, CDATA sections, a document type, attributes,
-// elements out of order, carriage returns, text that is not well-formed) it declines without
-// judging, and the caller gives the file to parseDB, which reads it or says why not.
+// from their texts with the binding's own value conversions, so they come out as readDB (parseDB
+// with ill-formed dates read as null) makes them. It reads the text the serializer writes and the usual
+// variations of it (other white space between elements, character references, markup characters the
+// serializer escapes written as they are). Anything else (comments, CDATA sections, a document type,
+// attributes, elements out of order, carriage returns, text that is not well-formed) it declines without
+// judging, and the caller gives the file to readDB, which reads it or says why not.
 class StoreReader
 {
 public:

@@ -1,10 +1,12 @@
 // The store file's own reader and writer against the binding they stand in for: what StoreFile
 // writes must be byte for byte what serializeDB writes for the same records, and what it reads
-// must be the records parseDB reads, for every file, or a refusal where parseDB refuses.
+// must be the records readDB (parseDB, ill-formed dates read as null) reads, for every file, or
+// a refusal where readDB refuses.
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
+#include "store/BindingReader.h"
 #include "store/StoreFile.h"
 #include "store/XMLDBManager.h"
 
@@ -87,7 +89,7 @@ std::unique_ptr<DB> bindingRecords(const QByteArray& bytes)
 {
     std::istringstream in(bytes.toStdString());
     try {
-        return parseDB(in, xml_schema::flags::dont_validate, xml_schema::properties());
+        return Halvek::Invoicer::readDB(in);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -147,7 +149,7 @@ QString difference(const DB& a, const DB& b)
     return QString();
 }
 
-// Reads the file with StoreFile and with parseDB and tells how they disagree, if they do.
+// Reads the file with StoreFile and with readDB and tells how they disagree, if they do.
 QString readingDisagreement(StoreFile& store, const QString& path, std::unique_ptr<DB>* read = nullptr)
 {
     QString error;
@@ -156,7 +158,7 @@ QString readingDisagreement(StoreFile& store, const QString& path, std::unique_p
     if (!ours && !theirs)
         return error.isEmpty() ? QStringLiteral("refused without a reason") : QString();
     if (!ours || !theirs)
-        return ours ? QStringLiteral("read what parseDB refuses") : QStringLiteral("refused: ") + error;
+        return ours ? QStringLiteral("read what readDB refuses") : QStringLiteral("refused: ") + error;
     const QString different = difference(*ours, *theirs);
     if (read)
         *read = std::move(ours);
@@ -296,24 +298,23 @@ private slots:
         QTest::addColumn<bool>("zoned");
         QTest::addColumn<int>("hours");
         QTest::addColumn<int>("minutes");
-        QTest::addColumn<bool>("readsBack");
-        QTest::newRow("no zone") << 2026 << 12 << 18 << false << 0 << 0 << true;
-        QTest::newRow("Z") << 2026 << 12 << 18 << true << 0 << 0 << true;
-        QTest::newRow("+09:05") << 2026 << 12 << 18 << true << 9 << 5 << true;
-        QTest::newRow("+14:59") << 2026 << 12 << 18 << true << 14 << 59 << true;
-        QTest::newRow("lone plus past 14") << 2026 << 12 << 18 << true << 15 << 30 << true;
-        QTest::newRow("lone plus past 59") << 2026 << 12 << 18 << true << 10 << 60 << true;
-        QTest::newRow("-03:30") << 2026 << 12 << 18 << true << -3 << -30 << true;
-        QTest::newRow("-00:30") << 2026 << 12 << 18 << true << 0 << -30 << true;
-        QTest::newRow("-11:59") << 2026 << 12 << 18 << true << -11 << -59 << true;
-        QTest::newRow("lone minus") << 2026 << 12 << 18 << true << -15 << 0 << true;
-        QTest::newRow("mixed signs") << 2026 << 12 << 18 << true << 3 << -30 << true;
-        QTest::newRow("year 0, month 0, day 0") << 0 << 0 << 0 << false << 0 << 0 << true;
-        QTest::newRow("year 9") << 9 << 1 << 1 << true << 1 << 0 << true;
-        QTest::newRow("five-digit year") << 12345 << 6 << 30 << false << 0 << 0 << true;
-        QTest::newRow("negative year") << -5 << 1 << 1 << false << 0 << 0 << false;
-        QTest::newRow("month 13") << 2026 << 13 << 1 << false << 0 << 0 << false;
-        QTest::newRow("day 32") << 2026 << 1 << 32 << true << 1 << 0 << false;
+        QTest::newRow("no zone") << 2026 << 12 << 18 << false << 0 << 0;
+        QTest::newRow("Z") << 2026 << 12 << 18 << true << 0 << 0;
+        QTest::newRow("+09:05") << 2026 << 12 << 18 << true << 9 << 5;
+        QTest::newRow("+14:59") << 2026 << 12 << 18 << true << 14 << 59;
+        QTest::newRow("lone plus past 14") << 2026 << 12 << 18 << true << 15 << 30;
+        QTest::newRow("lone plus past 59") << 2026 << 12 << 18 << true << 10 << 60;
+        QTest::newRow("-03:30") << 2026 << 12 << 18 << true << -3 << -30;
+        QTest::newRow("-00:30") << 2026 << 12 << 18 << true << 0 << -30;
+        QTest::newRow("-11:59") << 2026 << 12 << 18 << true << -11 << -59;
+        QTest::newRow("lone minus") << 2026 << 12 << 18 << true << -15 << 0;
+        QTest::newRow("mixed signs") << 2026 << 12 << 18 << true << 3 << -30;
+        QTest::newRow("year 0, month 0, day 0") << 0 << 0 << 0 << false << 0 << 0;
+        QTest::newRow("year 9") << 9 << 1 << 1 << true << 1 << 0;
+        QTest::newRow("five-digit year") << 12345 << 6 << 30 << false << 0 << 0;
+        QTest::newRow("negative year") << -5 << 1 << 1 << false << 0 << 0;
+        QTest::newRow("month 13") << 2026 << 13 << 1 << false << 0 << 0;
+        QTest::newRow("day 32") << 2026 << 1 << 32 << true << 1 << 0;
     }
 
     void everyDateFormIsWrittenAsTheBindingWrites()
@@ -324,7 +325,6 @@ private slots:
         QFETCH(bool, zoned);
         QFETCH(int, hours);
         QFETCH(int, minutes);
-        QFETCH(bool, readsBack);
         const auto m = static_cast<unsigned short>(month);
         const auto d = static_cast<unsigned short>(day);
         const xml_schema::date date =
@@ -339,9 +339,7 @@ private slots:
             const auto ours = storeBytes(store, db, path(QStringLiteral("date")));
             QVERIFY(ours.has_value());
             QCOMPARE(*ours, *bindingBytes(db));
-            // Texts the binding cannot read back leave its dates undefined: nothing to compare.
-            if (readsBack)
-                QCOMPARE(readingDisagreement(store, path(QStringLiteral("date"))), QString());
+            QCOMPARE(readingDisagreement(store, path(QStringLiteral("date"))), QString());
         }
     }
 
@@ -397,7 +395,7 @@ private slots:
     }
 
     // Random adds, updates and removals, with writes and reads in between: every file written
-    // is what serializeDB writes, every read gives what parseDB gives, whatever was copied from
+    // is what serializeDB writes, every read gives what readDB gives, whatever was copied from
     // the last file and whatever was written anew.
     void randomChangesKeepTheBytesOfTheBinding_data()
     {
@@ -476,7 +474,7 @@ private slots:
         }
     }
 
-    void filesInOtherFormsReadAsParseDBReadsThem_data()
+    void filesInOtherFormsReadAsTheBindingReadsThem_data()
     {
         QTest::addColumn<QByteArray>("text");
         const QByteArray record = "<UUID>0b8c3a5e-0000-4000-8000-000000000001</UUID>";
@@ -516,7 +514,7 @@ private slots:
                                    QByteArray::fromStdString(schema) + "\">";
         QTest::newRow("no attributes") << fileWith(rootTag, "<DB>");
         QTest::newRow("comment after the root") << QByteArray(fileWith({}, {}) + "<!-- end -->\n");
-        // Damaged files: parseDB refuses them, and so must the reader.
+        // Damaged files: readDB refuses them, and so must the reader.
         QTest::newRow("truncated") << fileWith({}, {}).left(700);
         QTest::newRow("nothing") << QByteArray();
         QTest::newRow("not UTF-8") << fileWith(record, "<UUID>caf\xe9</UUID>");
@@ -538,7 +536,7 @@ private slots:
         QTest::newRow("duplicate attribute") << fileWith("<DB ", "<DB xsi:type=\"a\" xsi:type=\"b\" ");
     }
 
-    void filesInOtherFormsReadAsParseDBReadsThem()
+    void filesInOtherFormsReadAsTheBindingReadsThem()
     {
         QFETCH(QByteArray, text);
         const QString file = path(QStringLiteral("other-form"));
