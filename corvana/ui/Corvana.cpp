@@ -11,6 +11,7 @@
 #include "ui/AboutForm.h"
 #include "ui/Interaction.h"
 #include "ui/PreferencesForm.h"
+#include "ui/Resources.h"
 #include "ui/ResultForm.h"
 #include "ui_Corvana.h"
 
@@ -51,6 +52,7 @@ Corvana::Corvana(QWidget* parent) : Corvana(CorvanaParts::defaults(), parent) {}
 Corvana::Corvana(CorvanaParts parts, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::CorvanaClass>()), m_parts(std::move(parts))
 {
+    initCorvanaResources();
     m_ui->setupUi(this);
     m_ui->action_View_PDF->setShortcut(QKeySequence(Qt::Key_Return));
     // Drops land on whatever part of the window is under the pointer; each forwards them here.

@@ -4,6 +4,7 @@
 #include "core/Utils.h"
 #include "ui/Corvana.h"
 #include "ui/Interaction.h"
+#include "ui/Resources.h"
 #include "ui_PreferencesForm.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@ using Halvek::Invoicer::CorvanaSettings;
 PreferencesForm::PreferencesForm(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::PreferencesFormClass>())
 {
+    initCorvanaResources();
     m_ui->setupUi(this);
     m_ui->stackedWidget->setCurrentIndex(4);
 

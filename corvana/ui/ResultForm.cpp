@@ -1,5 +1,6 @@
 #include "ui/ResultForm.h"
 
+#include "ui/Resources.h"
 #include "ui_ResultForm.h"
 
 #include <QPointer>
@@ -23,6 +24,7 @@ ResultForm* ResultForm::instance(QWidget* parent)
 
 ResultForm::ResultForm(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::ResultFormClass>())
 {
+    initCorvanaResources();
     m_ui->setupUi(this);
 }
 

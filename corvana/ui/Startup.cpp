@@ -2,6 +2,7 @@
 
 #include "core/CorvanaSettings.h"
 #include "ui/Corvana.h"
+#include "ui/Resources.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@ int runCorvana()
     if (!instance.claim())
         return 0;
 
+    initCorvanaResources();
     QSplashScreen splash(QPixmap(QStringLiteral(":/Corvana/Resources/splash.gif")));
     splash.show();
     QCoreApplication::processEvents();
