@@ -3,26 +3,23 @@
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
+#include "store/DeviceStreamBuf.h"
+#include "store/FileCopy.h"
+#include "store/RecordMapping.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
 #include <DBSchema.hxx>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
-#include <streambuf>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Halvek::Invoicer {
 
@@ -31,134 +28,6 @@ namespace {
 // Longest store or copy name we hand to the file system, in UTF-8 bytes; leaves room under the
 // usual 255-byte limit for the suffix of a store file kept aside.
 constexpr int maxFileNameBytes = 200;
-
-// Lets the binding's serializer write straight into a QSaveFile, so a large store is never held
-// twice in memory.
-class DeviceStreamBuf : public std::streambuf
-{
-public:
-    explicit DeviceStreamBuf(QIODevice* device) : m_device(device)
-    {
-        setp(m_buffer, m_buffer + sizeof m_buffer);
-    }
-
-    bool failed() const { return m_failed; }
-
-protected:
-    int_type overflow(int_type ch) override
-    {
-        if (!flushBuffer())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(ch);
-            pbump(1);
-        }
-        return traits_type::not_eof(ch);
-    }
-
-    int sync() override { return flushBuffer() ? 0 : -1; }
-
-private:
-    bool flushBuffer()
-    {
-        const qint64 size = pptr() - pbase();
-        if (size > 0 && m_device->write(pbase(), size) != size)
-            m_failed = true;
-        setp(m_buffer, m_buffer + sizeof m_buffer);
-        return !m_failed;
-    }
-
-    QIODevice* m_device;
-    char m_buffer[64 * 1024];
-    bool m_failed = false;
-};
-
-std::string toStd(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-xml_schema::date inDateToRecord(const QDateTime& inDate)
-{
-    if (!inDate.isValid())
-        return xml_schema::date(0, 0, 0);
-    const QDateTime local = inDate.toLocalTime();
-    const QDate day = local.date();
-    const int hour = local.time().hour();
-    const int minute = local.time().minute();
-    if (hour <= 14)
-        return xml_schema::date(day.year(), day.month(), day.day(), short(hour), short(minute));
-    return xml_schema::date(day.year(), day.month(), day.day(), short(-(hour - 12)), short(-minute));
-}
-
-QDateTime inDateFromRecord(const xml_schema::date& value)
-{
-    const QDate day(value.year(), value.month(), value.day());
-    if (!day.isValid())
-        return QDateTime();
-    QTime time(0, 0);
-    if (value.zone_present()) {
-        int hour = value.zone_hours();
-        int minute = value.zone_minutes();
-        if (hour < 0 || minute < 0) {
-            hour = 12 + std::abs(hour);
-            minute = std::abs(minute);
-        }
-        if (hour <= 23 && minute <= 59)
-            time = QTime(hour, minute);
-    }
-    return QDateTime(day, time, Qt::LocalTime);
-}
-
-xml_schema::date dateToRecord(const QDate& date)
-{
-    if (!date.isValid())
-        return xml_schema::date(0, 0, 0);
-    return xml_schema::date(date.year(), date.month(), date.day());
-}
-
-void fillRecord(DBDocument& record, Document* document)
-{
-    record.setUUID(toStd(document->uuid()));
-    record.setID(toStd(document->id()));
-    // The paths as the Document holds them: asking for pdfFile() would render a PDF.
-    record.setUBLFile(toStd(document->heldUBLFile()));
-    record.setPDFFile(toStd(document->heldPDFFile()));
-    record.setInDate(inDateToRecord(document->inDate()));
-    record.setDate(dateToRecord(document->date()));
-    record.setIdentifier(toStd(document->identifier()));
-    record.setSenderName(toStd(document->senderName()));
-    record.setReceiverName(toStd(document->receiverName()));
-    record.setStatus(qint64(document->status()));
-    record.setIsReceived(document->isReceived());
-    record.setSendError(toStd(document->sendError()));
-    record.setAmount(document->amount());
-}
-
-Document* documentFromRecord(const DBDocument& record, QObject* parent)
-{
-    auto* document = new Document(parent);
-    document->setUuid(fromStd(record.getUUID()));
-    document->setId(fromStd(record.getID()));
-    document->setUBLFile(fromStd(record.getUBLFile()));
-    document->setPDFFile(fromStd(record.getPDFFile()));
-    document->setInDate(inDateFromRecord(record.getInDate()));
-    const xml_schema::date& date = record.getDate();
-    document->setDate(QDate(date.year(), date.month(), date.day()));
-    document->setIdentifier(fromStd(record.getIdentifier()));
-    document->setSenderName(fromStd(record.getSenderName()));
-    document->setReceiverName(fromStd(record.getReceiverName()));
-    document->setStatus(int(record.getStatus()));
-    document->setIsReceived(record.getIsReceived());
-    document->setSendError(fromStd(record.getSendError()));
-    document->setAmount(record.getAmount());
-    return document;
-}
 
 QString digest(const QString& text)
 {
@@ -174,124 +43,6 @@ QString copyStem(const QString& uuid)
     if (plain.match(uuid).hasMatch() && uuid.toUtf8().size() <= maxFileNameBytes)
         return uuid;
     return digest(uuid);
-}
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int fd() const { return m_fd; }
-    // Closes now, so that a failed close can be seen.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-bool copyContent(int from, int to)
-{
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (!writeAll(to, buffer, got))
-            return false;
-    }
-}
-
-// Gives a complete file its final name unless a file already holds that name. Network file
-// systems that know no such rename get the same guarantee from a hard link.
-bool claimName(const char* temporary, const char* destination)
-{
-    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL || ::link(temporary, destination) != 0)
-        return false;
-    ::unlink(temporary);
-    return true;
-}
-
-// Copies a regular file with the source's permissions to a destination that does not exist
-// yet. The bytes go to a hidden temporary file beside the destination, which takes the final
-// name only when complete and only if no file holds that name: a failure or a crash midway
-// never leaves a partial copy under the final name, and an existing file is never replaced.
-// Nothing is flushed to disk here; the store does that for all its copies at commit, since a
-// flush per file costs more than the copy itself.
-bool copyFile(const QString& source, const QString& destination)
-{
-    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat info;
-    if (in.fd() < 0 || ::fstat(in.fd(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    const QFileInfo target(destination);
-    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
-                                             target.fileName() + QStringLiteral(".part-XXXXXX"));
-    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.fd() < 0)
-        return false;
-    const bool written = ::fchmod(out.fd(), info.st_mode & 0777) == 0 && copyContent(in.fd(), out.fd());
-    if (out.close() && written &&
-        claimName(temporary.constData(), QFile::encodeName(destination).constData()))
-        return true;
-    ::unlink(temporary.constData());
-    return false;
-}
-
-// Starts writing a file's content to disk without waiting for it. Only a head start for the
-// flush that follows, so a file that cannot be opened here is left to that flush.
-void startWriting(const QString& path)
-{
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() >= 0)
-        ::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
-// Flushes a file's content to disk; a file that is gone has nothing left to keep.
-bool syncFile(const QString& path)
-{
-    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() < 0)
-        return errno == ENOENT;
-    return ::fdatasync(file.fd()) == 0 && file.close();
-}
-
-bool syncDirectory(const QString& path)
-{
-    Descriptor directory(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return directory.fd() >= 0 && ::fsync(directory.fd()) == 0 && directory.close();
 }
 
 bool inDirectory(const QString& path, const QString& directory)

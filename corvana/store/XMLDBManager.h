@@ -2,7 +2,6 @@
 
 #include "store/DBManager.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QPair>
 #include <QStringList>
@@ -17,12 +16,8 @@ namespace Halvek::Invoicer {
 
 // The document store of one accounting company: its records in memory as the database binding's
 // DB object, one XML file in the data directory, and beside it a copy of every stored
-// document's PDF and UBL files.
-//
-// The time of day of "InDate" travels in the date's time-zone designator: 00:00 is "Z" and
-// hh:mm up to 14:59 is "+hh:mm". The binding cannot write a positive designator beyond 14:59,
-// so 15:00 to 23:59 are written as "-hh:mm" with hh counted from noon ("-03:30" is 15:30).
-// Files written before never hold a negative designator, so they read as they always did.
+// document's PDF and UBL files. How a record and a Document map onto each other is in
+// RecordMapping, the time of day in "InDate" in InDateCodec.
 class XMLDBManager : public DBManager
 {
     Q_OBJECT
