@@ -1,8 +1,10 @@
 #include "ui/Corvana.h"
 
-#include "accounting/TempConnection.h"
+#include "accounting/QBConnection.h"
 #include "core/CorvanaSettings.h"
 #include "core/Utils.h"
+#include "delivery/MAPIEmailSender.h"
+#include "delivery/SMTPEmailSender.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
 #include "document/PDFManager.h"
@@ -42,8 +44,14 @@ CorvanaParts CorvanaParts::defaults()
 {
     CorvanaParts parts;
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
-    parts.connection = [](QObject* parent) -> Connection* { return new TempConnection(parent); };
-    parts.sender = [](QObject*) -> Sender* { return nullptr; };
+    parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
+    parts.sender = [](QObject* parent) -> Sender* {
+        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
+            // No review dialog yet: the own mailer sends batches unasked and refuses single
+            // messages with a reason in the result log.
+            return new SMTPEmailSender(nullptr, parent);
+        return new MAPIEmailSender(parent);
+    };
     return parts;
 }
 
