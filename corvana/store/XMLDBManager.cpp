@@ -4,8 +4,6 @@
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
-#include "store/BindingReader.h"
-#include "store/DeviceStreamBuf.h"
 #include "store/FileCopy.h"
 #include "store/RecordMapping.h"
 
@@ -234,11 +232,7 @@ bool XMLDBManager::readFile(const QString& path, QString& error)
                     .arg(native(path), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    try {
-        m_db = readDB(in);
-    } catch (const std::exception&) {
-        m_db.reset();
-    }
+    m_db = m_file.read(path, nullptr);
     if (m_db)
         return true;
     in.close();
@@ -282,6 +276,7 @@ void XMLDBManager::removeLeftovers()
 void XMLDBManager::release()
 {
     m_db.reset();
+    m_file.forget();
     m_index.clear();
     m_indexValid = false;
     m_unsyncedCopies.clear();
@@ -331,27 +326,8 @@ bool XMLDBManager::writeFile(QString& error)
     AtomicSaveFile file(path);
     if (!file.begin(error))
         return false;
-    DeviceStreamBuf buffer(&file);
-    std::ostream out(&buffer);
-    xml_schema::namespace_infomap map;
-    map[""].name = "";
-    map[""].schema = toStd(schema);
-    try {
-        serializeDB(out, *m_db, map, "UTF-8", 0);
-    } catch (const std::exception& failure) {
-        error = tr("The document database %1 could not be written: %2.")
-                    .arg(native(path), QString::fromLocal8Bit(failure.what()));
+    if (!m_file.write(file, *m_db, schema, &error))
         return false;
-    } catch (...) {
-        // The XML library's own exceptions are of no standard kind; a commit never aborts.
-        error = tr("The document database %1 could not be written.").arg(native(path));
-        return false;
-    }
-    out.flush();
-    if (!out || buffer.failed()) {
-        error = file.errorString();
-        return false;
-    }
     return file.commit(error);
 }
 

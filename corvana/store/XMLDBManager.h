@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DBManager.h"
+#include "store/StoreFile.h"
 
 #include <QHash>
 #include <QPair>
@@ -82,6 +83,8 @@ private:
 
     QString m_name;
     std::unique_ptr<DB> m_db;
+    // Reads and writes the file, and keeps the bytes of the records between commits.
+    StoreFile m_file;
     std::unique_ptr<QLockFile> m_lock;
     bool m_readOnly = false;
     // When an unreadable store file could not be set aside, writing would destroy it.
