@@ -874,6 +874,9 @@ private slots:
     // unset reads as none by chance alone, but valgrind sees the unset memory being used.
     void datesThatAreNoDatesUseNoUnsetMemory()
     {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("valgrind cannot run a program built with AddressSanitizer");
+#endif
         const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
         if (valgrind.isEmpty())
             QSKIP("valgrind is not installed (scripts/setup installs it)");
