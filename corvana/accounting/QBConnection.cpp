@@ -1,0 +1,350 @@
+#include "accounting/QBConnection.h"
+
+#include "SessionManager.h"
+#include "accounting/QBSupport.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "core/Utils.h"
+#include "document/Document.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace Halvek::Invoicer::QuickBooks {
+
+using namespace Halvek::Ostrel::Common;
+using Support::answerOf;
+using Support::wide;
+
+QBConnection::QBConnection(QObject* parent) : Connection(parent) {}
+
+QBConnection::~QBConnection() = default;
+
+std::unique_ptr<QbSdk::SessionManager> QBConnection::createSessionManager()
+{
+    return std::make_unique<QbSdk::SessionManager>();
+}
+
+bool QBConnection::connect()
+{
+    if (isConnected())
+        return true;
+    try {
+        m_session = createSessionManager();
+        m_session->authPreferences().setAuthFlags(15);
+        m_session->openConnection(QString(), tr("Corvana"));
+    } catch (const QbSdk::SdkError& error) {
+        ResultLog::instance().addError(error.description().toHtmlEscaped());
+        return false;
+    }
+    return Connection::connect();
+}
+
+bool QBConnection::beginSession()
+{
+    if (!isConnected())
+        return false;
+    if (isSessionOpen())
+        return true;
+    try {
+        m_session->beginSession(QString(), QbSdk::SessionManager::DoNotCare);
+    } catch (const QbSdk::SdkError& error) {
+        ResultLog::instance().addError(error.description().toHtmlEscaped());
+        return false;
+    }
+    return Connection::beginSession();
+}
+
+void QBConnection::endSession()
+{
+    if (!isSessionOpen())
+        return;
+    // The session is over either way; an SDK that cannot say so cleanly is reported, not thrown
+    // into the engine's list and shutdown paths.
+    try {
+        m_session->endSession();
+    } catch (const QbSdk::SdkError& error) {
+        ResultLog::instance().addError(error.description().toHtmlEscaped());
+    }
+    Connection::endSession();
+}
+
+void QBConnection::disconnect()
+{
+    if (!isConnected())
+        return;
+    endSession();
+    try {
+        m_session->closeConnection();
+    } catch (const QbSdk::SdkError& error) {
+        ResultLog::instance().addError(error.description().toHtmlEscaped());
+    }
+    Connection::disconnect();
+}
+
+std::unique_ptr<QbSdk::MsgSetRequest> QBConnection::createRequestSet() const
+{
+    if (!m_session)
+        throw QbSdk::SdkError(QbSdk::SdkError::NotConnected, tr("There is no connection to QuickBooks."));
+    return m_session->createMsgSetRequest(QStringLiteral("US"), 4, 0);
+}
+
+QbSdk::MsgSetResponse QBConnection::send(const QbSdk::MsgSetRequest& request)
+{
+    return m_session->doRequests(request);
+}
+
+SupplierParty& QBConnection::companyParty()
+{
+    static SupplierParty party;
+    return party;
+}
+
+QString QBConnection::companyName()
+{
+    SupplierParty own = supplierParty();
+    if (!own.isPartySet() || own.getParty()->getPartyNameCount() == 0)
+        return QString();
+    PartyName* first = own.getParty()->getPartyName(0);
+    return first->isNameSet() ? Support::fromWide(first->getName()->getValue()) : QString();
+}
+
+SupplierParty QBConnection::supplierParty()
+{
+    if (!companyParty().isPartySet())
+        loadCompanyData();
+    return companyParty();
+}
+
+namespace {
+
+// The first of the named children that the record has, or null.
+const QbSdk::Element* firstPresent(const QbSdk::Element& record, std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* name : names) {
+        if (const QbSdk::Element* found = record.child(name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString firstValue(const QbSdk::Element& record, std::initializer_list<const char16_t*> names)
+{
+    const QbSdk::Element* found = firstPresent(record, names);
+    return found ? found->text() : QString();
+}
+
+} // namespace
+
+void QBConnection::loadCompanyData()
+{
+    ResultLog& log = ResultLog::instance();
+    QbSdk::MsgSetResponse answer;
+    try {
+        auto set = createRequestSet();
+        QbSdk::CompanyQuery& query = set->appendCompanyQueryRq();
+        for (const char* name :
+             {"CompanyName", "LegalCompanyName", "Address", "LegalAddress", "CompanyAddressForCustomer",
+              "Phone", "Fax", "Email", "CompanyWebSite", "EIN"})
+            query.includeRetElementList().add(QLatin1String(name));
+        answer = send(*set);
+    } catch (const QbSdk::SdkError& error) {
+        // Also the text when the query could not be sent: the caller may be outside any handler.
+        log.addError(tr("Unable to load company data. %1").arg(error.description().toHtmlEscaped()));
+        return;
+    }
+    const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::CompanyQueryRs);
+    if (!response) {
+        const QString status =
+            answer.responseList().empty() ? QString() : answer.responseList().front().statusMessage();
+        log.addError(tr("Unable to load company data. %1").arg(status.toHtmlEscaped()));
+        return;
+    }
+    const QbSdk::Element& company = response->detail()->front();
+
+    // Built apart and then put in place, so that a second load replaces the party.
+    Party party;
+    auto* name = new PartyName();
+    party.addPartyName(name);
+    name->setName(Name(wide(firstValue(company, {u"CompanyName", u"LegalCompanyName"}))));
+    auto* legal = new PartyLegalEntity();
+    party.addPartyLegalEntity(legal);
+    legal->setRegistrationName(Name(wide(firstValue(company, {u"LegalCompanyName", u"CompanyName"}))));
+    if (const QbSdk::Element* address =
+            firstPresent(company, {u"LegalAddress", u"CompanyAddressForCustomer", u"Address"})) {
+        Address registration;
+        convertAddress(registration, *address);
+        legal->setRegistrationAddress(registration);
+    }
+    if (const QbSdk::Element* address =
+            firstPresent(company, {u"CompanyAddressForCustomer", u"Address", u"LegalAddress"})) {
+        Address postal;
+        convertAddress(postal, *address);
+        party.setPostalAddress(postal);
+    }
+    if (company.has(u"CompanyWebSite"))
+        party.setWebsiteURI(Identifier(wide(company.value(u"CompanyWebSite"))));
+    if (company.has(u"Email") || company.has(u"Phone") || company.has(u"Fax")) {
+        Contact contact;
+        if (company.has(u"Email"))
+            contact.setElectronicMail(Text(wide(company.value(u"Email"))));
+        if (company.has(u"Phone"))
+            contact.setTelephone(Text(wide(company.value(u"Phone"))));
+        if (company.has(u"Fax"))
+            contact.setTelefax(Text(wide(company.value(u"Fax"))));
+        party.setContact(contact);
+    }
+    if (company.has(u"EIN"))
+        legal->setCompanyID(Identifier(wide(company.value(u"EIN"))));
+    else
+        log.addWarning(tr("Can't find companies Employer Identification Number."));
+    companyParty().setParty(party);
+}
+
+void QBConnection::convertAddress(Address& ubl, const QbSdk::Element& address)
+{
+    for (const char16_t* line : {u"Addr2", u"Addr3", u"Addr4", u"Addr5"}) {
+        if (const QbSdk::Element* part = address.child(line)) {
+            auto* added = new AddressLine();
+            ubl.addAddressLine(added);
+            added->setLine(Text(wide(part->text())));
+        }
+    }
+    if (address.has(u"State"))
+        ubl.setCountrySubentityCode(Code(wide(address.value(u"State"))));
+    if (address.has(u"City"))
+        ubl.setCityName(Name(wide(address.value(u"City"))));
+    // UBL 2.0 has no country name; the code carries the country alone.
+    if (address.has(u"Country")) {
+        Country country;
+        country.setIdentificationCode(Code(wide(address.value(u"Country"))));
+        ubl.setCountry(country);
+    }
+    if (address.has(u"PostalCode"))
+        ubl.setPostalZone(Text(wide(address.value(u"PostalCode"))));
+}
+
+Halvek::Ostrel::Invoice& QBConnection::invoiceTemplate()
+{
+    if (m_template)
+        return *m_template;
+    m_template = std::make_unique<Halvek::Ostrel::Invoice>();
+    const QString configured = CorvanaSettings::ublTemplate();
+    const QString path = QFileInfo(configured).isFile() ? configured : Utils::invoiceTemplatePath();
+    try {
+        m_template->Read(QFile::encodeName(path).toStdString());
+    } catch (const std::exception&) {
+        ResultLog::instance().addError(tr("Error reading UBL template \"%1\"").arg(path.toHtmlEscaped()));
+    }
+    return *m_template;
+}
+
+RecordTable QBConnection::loadCustomers()
+{
+    RecordTable table;
+    try {
+        auto set = createRequestSet();
+        QbSdk::CustomerQuery& query = set->appendCustomerQueryRq();
+        for (const char* name :
+             {"ListID", "CompanyName", "Name", "FirstName", "MiddleName", "LastName", "BillAddress",
+              "ShipAddress", "Contact", "Phone", "Fax", "Email", "ResaleNumber", "ParentRef"})
+            query.includeRetElementList().add(QLatin1String(name));
+        const QbSdk::MsgSetResponse answer = send(*set);
+        if (const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::CustomerQueryRs)) {
+            for (const QbSdk::Element& customer : *response->detail())
+                table.insert(customer.value(u"ListID"), customer);
+        }
+    } catch (const QbSdk::SdkError&) {
+        // An empty table: the invoices then name customers it does not hold, which is reported.
+        table.clear();
+    }
+    return table;
+}
+
+RecordTable QBConnection::loadSalesTaxCodes()
+{
+    RecordTable table;
+    auto set = createRequestSet();
+    QbSdk::SalesTaxCodeQuery& query = set->appendSalesTaxCodeQueryRq();
+    for (const char* name : {"ListID", "Name", "IsTaxable"})
+        query.includeRetElementList().add(QLatin1String(name));
+    const QbSdk::MsgSetResponse answer = send(*set);
+    if (const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::SalesTaxCodeQueryRs)) {
+        for (const QbSdk::Element& code : *response->detail())
+            table.insert(code.value(u"ListID"), code);
+    }
+    return table;
+}
+
+QBConnection::CustomerChain QBConnection::topLevelCustomer(const RecordTable& table, const QString& listId,
+                                                           const QbSdk::Element*& customer)
+{
+    auto found = table.constFind(listId);
+    if (found == table.constEnd())
+        return CustomerChain::Missing;
+    QSet<QString> seen{listId};
+    const QbSdk::Element* record = &found.value();
+    while (const QbSdk::Element* parent = record->child(u"ParentRef")) {
+        const QString parentId = parent->value(u"ListID");
+        if (seen.contains(parentId))
+            return CustomerChain::Loops;
+        seen.insert(parentId);
+        found = table.constFind(parentId);
+        if (found == table.constEnd())
+            return CustomerChain::Missing;
+        record = &found.value();
+    }
+    customer = record;
+    return CustomerChain::Found;
+}
+
+QList<Document*> QBConnection::fetchInvoices(const QDate&)
+{
+    ResultLog& log = ResultLog::instance();
+    QList<Document*> documents;
+    try {
+        auto set = createRequestSet();
+        set->appendInvoiceQueryRq().setIncludeLineItems(true);
+        const QbSdk::MsgSetResponse answer = send(*set);
+        const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::InvoiceQueryRs);
+        if (!response)
+            return documents;
+        const RecordTable customerTable = loadCustomers();
+        const RecordTable taxCodeTable = loadSalesTaxCodes();
+        for (const QbSdk::Element& invoice : *response->detail()) {
+            const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
+            const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
+            const QbSdk::Element* customer = nullptr;
+            switch (topLevelCustomer(customerTable, customerId, customer)) {
+            case CustomerChain::Found:
+                if (Document* document = QBInvoiceToDocument(invoice, *customer, taxCodeTable))
+                    documents.append(document);
+                break;
+            case CustomerChain::Loops:
+                log.addError(tr("Unable to convert invoice %1: the parents of its customer %2 lead back to "
+                                "a customer already met.")
+                                 .arg(invoice.value(u"RefNumber").toHtmlEscaped(),
+                                      customerRef->value(u"FullName").toHtmlEscaped()));
+                break;
+            case CustomerChain::Missing:
+                // The company file and its customer list disagree: no list is better than a
+                // list that silently lacks invoices.
+                qDeleteAll(documents);
+                log.addError(
+                    tr("Unable to read the invoices: the customer %1 of invoice %2, or one of its "
+                       "parents, is not in the customer list of the company file.")
+                        .arg(customerRef ? customerRef->value(u"FullName").toHtmlEscaped() : QString(),
+                             invoice.value(u"RefNumber").toHtmlEscaped()));
+                return {};
+            }
+        }
+    } catch (const QbSdk::SdkError& error) {
+        qDeleteAll(documents);
+        log.addError(error.description().toHtmlEscaped());
+        return {};
+    }
+    return documents;
+}
+
+} // namespace Halvek::Invoicer::QuickBooks

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "accounting/Connection.h"
+#include "accounting/Decimal.h"
+
+#include <ostrel/Invoice.h>
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace QbSdk {
+class Element;
+class MsgSetRequest;
+class MsgSetResponse;
+class SessionManager;
+} // namespace QbSdk
+
+namespace Halvek::Invoicer::QuickBooks {
+
+// ListID to the record QuickBooks returned under it (customers, sales tax codes).
+using RecordTable = QHash<QString, QbSdk::Element>;
+// A name to the ListID of the vendor or item that carries it; keys compare exactly.
+using ListIdTable = QHash<QString, QString>;
+
+// The accounting link to QuickBooks over its SDK: the company's own invoices become the Outbox,
+// received invoices become bills. The session manager exists from the first connect on; what
+// fails is reported to the result log.
+//
+// The single steps below the Connection operations are public so that each can be driven alone.
+class QBConnection : public Connection
+{
+    Q_OBJECT
+
+public:
+    explicit QBConnection(QObject* parent = nullptr);
+    // Neither ends the session nor closes the link: the engine disconnects at shutdown.
+    ~QBConnection() override;
+
+    bool beginSession() override;
+    void endSession() override;
+    bool connect() override;
+    void disconnect() override;
+    // Every invoice of the company file; from is not used.
+    QList<Document*> fetchInvoices(const QDate& from) override;
+    bool uploadBill(Document* document) override;
+    QString companyName() override;
+    Halvek::Ostrel::Common::SupplierParty supplierParty() override;
+
+    // Session and queries.
+    std::unique_ptr<QbSdk::MsgSetRequest> createRequestSet() const;
+    void loadCompanyData();
+    Halvek::Ostrel::Invoice& invoiceTemplate();
+    static void convertAddress(Halvek::Ostrel::Common::Address& ubl, const QbSdk::Element& address);
+    RecordTable loadCustomers();
+    RecordTable loadSalesTaxCodes();
+    enum class CustomerChain
+    {
+        Found,
+        Missing, // the ListID or one of its parents is not in the table
+        Loops    // a parent chain that comes back to a customer already seen
+    };
+    // The top-level customer of the customer entered under listId, following ParentRef.
+    static CustomerChain topLevelCustomer(const RecordTable& table, const QString& listId,
+                                          const QbSdk::Element*& customer);
+
+    // Invoice to UBL document: a new Document the caller owns, or none when the conversion failed.
+    Document* QBInvoiceToDocument(const QbSdk::Element& invoice, const QbSdk::Element& customer,
+                                  const RecordTable& taxCodeTable);
+    // A fault of one invoice that ends its conversion; what() is the text for the result log.
+    class ConversionError : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+    // Throws ConversionError when the line's tax code is not in the table.
+    static Halvek::Ostrel::Common::InvoiceLine*
+    convertInvoiceLine(const QbSdk::Element& line, const std::wstring& currency, int lineNumber,
+                       const RecordTable& taxCodeTable, const Decimal& percent,
+                       const std::wstring& taxTypeCode);
+
+    // Vendor and item lookup and creation for the bill upload.
+    ListIdTable loadVendors();
+    ListIdTable loadItems();
+    QString createVendor(Halvek::Ostrel::Common::SupplierParty& supplier);
+    QString createItem(Halvek::Ostrel::Common::InvoiceLine& line);
+
+    const QString& incomeAccountId() const { return m_incomeAccountId; }
+    const QString& cogsAccountId() const { return m_cogsAccountId; }
+    const QString& assetAccountId() const { return m_assetAccountId; }
+
+protected:
+    // The session manager connect() starts with; a test gives it another request processor.
+    virtual std::unique_ptr<QbSdk::SessionManager> createSessionManager();
+
+private:
+    // The own company, shared by every connection of the process; no party until a load succeeds.
+    static Halvek::Ostrel::Common::SupplierParty& companyParty();
+    // Sends a request set; raises the SDK's errors.
+    QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
+
+    std::unique_ptr<QbSdk::SessionManager> m_session;
+    std::unique_ptr<Halvek::Ostrel::Invoice> m_template;
+    QString m_incomeAccountId;
+    QString m_cogsAccountId;
+    QString m_assetAccountId;
+};
+
+} // namespace Halvek::Invoicer::QuickBooks
