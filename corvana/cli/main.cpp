@@ -74,23 +74,6 @@ QTextStream& err()
     return stream;
 }
 
-// Result log texts are rich text; the console wants what a reader would see.
-QString plainText(QString text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    text.replace(lineBreak, QStringLiteral("\n"));
-    text.remove(tag);
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
-}
-
 // Prints the result log; true when it holds an error.
 bool printLog(QTextStream& stream = out())
 {
@@ -100,7 +83,8 @@ bool printLog(QTextStream& stream = out())
                            : entry.kind == KindWarning ? "warning"
                                                        : "message";
         failed = failed || entry.kind == KindError;
-        stream << kind << '\t' << plainText(entry.text) << '\n';
+        // Result log texts are rich text; the console wants what a reader would see.
+        stream << kind << '\t' << ResultLog::plainText(entry.text) << '\n';
     }
     stream.flush();
     return failed;
