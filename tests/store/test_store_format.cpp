@@ -575,6 +575,25 @@ private slots:
         QCOMPARE(storeBytes(store, *read, path(QStringLiteral("after-change"))), bindingBytes(*read));
     }
 
+    // The bytes of unchanged records come from the file read even once it is gone from its
+    // folder, as it is after a commit renamed a new file over it.
+    void fileReadStaysTheSourceWhenReplaced()
+    {
+        const QString file = path(QStringLiteral("replaced"));
+        const DB db = makeDB(30);
+        StoreFile writer;
+        QVERIFY(storeBytes(writer, db, file).has_value());
+        StoreFile store;
+        std::unique_ptr<DB> read = store.read(file, nullptr);
+        QVERIFY(read);
+        QVERIFY(QFile::remove(file));
+        read->getDBDocument().erase(read->getDBDocument().begin() + 10);
+        read->getDBDocument()[20].setID("changed");
+        const auto written = storeBytes(store, *read, path(QStringLiteral("after-replace")));
+        QVERIFY(written.has_value());
+        QCOMPARE(*written, *bindingBytes(*read));
+    }
+
     // Through the store itself: what a commit leaves on disk is what serializeDB writes for the
     // records the store holds, and a damaged file is still kept aside.
     void commitsWriteTheBytesOfTheBinding()
