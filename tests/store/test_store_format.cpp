@@ -252,7 +252,7 @@ private slots:
         QTest::newRow("delete") << std::string("a\x7f") << true;
         QTest::newRow("C1 control") << std::string("a\xc2\x80\xc2\x9f") << true;
         QTest::newRow("line separators") << std::string("\xc2\x85\xe2\x80\xa8") << true;
-        QTest::newRow("very long") << std::string(300000, 'x') + "&<" + std::string(300000, 'y') << true;
+        QTest::newRow("very long") << std::string(1500000, 'x') + "&<" + std::string(1500000, 'y') << true;
         // The binding's transcoder reads an overlong form as the character it spells.
         QTest::newRow("overlong slash") << std::string("a\xc0\xafz") << true;
         QTest::newRow("NUL") << std::string("a\0b", 3) << true;
