@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,8 +34,22 @@ using Halvek::Invoicer::XMLDBManager;
 
 namespace {
 
-// The company of the inert connection that corvana-cli uses: its store is the one listed.
-const QString storeName = QStringLiteral("ssseee");
+// The store corvana-cli lists is named after the company of the sample company file it uses in a
+// home of its own.
+QString companyName()
+{
+    QFile file(QFileInfo(QStringLiteral(CORVANA_CLI)).absolutePath() +
+               QStringLiteral("/company/SampleCompany.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.name() == QLatin1String("CompanyName"))
+            return reader.readElementText();
+    }
+    return QString();
+}
 
 double seconds(const QElapsedTimer& timer)
 {
@@ -64,7 +79,7 @@ void fill(Document& document, int i)
     document.setStatus(1 + i % 2);
 }
 
-bool makeStore(int records)
+bool makeStore(const QString& storeName, int records)
 {
     QString error;
     XMLDBManager store;
@@ -123,7 +138,7 @@ struct Round
     double remove = 0;
 };
 
-bool ours(Round& round, int records)
+bool ours(Round& round, const QString& storeName, int records)
 {
     QString error;
     const auto failed = [&] {
@@ -187,10 +202,10 @@ bool baseline(Round& round, const QString& path, const QString& copy)
     return true;
 }
 
-bool measure(int records, int rounds, const QString& copy)
+bool measure(const QString& storeName, int records, int rounds, const QString& copy)
 {
     QDir(XMLDBManager::dataDirectory()).removeRecursively();
-    if (!makeStore(records))
+    if (!makeStore(storeName, records))
         return false;
     const QString path = XMLDBManager::dataDirectory() + QLatin1Char('/') + storeName;
     std::printf("store of %d records, %.1f MB\n", records, double(QFileInfo(path).size()) / 1e6);
@@ -198,8 +213,8 @@ bool measure(int records, int rounds, const QString& copy)
     for (int i = 0; i < rounds; ++i) {
         Round round;
         // Which side goes first alternates, so neither always meets a warm or a cold cache.
-        const bool ok = i % 2 ? baseline(round, path, copy) && ours(round, records)
-                              : ours(round, records) && baseline(round, path, copy);
+        const bool ok = i % 2 ? baseline(round, path, copy) && ours(round, storeName, records)
+                              : ours(round, storeName, records) && baseline(round, path, copy);
         if (!ok)
             return false;
         std::printf(
@@ -248,11 +263,16 @@ int main(int argc, char** argv)
     const std::vector<int> sizes = argc > 1 ? std::vector<int>{QString::fromLocal8Bit(argv[1]).toInt()}
                                             : std::vector<int>{10000, 100000};
     const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const QString storeName = companyName();
+    if (storeName.isEmpty()) {
+        std::fprintf(stderr, "no company name in the sample company file beside %s\n", CORVANA_CLI);
+        return 1;
+    }
     std::printf(
         "targets: open of 100,000 <= 1.0 s, commit after one change <= 0.25 s (100,000) and <= 0.03 s "
         "(10,000), list inbox <= 200 MB\n");
     for (int records : sizes) {
-        if (!measure(records, rounds, home.filePath(QStringLiteral("copy"))))
+        if (!measure(storeName, records, rounds, home.filePath(QStringLiteral("copy"))))
             return 1;
     }
     return 0;
