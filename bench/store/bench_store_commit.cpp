@@ -71,7 +71,7 @@ void fill(Document& document, int i)
     document.setSenderName(QStringLiteral("Supplier %1 Ltd.").arg(i % 500));
     document.setReceiverName(QStringLiteral("Fenwick Joinery"));
     // A copy the store already holds: nothing is copied while the store is made.
-    document.setUBLFile(XMLDBManager::dataDirectory() + QStringLiteral("/files/%1.xml").arg(document.uuid()));
+    document.setUBLFile(XMLDBManager::filesDirectory() + QStringLiteral("/%1.xml").arg(document.uuid()));
     document.setInDate(QDateTime(QDate(2026, 1, 1).addDays(i % 300), QTime(i % 24, i % 60)));
     document.setDate(QDate(2026, 1, 1).addDays(i % 300));
     document.setAmount(100.25 + i);

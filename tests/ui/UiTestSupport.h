@@ -72,6 +72,7 @@ class CountingStore : public Halvek::Invoicer::XMLDBManager
 {
 public:
     using XMLDBManager::XMLDBManager;
+    using XMLDBManager::commit;
     int commits = 0;
     bool commit(QString& error) override
     {
