@@ -498,7 +498,8 @@ private slots:
                    .replace("<InDate>2026-12-18+01:01</InDate>", "<InDate>2026-1-18</InDate>")
                    .replace("<InDate>2026-12-18Z</InDate>", "<InDate> \t2026-12-18Z</InDate>");
         QTest::newRow("date behind a no-break space")
-            << fileWith("<Date>2026-02-02</Date>", "<Date>\xc2\xa0" "2026-02-02</Date>");
+            << fileWith("<Date>2026-02-02</Date>", "<Date>\xc2\xa0"
+                                                   "2026-02-02</Date>");
         QTest::newRow("other white space")
             << fileWith("\n    <ID>", "\t\r\n<ID>").replace("</DBDocument>", "</DBDocument >");
         QTest::newRow("carriage returns in text") << fileWith(record, "<UUID>a\r\nb\rc</UUID>");
