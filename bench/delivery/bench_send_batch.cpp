@@ -1,15 +1,23 @@
-// bench_send_batch [ROUNDS]: sends a batch of 20 Outbox invoices through the own mailer (the SMTP
-// sender in batch mode: render, attach, Velotra) to aiosmtpd on loopback, from the first render to
-// the last message accepted, and, interleaved so that both see the same machine load, the same
-// 20 invoices with Debian's tools: "fop" render + "pdftk attach_files" + "swaks" delivery each.
-// Prints the median wall time of a batch for each, their ratio, and how each splits between
-// making the PDFs and delivering them.
+// bench_send_batch [ROUNDS]: sends a batch of 20 Outbox invoices through the own mailer to
+// aiosmtpd on loopback, from the first render to the last message accepted: as "corvana-cli send"
+// does it (the engine, PDFs rendered ahead in parallel, one send after the other), and one by one
+// through the SMTP sender (render, attach, Velotra), which also shows the split between making the
+// PDFs and delivering them. Interleaved with both, so that all see the same machine load, the
+// same 20 invoices with Debian's tools: "fop" render + "pdftk attach_files" + "swaks" delivery each.
+// Prints the median wall time of a batch for each and the ratios against the tools.
 #include "DnsServer.h"
 #include "SmtpSink.h"
+#include "accounting/Connection.h"
+#include "cli/OutboxSend.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+#include "core/Utils.h"
 #include "delivery/SMTPEmailSender.h"
 #include "document/Document.h"
+#include "engine/Engine.h"
+#include "store/XMLDBManager.h"
+
+#include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +61,40 @@ bool runs(const QString& program, const QStringList& arguments)
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
+
+// The accounting system of the batch: one own invoice per file.
+class BatchConnection : public Connection
+{
+public:
+    explicit BatchConnection(const QStringList& files) : m_files(files) {}
+
+    QList<Document*> fetchInvoices(const QDate&) override
+    {
+        QList<Document*> fetched;
+        for (const QString& file : m_files) {
+            if (Document* document = Document::fromFile(file)) {
+                document->setIsReceived(false);
+                fetched << document;
+            }
+        }
+        return fetched;
+    }
+    bool uploadBill(Document*) override { return false; }
+    QString companyName() override { return QStringLiteral("Bench Supplies"); }
+    Halvek::Ostrel::Common::SupplierParty supplierParty() override
+    {
+        Halvek::Ostrel::Common::Contact contact;
+        contact.setElectronicMail(Halvek::Ostrel::Common::Text(L"billing@supplier.test"));
+        Halvek::Ostrel::Common::Party own;
+        own.setContact(contact);
+        Halvek::Ostrel::Common::SupplierParty party;
+        party.setParty(own);
+        return party;
+    }
+
+private:
+    QStringList m_files;
+};
 
 void printLog()
 {
@@ -106,14 +148,22 @@ int main(int argc, char** argv)
     qputenv("VELOTRA_NAME_SERVER", dns.address());
     qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
 
-    // Twenty invoices, each its own file as the accounting link writes them.
-    const QString invoice = QStringLiteral(CORVANA_DEFAULT_TEST_DATA "/delivery/outbox-to-fenwick.xml");
+    // Twenty invoices, each its own file as the accounting link writes them, with its own ID and
+    // UUID so that the store keeps them apart.
+    const QByteArray invoice = [] {
+        QFile file(QStringLiteral(CORVANA_DEFAULT_TEST_DATA "/delivery/outbox-to-fenwick.xml"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     QStringList invoices;
     for (int i = 0; i < batchSize; ++i) {
-        const QString copy = home.filePath(QStringLiteral("invoice-%1.xml").arg(i));
-        if (!QFile::copy(invoice, copy))
+        QByteArray content = invoice;
+        content.replace("INV-101", QByteArray("INV-" + QByteArray::number(201 + i)));
+        content.replace("6d0f1c2e-8a44-4b7e-9e1a-2f3b4c5d6e01",
+                        QByteArray("6d0f1c2e-8a44-4b7e-9e1a-" + QByteArray::number(100000000000LL + i)));
+        QFile copy(home.filePath(QStringLiteral("invoice-%1.xml").arg(i)));
+        if (content.isEmpty() || !copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size())
             return 1;
-        invoices << copy;
+        invoices << copy.fileName();
     }
     CorvanaSettings::setIsPDFTemplateUN(true);
     CorvanaSettings::setPdfTemplateUN(4);
@@ -122,9 +172,32 @@ int main(int argc, char** argv)
     const QString from = QStringLiteral("billing@supplier.test");
     const QString to = QStringLiteral("accounts@customer.test");
 
-    std::vector<double> oursTotal, oursRender, oursDelivery, toolsTotal, toolsRender, toolsDelivery;
+    std::vector<double> aheadTotal, oursTotal, oursRender, oursDelivery, toolsTotal, toolsRender,
+        toolsDelivery;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
+        // As corvana-cli send --all, on a fresh store so that the whole batch is in the Outbox.
+        QDir(Utils::dataLocation()).removeRecursively();
+        double ahead = 0;
+        {
+            BatchConnection connection(invoices);
+            XMLDBManager store;
+            SMTPEmailSender sender(nullptr);
+            Engine engine(&connection, &sender, &store);
+            if (!engine.init())
+                return 1;
+            ResultLog::instance().clear();
+            timer.start();
+            const bool sent = sendOutbox(engine, QStringList(), true);
+            ahead = timer.nsecsElapsed() / 1e9;
+            engine.shutdown();
+            if (!sent) {
+                std::fprintf(stderr, "corvana-cli's send failed\n");
+                printLog();
+                return 1;
+            }
+        }
+
         Split ours;
         SMTPEmailSender sender(nullptr);
         sender.setBatch();
@@ -176,11 +249,13 @@ int main(int argc, char** argv)
             QFile::remove(rendered);
             QFile::remove(attached);
         }
-        std::printf("round %d: ours %.2f s (render %.2f, delivery %.2f), tools %.2f s (render %.2f, "
-                    "delivery %.2f)\n",
-                    round + 1, ours.total(), ours.render, ours.delivery, tools.total(), tools.render,
-                    tools.delivery);
+        std::printf(
+            "round %d: send with render-ahead %.2f s; one by one %.2f s (render %.2f, delivery %.2f); "
+            "tools %.2f s (render %.2f, delivery %.2f)\n",
+            round + 1, ahead, ours.total(), ours.render, ours.delivery, tools.total(), tools.render,
+            tools.delivery);
         std::fflush(stdout);
+        aheadTotal.push_back(ahead);
         oursTotal.push_back(ours.total());
         oursRender.push_back(ours.render);
         oursDelivery.push_back(ours.delivery);
@@ -188,18 +263,21 @@ int main(int argc, char** argv)
         toolsRender.push_back(tools.render);
         toolsDelivery.push_back(tools.delivery);
     }
-    if (sink.messages().size() != 2 * batchSize * rounds) {
+    if (sink.messages().size() != 3 * batchSize * rounds) {
         std::fprintf(stderr, "the server accepted %lld messages, not %d\n",
-                     static_cast<long long>(sink.messages().size()), 2 * batchSize * rounds);
+                     static_cast<long long>(sink.messages().size()), 3 * batchSize * rounds);
         return 1;
     }
 
     std::printf("send batch of %d invoices, %d rounds (medians)\n", batchSize, rounds);
-    std::printf("  SMTP sender (render + attach + Velotra)   %.2f s  (render %.2f s, delivery %.2f s)\n",
+    std::printf("  corvana-cli send (PDFs rendered ahead)    %.2f s\n", median(aheadTotal));
+    std::printf("  SMTP sender one by one                    %.2f s  (render %.2f s, delivery %.2f s)\n",
                 median(oursTotal), median(oursRender), median(oursDelivery));
     std::printf("  fop + pdftk + swaks                       %.2f s  (render %.2f s, delivery %.2f s)\n",
                 median(toolsTotal), median(toolsRender), median(toolsDelivery));
-    std::printf("  ratio                                     %.2fx (target <= 0.25x)\n",
+    std::printf("  ratio, corvana-cli send                   %.2fx (target <= 0.25x)\n",
+                median(aheadTotal) / median(toolsTotal));
+    std::printf("  ratio, one by one                         %.2fx\n",
                 median(oursTotal) / median(toolsTotal));
     return 0;
 }
