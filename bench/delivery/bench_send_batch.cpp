@@ -128,6 +128,7 @@ int main(int argc, char** argv)
     }
 
     DnsServer dns({QStringLiteral("--mx-host=customer.test,mx.customer.test,10"),
+                   QStringLiteral("--mx-host=fenwick.customer.test,mx.customer.test,10"),
                    QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
     const QString dnsFailure = dns.start();
     if (!dnsFailure.isEmpty()) {
