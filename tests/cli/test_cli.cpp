@@ -19,8 +19,6 @@
 
 namespace {
 
-// The store of the sample company, named after it.
-const QString storeName = QStringLiteral("Brightwater Landscape & Garden Supply");
 // Nothing listens there: a send that no test pointed at its own servers goes nowhere.
 const QByteArray deadNameServer = QByteArrayLiteral("127.0.0.1:9");
 
@@ -49,6 +47,9 @@ Run cli(const QStringList& arguments)
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
+
+// The store of the company the link opens: the per-user copy of the sample company.
+const QString companyStore = QStringLiteral("/Brightwater Landscape & Garden Supply");
 
 // The ids (second field) of the documents that list printed.
 QStringList ids(const QStringList& lines)
@@ -95,7 +96,7 @@ private slots:
                 {QStringLiteral("message\tSuccessfuly imported file: ") + good,
                  QStringLiteral("error\tCannot import file %1. The file already in the Inbox.").arg(good),
                  QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
-        QVERIFY(QFile::exists(dataDirectory() + QLatin1Char('/') + storeName));
+        QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 0);
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(fields.at(8), QStringLiteral("1"));
         QCOMPARE(fields.at(9), QStringLiteral("true"));
         QCOMPARE(fields.at(10),
-                 dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
+                 dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
         QCOMPARE(fields.at(11), QString());
 
         for (const QString& folder : {QStringLiteral("received"), QStringLiteral("sent")}) {
@@ -122,6 +123,12 @@ private slots:
             QCOMPARE(empty.exitCode, 0);
             QVERIFY2(empty.lines.isEmpty(), qPrintable(folder));
         }
+        // The outbox comes from the sample company, not from the store.
+        const Run outbox = cli({QStringLiteral("list"), QStringLiteral("outbox")});
+        QCOMPARE(outbox.exitCode, 0);
+        QVERIFY(!outbox.lines.isEmpty());
+        for (const QString& line : outbox.lines)
+            QCOMPARE(line.split(QLatin1Char('\t')).at(9), QStringLiteral("false"));
     }
 
     void corpusImportsAndLists()
@@ -146,16 +153,29 @@ private slots:
         QCOMPARE(list.lines.size(), imported);
     }
 
-    void listKeepsAnUnreadableStoreAsideAndSaysSo()
+    void listOfAnUnreadableStoreChangesNothing()
     {
         QVERIFY(QDir().mkpath(dataDirectory()));
-        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")),
-                            dataDirectory() + QLatin1Char('/') + storeName));
+        const QString store = dataDirectory() + companyStore;
+        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")), store));
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY(list.lines.isEmpty());
+        QCOMPARE(
+            list.errors,
+            QStringLiteral("error\tThe document database %1 is damaged and could not be read.\n").arg(store));
+        QCOMPARE(QDir(dataDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(companyStore.mid(1)));
+        QCOMPARE(readAll(store), readAll(fixture(QStringLiteral("truncated-store.xml"))));
+    }
+
+    // Looking creates nothing either: no data directory, no lock.
+    void listOnAFreshHomeCreatesNothing()
+    {
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 0);
         QVERIFY(list.lines.isEmpty());
-        QVERIFY2(list.errors.startsWith(QLatin1String("warning\t")), qPrintable(list.errors));
-        QCOMPARE(QDir(dataDirectory()).entryList({storeName + QStringLiteral(".unreadable-*")}).size(), 1);
+        QVERIFY(!QFileInfo::exists(dataDirectory()));
     }
 
     void removeTakesStoredDocumentsAndReportsUnknownOnes()
@@ -163,7 +183,8 @@ private slots:
         QCOMPARE(
             cli({QStringLiteral("import"), fixture(QStringLiteral("invoice-with-contacts.xml"))}).exitCode,
             0);
-        const QString copy = dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
+        const QString copy =
+            dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
         QVERIFY(QFile::exists(copy));
         const Run unknown = cli({QStringLiteral("remove"), QStringLiteral("0000")});
         QCOMPARE(unknown.exitCode, 1);
