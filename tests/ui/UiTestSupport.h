@@ -73,6 +73,7 @@ class CountingStore : public Halvek::Invoicer::XMLDBManager
 public:
     using XMLDBManager::XMLDBManager;
     int commits = 0;
+    using XMLDBManager::commit;
     bool commit(QString& error) override
     {
         ++commits;
