@@ -14,6 +14,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <DBSchema.hxx>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
