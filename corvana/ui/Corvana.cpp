@@ -23,12 +23,16 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QSet>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Halvek::Invoicer;
 
 namespace {
 
 constexpr int codeColumn = 1;
+constexpr int idleRetryMs = 300;
 
 const char* const sentIcon = ":/Corvana/Resources/sent-document-16x16.png";
 const char* const pendingIcon = ":/Corvana/Resources/inbox-document-16x16.png";
@@ -536,4 +540,24 @@ void Corvana::bringForward()
     showNormal();
     raise();
     activateWindow();
+}
+
+void Corvana::openFiles(const QStringList& files)
+{
+    bringForward();
+    m_filesToOpen += files;
+    importWhenIdle();
+}
+
+void Corvana::importWhenIdle()
+{
+    if (m_filesToOpen.isEmpty())
+        return;
+    // A modal dialog means a command is under way (the send dialog of a batch) or waits to be
+    // read (the result window); the import comes after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(idleRetryMs, this, &Corvana::importWhenIdle);
+        return;
+    }
+    importFiles(std::exchange(m_filesToOpen, {}));
 }

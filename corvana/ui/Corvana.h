@@ -63,6 +63,9 @@ public:
 
     // Shows the window, restores it when minimised and brings it to the front.
     void bringForward();
+    // Brings the window forward and imports the files (paths the desktop or a later start handed
+    // over) as soon as no dialog is open, so that no command is interrupted halfway.
+    void openFiles(const QStringList& files);
 
     // The Document a row of the document list refers to.
     static Halvek::Invoicer::Document* documentOf(const QTreeWidgetItem* row);
@@ -96,6 +99,7 @@ private:
     void releaseListed();
     QList<Halvek::Invoicer::Document*> selectedDocuments() const;
     int percent(int count) const;
+    void importWhenIdle();
 
     std::unique_ptr<Ui::CorvanaClass> m_ui;
     CorvanaParts m_parts;
@@ -103,4 +107,5 @@ private:
     // The Documents the rows refer to; released when the rows are rebuilt or removed.
     QList<Halvek::Invoicer::Document*> m_listed;
     bool m_startFailed = false;
+    QStringList m_filesToOpen;
 };

@@ -6,6 +6,7 @@
 #include "ui/ResultForm.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -100,6 +101,7 @@ private slots:
         m_interaction = RecordingInteraction();
         m_invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("INV-2")};
         m_sendersMade = 0;
+        ResultLog::instance().clear();
         // Every case starts from an empty store of its own.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
@@ -302,6 +304,22 @@ private slots:
         QVERIFY(entries[0].text.contains(QLatin1String("https://example.org/remote.xml")));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(entries[i + 1].text, QStringLiteral("Successfuly imported file: %1").arg(files[i]));
+    }
+
+    void filesHandedOverAreImportedOnceNoDialogIsOpen()
+    {
+        auto window = makeWindow();
+        QDialog dialog(window.get());
+        QTimer::singleShot(0, &dialog, [&] {
+            window->openFiles({testData("store/invoice-with-contacts.xml")});
+            // The dialog stands for a command under way: nothing is imported beneath it.
+            QCOMPARE(m_store->commits, 0);
+            QTimer::singleShot(400, &dialog, &QDialog::accept);
+        });
+        dialog.exec();
+        QVERIFY(QTest::qWaitFor([&] { return m_store->commits == 1; }, 5000));
+        QCOMPARE(window->currentFolder(), 100);
+        QCOMPARE(list(*window)->topLevelItemCount(), 1);
     }
 
     void sendAllWithAnEmptyOutboxOnlyClearsTheLog()
