@@ -1,13 +1,18 @@
 #include "store/FileCopy.h"
 
+#include "AtomicSaveFile.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,12 +46,19 @@ private:
     int m_fd;
 };
 
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool writeAll(int fd, const char* data, ssize_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, std::size_t(size));
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         data += written;
@@ -85,24 +97,54 @@ bool claimName(const char* temporary, const char* destination)
 
 } // namespace
 
-bool copyFile(const QString& source, const QString& destination)
+CopyResult copyFile(const QString& source, const QString& destination, QString& error)
 {
     const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     struct stat info;
-    if (in.fd() < 0 || ::fstat(in.fd(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (in.fd() < 0 || ::fstat(in.fd(), &info) != 0) {
+        error = systemError(errno);
+        return CopyResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = QCoreApplication::translate("FileCopy", "not a regular file");
+        return CopyResult::Failed;
+    }
     const QFileInfo target(destination);
     QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
                                              target.fileName() + QStringLiteral(".part-XXXXXX"));
     Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.fd() < 0)
-        return false;
+    if (out.fd() < 0) {
+        error = systemError(errno);
+        return CopyResult::Failed;
+    }
+    // Held until the copy has its name; the lock goes with the descriptor, even when killed.
+    ::flock(out.fd(), LOCK_EX);
     const bool written = ::fchmod(out.fd(), info.st_mode & 0777) == 0 && copyContent(in.fd(), out.fd());
-    if (out.close() && written &&
-        claimName(temporary.constData(), QFile::encodeName(destination).constData()))
-        return true;
-    ::unlink(temporary.constData());
-    return false;
+    if (!written) {
+        error = systemError(errno);
+        ::unlink(temporary.constData());
+        return CopyResult::Failed;
+    }
+    if (!claimName(temporary.constData(), QFile::encodeName(destination).constData())) {
+        const int reason = errno;
+        ::unlink(temporary.constData());
+        if (reason == EEXIST)
+            return CopyResult::NameTaken;
+        error = systemError(reason);
+        return CopyResult::Failed;
+    }
+    if (!out.close()) {
+        error = systemError(errno);
+        ::unlink(QFile::encodeName(destination).constData());
+        return CopyResult::Failed;
+    }
+    return CopyResult::Copied;
+}
+
+void removeAbandonedCopies(const QString& directory)
+{
+    static const QRegularExpression names(QStringLiteral("^\\..+\\.part-[A-Za-z0-9]{6}$"));
+    removeAbandonedTemporaries(directory, names);
 }
 
 void startWriting(const QString& path)

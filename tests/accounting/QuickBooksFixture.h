@@ -13,6 +13,12 @@
 
 namespace Halvek::Invoicer::Testing {
 
+// The value of a column of the running test's data row, where QFETCH cannot stand.
+template <typename T> T column(const char* name)
+{
+    return *static_cast<T*>(QTest::qData(name, ::qMetaTypeId<T>()));
+}
+
 // A company file of our own in a temporary folder: a fixture of tests/data/accounting with
 // records added, or records alone.
 class CompanyCopy
@@ -59,8 +65,9 @@ private:
 // What the link sent to the company file, and the request kind that is to fail at the SDK.
 struct ProcessorScript
 {
-    QStringList sent; // request element names, in order
-    QString failOn;   // "VendorQueryRq": sending it raises an SDK error
+    QStringList sent;     // request element names, in order
+    QStringList requests; // the qbXML text of each message set that was answered
+    QString failOn;       // "VendorQueryRq": sending it raises an SDK error
 };
 
 // The embedded company file on a given path, watched: it stands where QuickBooks would.
@@ -85,6 +92,7 @@ public:
                                       QStringLiteral("The company file stopped answering %1.").arg(name));
             m_script->sent.append(name);
         }
+        m_script->requests.append(requestText);
         return m_inner.processRequest(requestText);
     }
     void close() override { m_inner.close(); }
