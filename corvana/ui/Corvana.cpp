@@ -15,6 +15,7 @@
 #include "ui/PreferencesForm.h"
 #include "ui/Resources.h"
 #include "ui/ResultForm.h"
+#include "ui/SendEmailReview.h"
 #include "ui_Corvana.h"
 
 #include <QApplication>
@@ -49,11 +50,9 @@ CorvanaParts CorvanaParts::defaults()
     CorvanaParts parts;
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
     parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
-    parts.sender = [](QObject* parent) -> Sender* {
+    parts.sender = [](QObject* parent, EmailReview* review) -> Sender* {
         if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
-            // No review dialog yet: the own mailer sends batches unasked and refuses single
-            // messages with a reason in the result log.
-            return new SMTPEmailSender(nullptr, parent);
+            return new SMTPEmailSender(review, parent);
         return new MAPIEmailSender(parent);
     };
     return parts;
@@ -62,7 +61,8 @@ CorvanaParts CorvanaParts::defaults()
 Corvana::Corvana(QWidget* parent) : Corvana(CorvanaParts::defaults(), parent) {}
 
 Corvana::Corvana(CorvanaParts parts, QWidget* parent)
-    : QMainWindow(parent), m_ui(std::make_unique<Ui::CorvanaClass>()), m_parts(std::move(parts))
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::CorvanaClass>()), m_parts(std::move(parts)),
+      m_review(std::make_unique<SendEmailReview>(this))
 {
     initCorvanaResources();
     m_ui->setupUi(this);
@@ -106,7 +106,7 @@ Corvana::~Corvana()
 
 Sender* Corvana::createSender()
 {
-    return m_parts.sender(this);
+    return m_parts.sender(this, m_review.get());
 }
 
 Document* Corvana::documentOf(const QTreeWidgetItem* row)

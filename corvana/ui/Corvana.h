@@ -18,6 +18,7 @@ namespace Halvek::Invoicer {
 class Connection;
 class DBManager;
 class Document;
+class EmailReview;
 class Engine;
 class Sender;
 } // namespace Halvek::Invoicer
@@ -28,8 +29,9 @@ struct CorvanaParts
 {
     std::function<Halvek::Invoicer::DBManager*(QObject*)> store;
     std::function<Halvek::Invoicer::Connection*(QObject*)> connection;
-    // Asked at start and again whenever the preferences were accepted.
-    std::function<Halvek::Invoicer::Sender*(QObject*)> sender;
+    // Asked at start and again whenever the preferences were accepted; the review is the
+    // window's send dialog, for the sender that lets the user check each message.
+    std::function<Halvek::Invoicer::Sender*(QObject*, Halvek::Invoicer::EmailReview*)> sender;
 
     static CorvanaParts defaults();
 };
@@ -103,6 +105,7 @@ private:
 
     std::unique_ptr<Ui::CorvanaClass> m_ui;
     CorvanaParts m_parts;
+    std::unique_ptr<Halvek::Invoicer::EmailReview> m_review;
     Halvek::Invoicer::Engine* m_engine = nullptr;
     // The Documents the rows refer to; released when the rows are rebuilt or removed.
     QList<Halvek::Invoicer::Document*> m_listed;

@@ -73,10 +73,10 @@ class CountingStore : public Halvek::Invoicer::XMLDBManager
 public:
     using XMLDBManager::XMLDBManager;
     int commits = 0;
-    bool commit() override
+    bool commit(QString& error) override
     {
         ++commits;
-        return XMLDBManager::commit();
+        return XMLDBManager::commit(error);
     }
 };
 

@@ -43,7 +43,7 @@ class TestUiWindow : public QObject
             m_connection->amount = 1234.5;
             return m_connection;
         };
-        parts.sender = [this](QObject* parent) {
+        parts.sender = [this](QObject* parent, EmailReview*) {
             ++m_sendersMade;
             return m_sender = new ScriptedSender(parent);
         };
