@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "UiTestSupport.h"
+#include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "ui/Corvana.h"
 #include "ui/ResultForm.h"
@@ -30,6 +31,7 @@ class TestUiWindow : public QObject
     CountingConnection* m_connection = nullptr;
     ScriptedSender* m_sender = nullptr;
     int m_sendersMade = 0;
+    bool m_programsSender = false;
     QStringList m_invoiceIds;
 
     std::unique_ptr<Corvana> makeWindow()
@@ -43,8 +45,10 @@ class TestUiWindow : public QObject
             m_connection->amount = 1234.5;
             return m_connection;
         };
-        parts.sender = [this](QObject* parent, EmailReview*) {
+        parts.sender = [this](QObject* parent, EmailReview* review) -> Sender* {
             ++m_sendersMade;
+            if (m_programsSender)
+                return CorvanaParts::defaults().sender(parent, review);
             return m_sender = new ScriptedSender(parent);
         };
         auto window = std::make_unique<Corvana>(parts);
@@ -101,6 +105,7 @@ private slots:
         m_interaction = RecordingInteraction();
         m_invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("INV-2")};
         m_sendersMade = 0;
+        m_programsSender = false;
         ResultLog::instance().clear();
         // Every case starts from an empty store of its own.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -360,6 +365,40 @@ private slots:
         QCOMPARE(m_sender->sent.size(), 1);
         QVERIFY(!m_sender->batchSeen);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
+    }
+
+    void ownMailersDialogOffersCancelAllOnlyInABatch_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("cancelAllShown");
+        QTest::newRow("one row") << 1 << false;
+        QTest::newRow("two rows") << 2 << true;
+    }
+
+    void ownMailersDialogOffersCancelAllOnlyInABatch()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, cancelAllShown);
+        CorvanaSettings::setSender(CorvanaSettings::SenderSmtp);
+        m_programsSender = true;
+        auto window = makeWindow();
+        for (int row = 0; row < selected; ++row)
+            list(*window)->topLevelItem(row)->setSelected(true);
+        int dialogs = 0;
+        std::function<void(QWidget*)> answer = [&](QWidget* dialog) {
+            ++dialogs;
+            QCOMPARE(dialog->objectName(), QStringLiteral("SendEmailFormClass"));
+            auto* cancelAll = dialog->findChild<QPushButton*>(QStringLiteral("cancelAll"));
+            QCOMPARE(cancelAll->isVisible(), cancelAllShown);
+            (cancelAllShown ? cancelAll : dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                ->click();
+        };
+        onNextModal(answer);
+        action(*window, "actionSend_Document")->trigger();
+        // Cancel All ends the batch at its first message; a single one is only cancelled.
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(list(*window)->topLevelItemCount(), 2);
+        CorvanaSettings::setSender(CorvanaSettings::SenderMapi);
     }
 
     void removeSelected_data()
