@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
+#include <QLocale>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -102,6 +104,7 @@ private:
     QList<Halvek::Invoicer::Document*> selectedDocuments() const;
     int percent(int count) const;
     void importWhenIdle();
+    QTreeWidgetItem* makeRow(Halvek::Invoicer::Document* document) const;
 
     std::unique_ptr<Ui::CorvanaClass> m_ui;
     CorvanaParts m_parts;
@@ -111,4 +114,7 @@ private:
     QList<Halvek::Invoicer::Document*> m_listed;
     bool m_startFailed = false;
     QStringList m_filesToOpen;
+    QLocale m_locale;
+    QIcon m_sentIcon;
+    QIcon m_pendingIcon;
 };

@@ -183,6 +183,19 @@ private slots:
             QCOMPARE(list(*window)->headerItem()->text(column), headers.at(column));
     }
 
+    void rowsFollowTheSortOrderOfTheDisplayedTexts()
+    {
+        m_invoiceIds = {"B-10", "B-9", "B-100"};
+        auto window = makeWindow();
+        QTreeWidget* documents = list(*window);
+        documents->sortByColumn(1, Qt::DescendingOrder);
+        window->selectFolder(102); // listed anew under the chosen order
+        QStringList shown;
+        for (int row = 0; row < documents->topLevelItemCount(); ++row)
+            shown << documents->topLevelItem(row)->text(1);
+        QCOMPARE(shown, (QStringList{"B-9", "B-100", "B-10"}));
+    }
+
     void statusIcon_data()
     {
         QTest::addColumn<int>("status");
