@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,6 +126,37 @@ private slots:
         QVERIFY(!action(*window, "action_Remove_Selected")->isVisible());
         QCOMPARE(bar(*window)->value(), 0);
         QCOMPARE(bar(*window)->maximum(), 10000);
+    }
+
+    void menusAndToolBarHoldTheirEntriesInOrder()
+    {
+        auto window = makeWindow();
+        QCOMPARE(window->size(), QSize(904, 453));
+        QCOMPARE(window->font().family(), QStringLiteral("Lucida Sans Unicode"));
+        auto names = [](const QList<QAction*>& actions) {
+            QStringList list;
+            for (const QAction* item : actions)
+                list << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+            return list;
+        };
+        QStringList titles;
+        for (const QAction* menu : window->menuBar()->actions())
+            titles << menu->text();
+        QCOMPARE(titles, (QStringList{"File", "&Edit", "Action", "View", "Help"}));
+        auto menu = [&](const char* name) {
+            return window->findChild<QMenu*>(QLatin1String(name))->actions();
+        };
+        QCOMPARE(names(menu("menuFile")), (QStringList{"actionImport", "-", "actionExit"}));
+        QCOMPARE(names(menu("menuAction")),
+                 (QStringList{"action_View_PDF", "actionSend_All", "actionSend_Document",
+                              "action_Remove_Selected", "actionUpload_document", "actionUpload_All"}));
+        QCOMPARE(names(menu("menuHelp")),
+                 (QStringList{"actionHelp", "-", "actionCheck_for_updates", "action_About"}));
+        QCOMPARE(names(window->findChild<QToolBar*>(QStringLiteral("toolBar"))->actions()),
+                 (QStringList{"actionImport", "actionUpload_All", "actionSend_All"}));
+        QCOMPARE(action(*window, "actionUpload_All")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+U")));
+        QCOMPARE(action(*window, "action_View_PDF")->shortcut(), QKeySequence(Qt::Key_Return));
     }
 
     void folderActions_data()
