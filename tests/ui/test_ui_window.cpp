@@ -272,6 +272,25 @@ private slots:
         QCOMPARE(opened.urls.size(), 2);
     }
 
+    void aPdfThatCannotBeMadeStartsNoViewer()
+    {
+        OpenedUrls opened;
+        auto window = makeWindow();
+        Document document;
+        document.setUBLFile(testData("store/not-an-invoice.xml"));
+        window->addDocumentItem(&document);
+        QTreeWidget* documents = list(*window);
+        QTreeWidgetItem* row = documents->topLevelItem(documents->topLevelItemCount() - 1);
+        QVERIFY(Corvana::documentOf(row) == &document);
+        emit documents->itemDoubleClicked(row, 0);
+        delete row; // the Document is this test's
+        QVERIFY(opened.urls.isEmpty());
+        QVERIFY(!ResultLog::instance().entries().isEmpty());
+        QCOMPARE(ResultLog::instance().entries().first().kind, int(KindError));
+        QVERIFY(ResultForm::instance()->isVisible());
+        ResultForm::instance()->hide();
+    }
+
     void viewPdfWithoutCurrentRowDoesNothing()
     {
         OpenedUrls opened;
