@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+
 #include <cwchar>
 
 // The MIME charset name under which the program's 8-bit texts are labelled.
