@@ -7,6 +7,7 @@
 #include "VelotraRun.h"
 
 #include <QTest>
+#include <QUdpSocket>
 
 using Script = ScriptedSmtpPeer::Script;
 using namespace VelotraRun;
@@ -43,6 +44,7 @@ private slots:
     void silentExchangersEndWithinTheCallersWait();
     void replyToTheMessage_data();
     void replyToTheMessage();
+    void silentNameServerEndsAtTheDeadline();
 };
 
 void TestVelotraDeadline::silentExchangersEndWithinTheCallersWait_data()
@@ -113,6 +115,24 @@ void TestVelotraDeadline::replyToTheMessage()
     QVERIFY2(result.elapsedMs < callerWaitMs, qPrintable(QString::number(result.elapsedMs)));
     QCOMPARE(peer.verbs(), (QByteArrayList{"HELO", "MAIL", "RCPT", "DATA", "."}));
     QVERIFY(peer.data().endsWith("Dear customer\r\n"));
+}
+
+// A name server that takes the queries and never answers: the resolver's own retries would take
+// about six seconds, the deadline ends them.
+void TestVelotraDeadline::silentNameServerEndsAtTheDeadline()
+{
+    QUdpSocket nameServer;
+    QVERIFY(nameServer.bind(QHostAddress::LocalHost, 0));
+    ScriptedSmtpPeer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+
+    const Run result = run(invoiceMail, "127.0.0.1:" + QByteArray::number(nameServer.localPort()),
+                           peer.port(), deadline(1500));
+    QVERIFY(result.finished);
+    QCOMPARE(result.out, noDomain);
+    QVERIFY2(result.elapsedMs < 1500 + 2000, qPrintable(QString::number(result.elapsedMs)));
+    QVERIFY(nameServer.hasPendingDatagrams());
+    QCOMPARE(peer.connections(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestVelotraDeadline)

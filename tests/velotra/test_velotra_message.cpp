@@ -236,6 +236,12 @@ void TestVelotraMessage::contentType_data()
     QTest::newRow("unknown extension")
         << QByteArray("ledger.velotraunknown") << QByteArray("application/octet-stream");
     QTest::newRow("no extension") << QByteArray("ledger") << QByteArray("application/octet-stream");
+    // Names the database knows as a whole still have no extension to go by.
+    QTest::newRow("README") << QByteArray("README") << QByteArray("application/octet-stream");
+    QTest::newRow("Makefile") << QByteArray("Makefile") << QByteArray("application/octet-stream");
+    QTest::newRow("name ending in a dot") << QByteArray("invoice.") << QByteArray("application/octet-stream");
+    QTest::newRow("extension decides, not the name") << QByteArray("README.txt") << QByteArray("text/plain");
+    QTest::newRow("upper-case extension") << QByteArray("INVOICE.PDF") << QByteArray("application/pdf");
 }
 
 void TestVelotraMessage::contentType()
