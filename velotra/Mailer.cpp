@@ -25,7 +25,8 @@ Mailer::Mailer(DnsResolver& resolver, quint16 smtpPort, Clock::time_point deadli
 
 QByteArray Mailer::domainOf(const QByteArray& recipient)
 {
-    const qsizetype at = recipient.indexOf('@');
+    // The last at sign: a quoted local part may hold one itself, the domain never does.
+    const qsizetype at = recipient.lastIndexOf('@');
     return (at < 0 ? recipient : recipient.mid(at + 1)).left(100);
 }
 

@@ -24,7 +24,7 @@ public:
 
     Mailer(DnsResolver& resolver, quint16 smtpPort, Clock::time_point deadline);
 
-    // What follows the first at sign, or the whole address without one; at most 100 characters.
+    // What follows the last at sign, or the whole address without one; at most 100 characters.
     static QByteArray domainOf(const QByteArray& recipient);
 
     QList<QByteArray> findMailExchangers(const QByteArray& domain);

@@ -550,25 +550,28 @@ void TestSkyrigUpdater::transfersAreBounded_data()
     QTest::addColumn<QString>("stage");
     QTest::addColumn<QString>("server"); // a mode of loopback_http.py
     QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("shippedSizes"); // else the installer may have 64 KiB only
 
-    QTest::newRow("endless web configuration") << "webconf"
-                                               << "endless" << false;
-    QTest::newRow("endless web configuration, silent") << "webconf"
-                                                       << "endless" << true;
-    QTest::newRow("web configuration stated too large") << "webconf"
-                                                        << "huge" << false;
-    QTest::newRow("web configuration never answered") << "webconf"
-                                                      << "silent" << false;
-    QTest::newRow("web configuration never answered, silent") << "webconf"
-                                                              << "silent" << true;
-    QTest::newRow("endless installer") << "installer"
-                                       << "endless" << false;
-    QTest::newRow("installer stated too large") << "installer"
-                                                << "huge" << false;
-    QTest::newRow("installer never answered") << "installer"
-                                              << "silent" << false;
-    QTest::newRow("installer never answered, silent") << "installer"
-                                                      << "silent" << true;
+    QTest::newRow("endless web configuration")
+        << QStringLiteral("webconf") << QStringLiteral("endless") << false << false;
+    QTest::newRow("endless web configuration, silent")
+        << QStringLiteral("webconf") << QStringLiteral("endless") << true << false;
+    QTest::newRow("web configuration stated too large")
+        << QStringLiteral("webconf") << QStringLiteral("huge") << false << false;
+    QTest::newRow("web configuration never answered")
+        << QStringLiteral("webconf") << QStringLiteral("silent") << false << false;
+    QTest::newRow("web configuration never answered, silent")
+        << QStringLiteral("webconf") << QStringLiteral("silent") << true << false;
+    QTest::newRow("endless installer")
+        << QStringLiteral("installer") << QStringLiteral("endless") << false << false;
+    QTest::newRow("installer stated too large")
+        << QStringLiteral("installer") << QStringLiteral("huge") << false << false;
+    QTest::newRow("installer stated a terabyte, shipped limits")
+        << QStringLiteral("installer") << QStringLiteral("huge") << false << true;
+    QTest::newRow("installer never answered")
+        << QStringLiteral("installer") << QStringLiteral("silent") << false << false;
+    QTest::newRow("installer never answered, silent")
+        << QStringLiteral("installer") << QStringLiteral("silent") << true << false;
 }
 
 void TestSkyrigUpdater::transfersAreBounded()
@@ -576,6 +579,7 @@ void TestSkyrigUpdater::transfersAreBounded()
     QFETCH(QString, stage);
     QFETCH(QString, server);
     QFETCH(bool, silent);
+    QFETCH(bool, shippedSizes);
 
     const bool webConfigStage = stage == QLatin1String("webconf");
     const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
@@ -593,7 +597,8 @@ void TestSkyrigUpdater::transfersAreBounded()
     Updater updater;
     // The real installer is a few hundred bytes; the stall time is shortened so the test is quick.
     Updater::Limits limits;
-    limits.installerBytes = 64 * 1024;
+    if (!shippedSizes)
+        limits.installerBytes = 64 * 1024;
     limits.stallTimeoutMs = 1000;
     updater.setLimits(limits);
     Dialogs dialogs;

@@ -413,6 +413,8 @@ void TestVelotraDelivery::exchangerChoice_data()
         << backupFirst << QStringLiteral("bob@two.test") << success << false << true;
     QTest::newRow("quoted local part with a blank")
         << backupFirst << QStringLiteral("\"bob smith\"@two.test") << success << false << true;
+    QTest::newRow("quoted local part with an at sign")
+        << backupFirst << QStringLiteral("\"bob@home\"@two.test") << success << false << true;
     QTest::newRow("address record but no MX")
         << QStringList{QStringLiteral("--host-record=aonly.test,127.0.0.1")}
         << QStringLiteral("bob@aonly.test") << noDomain << false << false;

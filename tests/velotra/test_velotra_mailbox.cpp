@@ -1,7 +1,8 @@
-// Which addresses Velotra puts into MAIL FROM, RCPT TO and the address fields: single RFC 5321
-// mailboxes only.
+// Which addresses Velotra puts into MAIL FROM, RCPT TO and the address fields (single RFC 5321
+// mailboxes only), and the domain whose exchangers it asks for.
 
 #include "Mailbox.h"
+#include "Mailer.h"
 
 #include <QTest>
 
@@ -12,6 +13,8 @@ class TestVelotraMailbox : public QObject
 private slots:
     void syntax_data();
     void syntax();
+    void domain_data();
+    void domain();
 };
 
 void TestVelotraMailbox::syntax_data()
@@ -61,6 +64,25 @@ void TestVelotraMailbox::syntax()
     QFETCH(QByteArray, address);
     QFETCH(bool, valid);
     QCOMPARE(Mailbox::isValid(address), valid);
+}
+
+void TestVelotraMailbox::domain_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("domain");
+
+    QTest::newRow("plain") << QByteArray("bob@customer.test") << QByteArray("customer.test");
+    QTest::newRow("at sign in a quoted local part")
+        << QByteArray("\"bob@home\"@customer.test") << QByteArray("customer.test");
+    QTest::newRow("no at sign: the whole text") << QByteArray("customer.test") << QByteArray("customer.test");
+    QTest::newRow("cut to 100 characters") << "bob@" + QByteArray(120, 'd') << QByteArray(100, 'd');
+}
+
+void TestVelotraMailbox::domain()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, domain);
+    QCOMPARE(Mailer::domainOf(address), domain);
 }
 
 QTEST_GUILESS_MAIN(TestVelotraMailbox)
