@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,6 +30,8 @@ struct Dialogs
 {
     Answer update = Answer::Install;
     bool cancelDownload = false;
+    // How long the download keeps running once under way before it is cancelled.
+    int cancelAfterMs = 0;
 
     QStringList messages; // "critical: text" or "information: text"
     QStringList messageTitles;
@@ -40,6 +43,7 @@ struct Dialogs
     QString progressTitle;
     QString progressLabel;
     int progressMaximum = 0;
+    int progressValueAtCancel = 0;
 
     void answer(QDialog* dialog)
     {
@@ -70,6 +74,12 @@ struct Dialogs
                 // Cancel once the download is visibly under way, as a user would.
                 if (QTest::qWaitFor([progress] { return progress->value() > 0; }, 10000))
                     progressMaximum = progress->maximum();
+                // A download that ends meanwhile takes its dialog with it.
+                const QPointer<QProgressDialog> open(progress);
+                QTest::qWait(cancelAfterMs);
+                if (!open)
+                    return;
+                progressValueAtCancel = progress->value();
                 progress->findChild<QPushButton*>()->click();
             } else {
                 // Never leave a test hanging on a download that does not end.
@@ -102,6 +112,7 @@ private slots:
     void signedReleaseFields();
     void transfersAreBounded_data();
     void transfersAreBounded();
+    void slowDownloadIsNoStall();
     void addressesWithBlanks();
 
 private:
@@ -614,6 +625,32 @@ void TestSkyrigUpdater::transfersAreBounded()
     QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden),
              webConfigStage ? QStringList() : QStringList{QStringLiteral("webconf.ini")});
     QVERIFY(!QFile::exists(m_marker));
+}
+
+// A byte every 0.2 seconds keeps a download alive however long it takes: the stall time counts
+// from the last byte, not from the start.
+void TestSkyrigUpdater::slowDownloadIsNoStall()
+{
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("3.0"), m_server.url(QStringLiteral("stall/corvana-setup.sh")),
+                        sign(installer, QStringLiteral("3.0"))));
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
+
+    Updater updater;
+    Updater::Limits limits;
+    limits.stallTimeoutMs = 1000;
+    updater.setLimits(limits);
+    Dialogs dialogs;
+    dialogs.cancelDownload = true;
+    dialogs.cancelAfterMs = 3000;
+    QVERIFY(run({settings}, dialogs, &updater));
+    QCOMPARE(dialogs.messages, QStringList());
+    // The first part, then about one byte for every 0.2 seconds of the wait.
+    QVERIFY2(dialogs.progressValueAtCancel > 4096 + 5,
+             qPrintable(QString::number(dialogs.progressValueAtCancel)));
 }
 
 // Addresses as a user writes them, with blanks in folder and file names.
