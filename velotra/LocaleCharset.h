@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-// The MIME charset name under which the program's 8-bit texts are labelled.
+// The MIME charset name under which the program's texts that are not UTF-8 are labelled.
 class LocaleCharset
 {
 public:

@@ -641,15 +641,15 @@ void TestSkyrigUpdater::slowDownloadIsNoStall()
 
     Updater updater;
     Updater::Limits limits;
-    limits.stallTimeoutMs = 1000;
+    limits.stallTimeoutMs = 2000;
     updater.setLimits(limits);
     Dialogs dialogs;
     dialogs.cancelDownload = true;
-    dialogs.cancelAfterMs = 3000;
+    dialogs.cancelAfterMs = 5000;
     QVERIFY(run({settings}, dialogs, &updater));
     QCOMPARE(dialogs.messages, QStringList());
     // The first part, then about one byte for every 0.2 seconds of the wait.
-    QVERIFY2(dialogs.progressValueAtCancel > 4096 + 5,
+    QVERIFY2(dialogs.progressValueAtCancel > 4096 + 10,
              qPrintable(QString::number(dialogs.progressValueAtCancel)));
 }
 

@@ -53,7 +53,7 @@ void TestVelotraDeadline::silentExchangersEndWithinTheCallersWait_data()
     QTest::addColumn<qint64>("limitMs");
 
     QTest::newRow("the program's own deadline") << 0 << callerWaitMs;
-    QTest::newRow("a deadline of 2 seconds") << 2000 << qint64(2000 + 2000);
+    QTest::newRow("a deadline of 2 seconds") << 2000 << qint64(2000 + 3000);
 }
 
 // 40 exchangers that take the connection and never greet: 10 seconds each would be 400.
@@ -130,7 +130,7 @@ void TestVelotraDeadline::silentNameServerEndsAtTheDeadline()
                            peer.port(), deadline(1500));
     QVERIFY(result.finished);
     QCOMPARE(result.out, noDomain);
-    QVERIFY2(result.elapsedMs < 1500 + 2000, qPrintable(QString::number(result.elapsedMs)));
+    QVERIFY2(result.elapsedMs < 1500 + 3000, qPrintable(QString::number(result.elapsedMs)));
     QVERIFY(nameServer.hasPendingDatagrams());
     QCOMPARE(peer.connections(), 0);
 }

@@ -81,6 +81,8 @@ private slots:
     void dateFormat();
     void charsetName_data();
     void charsetName();
+    void textCharset_data();
+    void textCharset();
     void contentType_data();
     void contentType();
     void layout_data();
@@ -224,6 +226,27 @@ void TestVelotraMessage::charsetName()
     QFETCH(QByteArray, codeset);
     QFETCH(QByteArray, mimeName);
     QCOMPARE(LocaleCharset::mimeNameOf(codeset), mimeName);
+}
+
+void TestVelotraMessage::textCharset_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("charset");
+
+    const QByteArray latin1 = QByteArrayLiteral("iso-8859-1");
+    QTest::newRow("plain ASCII") << QByteArray("Invoice 117") << Utf8;
+    QTest::newRow("UTF-8") << QByteArray("J\xc3\xb6rg") << Utf8;
+    QTest::newRow("Latin-1") << QByteArray("J\xf6rg") << latin1;
+    QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << latin1;
+    QTest::newRow("cut-off sequence") << QByteArray("J\xc3") << latin1;
+}
+
+// What is valid UTF-8 is labelled as such; other bytes keep the locale's charset.
+void TestVelotraMessage::textCharset()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, charset);
+    QCOMPARE(MimeMessage::charsetOf(text, QByteArrayLiteral("iso-8859-1")), charset);
 }
 
 void TestVelotraMessage::contentType_data()
