@@ -114,6 +114,7 @@ private slots:
     void transfersAreBounded();
     void slowDownloadIsNoStall();
     void addressesWithBlanks();
+    void dataStaysOneSegment();
 
 private:
     // The signature line skyrig-sign prints for the installer as that version with that argument.
@@ -677,6 +678,21 @@ void TestSkyrigUpdater::addressesWithBlanks()
         requests.contains(QStringLiteral("/case%1/release%202/webconf.ini?v=2.1.0.5&d=a%2Fb").arg(m_case)),
         qPrintable(requests.join(QLatin1Char(' '))));
     QVERIFY(requests.contains(QStringLiteral("/case%1/release%202/corvana%20setup.sh").arg(m_case)));
+}
+
+// Where the address puts the data value into its path, a "/" in it would add folders and ".."
+// climb out of them; encoded, the value stays one segment.
+void TestSkyrigUpdater::dataStaysOneSegment()
+{
+    const QString settings = writeSettings(
+        m_server.url(QStringLiteral("case") + QString::number(m_case) + QStringLiteral("/%1/%2/webconf.ini")),
+        m_app, m_publicKey);
+    Dialogs dialogs;
+    QVERIFY(run({QStringLiteral("-silent"), QStringLiteral("-data"), QStringLiteral("a/../../b"), settings},
+                dialogs));
+    const QStringList requests = m_server.requests();
+    QVERIFY2(requests.contains(QStringLiteral("/case%1/2.1.0.5/a%2F..%2F..%2Fb/webconf.ini").arg(m_case)),
+             qPrintable(requests.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestSkyrigUpdater)
