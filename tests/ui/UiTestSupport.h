@@ -72,8 +72,8 @@ class CountingStore : public Halvek::Invoicer::XMLDBManager
 {
 public:
     using XMLDBManager::XMLDBManager;
-    using XMLDBManager::commit;
     int commits = 0;
+    using XMLDBManager::commit;
     bool commit(QString& error) override
     {
         ++commits;
