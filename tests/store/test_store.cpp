@@ -1,4 +1,5 @@
 // The XML document store, through real files in an isolated data location.
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/ResultLog.h"
@@ -18,13 +19,11 @@
 
 #include <DBSchema.hxx>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sys/file.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,32 +68,6 @@ QStringList ids(const QList<Document*>& documents)
         list << document->id();
     return list;
 }
-
-// Lowers the largest file this process may write, as a full disk would, while in scope.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        // Past the limit a write fails instead of the process being stopped by the signal.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 // The text of every <InDate> element of a store file, in file order.
 QStringList inDatesWritten(const QString& path)
