@@ -634,6 +634,34 @@ private slots:
         QCOMPARE(QFile::exists(file), !ours);
     }
 
+    // A record never names a file relative to where a program happened to run.
+    void pathsAreKeptInFull_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a file of the data directory") << "db";
+        QTest::newRow("a file from elsewhere") << "elsewhere";
+    }
+
+    void pathsAreKeptInFull()
+    {
+        QFETCH(QString, folder);
+        const QString directory = dataLocation() + QLatin1Char('/') + folder;
+        QVERIFY(QDir().mkpath(directory));
+        writeFile(directory + QStringLiteral("/relative.xml"), "<Invoice/>");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(directory));
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("relative"));
+        document->setUBLFile(QStringLiteral("relative.xml"));
+        store.addDocument(document.get());
+        QVERIFY(QDir::setCurrent(before));
+        const QString held = store.documents(true, 1).first()->heldUBLFile();
+        QVERIFY2(QFileInfo(held).isAbsolute(), qPrintable(held));
+        QCOMPARE(readAll(held), QByteArray("<Invoice/>"));
+    }
+
     void secondOpenIsRefusedNamingTheHolder()
     {
         XMLDBManager holder;
