@@ -77,10 +77,11 @@ public:
         using std::runtime_error::runtime_error;
     };
     // Throws ConversionError when the line's tax code is not in the table.
-    static Halvek::Ostrel::Common::InvoiceLine*
-    convertInvoiceLine(const QbSdk::Element& line, const std::wstring& currency, int lineNumber,
-                       const RecordTable& taxCodeTable, const Decimal& percent,
-                       const std::wstring& taxTypeCode);
+    Halvek::Ostrel::Common::InvoiceLine* convertInvoiceLine(const QbSdk::Element& line,
+                                                            const std::wstring& currency, int lineNumber,
+                                                            const RecordTable& taxCodeTable,
+                                                            const Decimal& percent,
+                                                            const std::wstring& taxTypeCode);
 
     // Vendor and item lookup and creation for the bill upload.
     ListIdTable loadVendors();
@@ -99,9 +100,15 @@ protected:
 private:
     // The own company, shared by every connection of the process; no party until a load succeeds.
     static Halvek::Ostrel::Common::SupplierParty& companyParty();
+    Halvek::Ostrel::Common::TaxCategory taxCategory(const Decimal& percent, const std::wstring& taxTypeCode);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
+    // The parts that repeat from invoice to invoice (a customer's party, an item, a tax
+    // category), made once while fetchInvoices runs: building UBL elements is most of a
+    // conversion, and copying a finished one costs a fraction of it.
+    struct ConversionCache;
+    std::unique_ptr<ConversionCache> m_cache;
     std::unique_ptr<QbSdk::SessionManager> m_session;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_template;
     QString m_incomeAccountId;
