@@ -1,6 +1,8 @@
 // corvana-cli: the engine and document store of the program, driven from scripts and servers.
 #include "accounting/QBConnection.h"
+#include "cli/OutboxSend.h"
 #include "core/ResultLog.h"
+#include "delivery/SMTPEmailSender.h"
 #include "document/Document.h"
 #include "document/PDFManager.h"
 #include "engine/Engine.h"
@@ -47,6 +49,13 @@ const char* const helpText =
     "                    log as import does. Exit 0 when no error was recorded, else 1.\n"
     "  outbox-ubl DIR    Write the UBL file of every Outbox document into DIR as UUID.xml and print\n"
     "                    one path per line, to look at or validate what would be sent.\n"
+    "  send ID...        Send Outbox invoices, named by the id that list outbox prints (the second\n"
+    "  send --all        field), or the whole Outbox, through the program's own mailer without the\n"
+    "                    send dialog, in one transaction and one commit. An invoice that would need\n"
+    "                    the dialog (no company or customer e-mail address, an empty subject or\n"
+    "                    text) is not sent. Prints the result log as import does. Exit 0 when every\n"
+    "                    invoice was sent, else 1. The mailer gets this program's environment\n"
+    "                    (VELOTRA_NAME_SERVER, VELOTRA_SMTP_PORT point it at test servers).\n"
     "  --help            Show this text.\n"
     "\n"
     "The accounting system is the company file open in QuickBooks: the configured one, else the\n"
@@ -132,28 +141,28 @@ int usageError(const QString& text)
     return 2;
 }
 
-// The program's engine over the store and the connection; nothing here sends mail, so there is
-// no sender.
+// The program's engine over the store and the connection. Mail goes through the own mailer; with
+// nobody to answer the send dialog, the sender refuses what would need it.
 class Session
 {
 public:
-    Session() : m_engine(&m_connection, nullptr, &m_store) {}
+    // A read-only session locks nothing and changes no file, so it may look while the program runs.
+    explicit Session(bool readOnly = false) : m_sender(nullptr), m_engine(&m_connection, &m_sender, &m_store)
+    {
+        m_store.setReadOnly(readOnly);
+    }
     ~Session() { m_connection.disconnect(); }
 
     bool start() { return m_engine.init(); }
     Engine& engine() { return m_engine; }
 
-    // Writes the store; the failure becomes an error of the log.
-    void commit()
-    {
-        if (!m_engine.commit())
-            ResultLog::instance().addError(
-                QCoreApplication::translate("corvana-cli", "The document database could not be written."));
-    }
+    // Writes the store; the store puts the reason of a failure into the log.
+    void commit() { m_engine.commit(); }
 
 private:
     QuickBooks::QBConnection m_connection;
     XMLDBManager m_store;
+    SMTPEmailSender m_sender;
     Engine m_engine;
 };
 
@@ -173,9 +182,9 @@ int importFiles(const QStringList& files)
 
 int listFolder(const QString& folder)
 {
-    Session session;
+    Session session(true);
     if (!session.start()) {
-        printLog();
+        printLog(err());
         return 1;
     }
     Engine& engine = session.engine();
@@ -192,7 +201,7 @@ int listFolder(const QString& folder)
         printDocument(document);
     out().flush();
     qDeleteAll(documents);
-    // Standard output is the list; what the store had to say (a file kept aside) goes beside it.
+    // Standard output is the list; anything the store had to say goes beside it.
     printLog(err());
     return 0;
 }
@@ -301,7 +310,7 @@ int writeOutbox(const QString& directory)
         err() << "corvana-cli: cannot make the folder " << directory << '\n';
         return 1;
     }
-    Session session;
+    Session session(true);
     if (!session.start()) {
         printLog();
         return 1;
@@ -322,6 +331,18 @@ int writeOutbox(const QString& directory)
     out().flush();
     qDeleteAll(outbox);
     return printLog(err()) || !written ? 1 : 0;
+}
+
+int sendDocuments(const QStringList& arguments)
+{
+    Session session;
+    if (!session.start()) {
+        printLog();
+        return 1;
+    }
+    const bool all = arguments == QStringList(QStringLiteral("--all"));
+    const bool sent = sendOutbox(session.engine(), all ? QStringList() : arguments, all);
+    return printLog() || !sent ? 1 : 0;
 }
 
 } // namespace
@@ -369,6 +390,11 @@ int main(int argc, char** argv)
             if (arguments.size() != 1)
                 return usageError(QStringLiteral("outbox-ubl needs exactly one folder."));
             return writeOutbox(arguments.first());
+        }
+        if (command == QLatin1String("send")) {
+            if (arguments.isEmpty() || (arguments.contains(QStringLiteral("--all")) && arguments.size() > 1))
+                return usageError(QStringLiteral("send needs document ids or --all alone."));
+            return sendDocuments(arguments);
         }
         if (command == QLatin1String("render") || command == QLatin1String("extract")) {
             if (arguments.size() != 1)

@@ -11,7 +11,6 @@ struct EmailDraft
     QString to;
     QString subject;
     QString body;
-    QString attachment; // the PDF's path, shown only; empty when there is none
 };
 
 // Lets the user check and edit a draft before it is sent. The SMTP sender asks through this

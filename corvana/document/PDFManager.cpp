@@ -173,6 +173,9 @@ QString extractUBL(const QString& pdf)
             // Not a UBL invoice (another attachment of the PDF): try the next one.
         }
     }
+    // Nobody will ask for what was unpacked: the received files go with their folder.
+    if (!attachments.isEmpty())
+        QDir(QFileInfo(attachments.first()).path()).removeRecursively();
     return QString();
 }
 
@@ -200,6 +203,9 @@ QStringList PDFManager::unpackFiles(const QString& pdf)
         QDir(directory).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted);
     for (const QString& name : names)
         files.append(QStringLiteral("%1/%2").arg(directory, name));
+    // A folder that holds no file is of no use to anyone who asked.
+    if (files.isEmpty())
+        QDir(directory).removeRecursively();
     return files;
 }
 

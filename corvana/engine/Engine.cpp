@@ -9,6 +9,8 @@
 #include <ostrel/Invoice.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -26,6 +28,34 @@ QString contactMail(Halvek::Ostrel::Common::Party* party)
     return QString::fromStdWString(contact->getElectronicMail()->getValue());
 }
 
+// Removes, once an import is over, the temporary folder into which the attachments of an
+// imported PDF were unpacked: the store keeps its own copy of the UBL file, and a refused file
+// has no use for it.
+class UnpackedAttachments
+{
+public:
+    UnpackedAttachments(const QString& path, Document* document)
+    {
+        if (!document || QFileInfo(path).suffix().toLower() != QLatin1String("pdf") ||
+            document->heldUBLFile().isEmpty())
+            return;
+        const QString folder = QFileInfo(document->heldUBLFile()).absolutePath();
+        // Only a folder of the temporary directory is ours to remove.
+        if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
+            m_folder = folder;
+    }
+    ~UnpackedAttachments()
+    {
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
+    }
+    UnpackedAttachments(const UnpackedAttachments&) = delete;
+    UnpackedAttachments& operator=(const UnpackedAttachments&) = delete;
+
+private:
+    QString m_folder;
+};
+
 } // namespace
 
 Engine::Engine(Connection* connection, Sender* sender, DBManager* store, QObject* parent)
@@ -39,9 +69,13 @@ bool Engine::init()
             return false;
         if (!m_connection->beginSession())
             return false;
-        m_store->open(m_connection->companyName());
+        QString error;
+        const bool opened = m_store->open(m_connection->companyName(), error);
         m_connection->endSession();
-        return true;
+        // A store that is in use by another process or cannot be read is no reason to lose it.
+        if (!opened)
+            ResultLog::instance().addError(error.toHtmlEscaped());
+        return opened;
     } catch (const std::exception& error) {
         ResultLog::instance().addError(QString::fromLocal8Bit(error.what()).toHtmlEscaped());
         return false;
@@ -65,6 +99,7 @@ Document* Engine::importFile(const QString& path)
     // Paths go into rich text; a file name may hold markup.
     const QString shown = path.toHtmlEscaped();
     Document* document = Document::fromFile(path);
+    const UnpackedAttachments unpacked(path, document);
     if (!document) {
         ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
         return nullptr;
@@ -85,7 +120,12 @@ Document* Engine::importFile(const QString& path)
     }
     document->setStatus(Document::StatusPending);
     document->setIsReceived(true);
-    m_store->addDocument(document);
+    QString error;
+    if (!m_store->addDocument(document, error)) {
+        ResultLog::instance().addError(tr("Cannot import file %1. %2").arg(shown, error.toHtmlEscaped()));
+        delete document;
+        return nullptr;
+    }
     ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
     return document;
 }

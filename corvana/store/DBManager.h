@@ -9,6 +9,10 @@ namespace Halvek::Invoicer {
 class Document;
 
 // The engine's view of the document store. Changes live in memory until commit or close.
+//
+// An operation that can fail returns false and gives its reason in `error`, plain text the
+// caller can show. The forms without `error` hand the reason to the result log instead, for
+// callers whose only answer to a failure is to tell the user.
 class DBManager : public QObject
 {
     Q_OBJECT
@@ -16,14 +20,16 @@ class DBManager : public QObject
 public:
     explicit DBManager(QObject* parent = nullptr) : QObject(parent) {}
 
-    virtual void open(QString name) = 0;
-    virtual void close() = 0;
+    virtual bool open(QString name, QString& error) = 0;
+    virtual bool close(QString& error) = 0;
     virtual void beginTransaction() = 0;
-    virtual bool commit() = 0;
+    virtual bool commit(QString& error) = 0;
     // New Documents, children of the store, of the folder given by the two values.
     virtual QList<Document*> documents(bool received, int status) = 0;
-    virtual void addDocument(Document* document) = 0;
-    virtual void updateDocument(Document* document) = 0;
+    // Refused with a reason when a file cannot be copied into the store or a text cannot be
+    // stored; the store is then unchanged.
+    virtual bool addDocument(Document* document, QString& error) = 0;
+    virtual bool updateDocument(Document* document, QString& error) = 0;
     virtual void removeDocument(Document* document) = 0;
 
     // True when the folder holds a record with this ID and sender name, both compared ignoring
@@ -32,6 +38,12 @@ public:
     // of Documents per file.
     virtual bool containsDocument(bool received, int status, const QString& id,
                                   const QString& senderName) = 0;
+
+    void open(const QString& name);
+    void close();
+    bool commit();
+    void addDocument(Document* document);
+    void updateDocument(Document* document);
 };
 
 } // namespace Halvek::Invoicer

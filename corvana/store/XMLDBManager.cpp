@@ -1,28 +1,27 @@
 #include "store/XMLDBManager.h"
 
+#include "AtomicSaveFile.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
+#include "store/FileCopy.h"
+#include "store/RecordMapping.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
+#include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <DBSchema.hxx>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
-#include <streambuf>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Halvek::Invoicer {
 
@@ -32,133 +31,10 @@ namespace {
 // usual 255-byte limit for the suffix of a store file kept aside.
 constexpr int maxFileNameBytes = 200;
 
-// Lets the binding's serializer write straight into a QSaveFile, so a large store is never held
-// twice in memory.
-class DeviceStreamBuf : public std::streambuf
-{
-public:
-    explicit DeviceStreamBuf(QIODevice* device) : m_device(device)
-    {
-        setp(m_buffer, m_buffer + sizeof m_buffer);
-    }
-
-    bool failed() const { return m_failed; }
-
-protected:
-    int_type overflow(int_type ch) override
-    {
-        if (!flushBuffer())
-            return traits_type::eof();
-        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(ch);
-            pbump(1);
-        }
-        return traits_type::not_eof(ch);
-    }
-
-    int sync() override { return flushBuffer() ? 0 : -1; }
-
-private:
-    bool flushBuffer()
-    {
-        const qint64 size = pptr() - pbase();
-        if (size > 0 && m_device->write(pbase(), size) != size)
-            m_failed = true;
-        setp(m_buffer, m_buffer + sizeof m_buffer);
-        return !m_failed;
-    }
-
-    QIODevice* m_device;
-    char m_buffer[64 * 1024];
-    bool m_failed = false;
-};
-
-std::string toStd(const QString& text)
-{
-    return text.toStdString();
-}
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-xml_schema::date inDateToRecord(const QDateTime& inDate)
-{
-    if (!inDate.isValid())
-        return xml_schema::date(0, 0, 0);
-    const QDateTime local = inDate.toLocalTime();
-    const QDate day = local.date();
-    const int hour = local.time().hour();
-    const int minute = local.time().minute();
-    if (hour <= 14)
-        return xml_schema::date(day.year(), day.month(), day.day(), short(hour), short(minute));
-    return xml_schema::date(day.year(), day.month(), day.day(), short(-(hour - 12)), short(-minute));
-}
-
-QDateTime inDateFromRecord(const xml_schema::date& value)
-{
-    const QDate day(value.year(), value.month(), value.day());
-    if (!day.isValid())
-        return QDateTime();
-    QTime time(0, 0);
-    if (value.zone_present()) {
-        int hour = value.zone_hours();
-        int minute = value.zone_minutes();
-        if (hour < 0 || minute < 0) {
-            hour = 12 + std::abs(hour);
-            minute = std::abs(minute);
-        }
-        if (hour <= 23 && minute <= 59)
-            time = QTime(hour, minute);
-    }
-    return QDateTime(day, time, Qt::LocalTime);
-}
-
-xml_schema::date dateToRecord(const QDate& date)
-{
-    if (!date.isValid())
-        return xml_schema::date(0, 0, 0);
-    return xml_schema::date(date.year(), date.month(), date.day());
-}
-
-void fillRecord(DBDocument& record, Document* document)
-{
-    record.setUUID(toStd(document->uuid()));
-    record.setID(toStd(document->id()));
-    // The paths as the Document holds them: asking for pdfFile() would render a PDF.
-    record.setUBLFile(toStd(document->heldUBLFile()));
-    record.setPDFFile(toStd(document->heldPDFFile()));
-    record.setInDate(inDateToRecord(document->inDate()));
-    record.setDate(dateToRecord(document->date()));
-    record.setIdentifier(toStd(document->identifier()));
-    record.setSenderName(toStd(document->senderName()));
-    record.setReceiverName(toStd(document->receiverName()));
-    record.setStatus(qint64(document->status()));
-    record.setIsReceived(document->isReceived());
-    record.setSendError(toStd(document->sendError()));
-    record.setAmount(document->amount());
-}
-
-Document* documentFromRecord(const DBDocument& record, QObject* parent)
-{
-    auto* document = new Document(parent);
-    document->setUuid(fromStd(record.getUUID()));
-    document->setId(fromStd(record.getID()));
-    document->setUBLFile(fromStd(record.getUBLFile()));
-    document->setPDFFile(fromStd(record.getPDFFile()));
-    document->setInDate(inDateFromRecord(record.getInDate()));
-    const xml_schema::date& date = record.getDate();
-    document->setDate(QDate(date.year(), date.month(), date.day()));
-    document->setIdentifier(fromStd(record.getIdentifier()));
-    document->setSenderName(fromStd(record.getSenderName()));
-    document->setReceiverName(fromStd(record.getReceiverName()));
-    document->setStatus(int(record.getStatus()));
-    document->setIsReceived(record.getIsReceived());
-    document->setSendError(fromStd(record.getSendError()));
-    document->setAmount(record.getAmount());
-    return document;
-}
+// The folder of the copied files beneath the data directory. Copies live apart from the store
+// files, so no document's UUID can name another company's store.
+const QLatin1String filesFolder("files");
+const QLatin1String lockSuffix(".lock");
 
 QString digest(const QString& text)
 {
@@ -171,135 +47,81 @@ QString digest(const QString& text)
 QString copyStem(const QString& uuid)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]*$"));
-    if (plain.match(uuid).hasMatch() && uuid.toUtf8().size() <= maxFileNameBytes)
+    if (plain.match(uuid).hasMatch() && uuid.toUtf8().size() <= maxFileNameBytes - 16)
         return uuid;
     return digest(uuid);
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor
+QString native(const QString& path)
 {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    return QDir::toNativeSeparators(path);
+}
 
-    int fd() const { return m_fd; }
-    // Closes now, so that a failed close can be seen.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const char* data, ssize_t size)
+QString parentOf(const QString& path)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(size));
-        if (written < 0 && errno == EINTR)
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
+}
+
+// One of the store's own copies: a file of the data directory itself, where stores before the
+// "files" folder kept them, or of the "files" folder. Linux file systems tell names apart by
+// letter case, so must this test: a folder that differs only in case is another folder, and so
+// is a sibling that merely starts with the same name.
+bool isStoreCopy(const QString& path, const QString& directory)
+{
+    const QString parent = parentOf(path);
+    const QString root = QDir::cleanPath(directory);
+    return parent == root || parent == root + QLatin1Char('/') + filesFolder;
+}
+
+// The characters an XML 1.0 document can hold; a record with any other cannot be written.
+bool xmlCanCarry(const QString& text)
+{
+    for (auto it = text.cbegin(); it != text.cend(); ++it) {
+        const char16_t unit = it->unicode();
+        if (QChar::isHighSurrogate(unit) && it + 1 != text.cend() &&
+            QChar::isLowSurrogate((it + 1)->unicode())) {
+            ++it;
             continue;
-        if (written <= 0)
+        }
+        const bool allowed = unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit <= 0xD7FF) ||
+                             (unit >= 0xE000 && unit <= 0xFFFD);
+        if (!allowed)
             return false;
-        data += written;
-        size -= written;
     }
     return true;
 }
 
-bool copyContent(int from, int to)
+// The element of the first text of the Document that a store file cannot carry, or empty. The
+// paths are asked for once the files were copied, since the copies' names are ours.
+QString uncarriedText(Document* document, const QString& ublFile, const QString& pdfFile)
 {
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (!writeAll(to, buffer, got))
-            return false;
+    const std::pair<const char*, QString> texts[] = {
+        {"UUID", document->uuid()},
+        {"ID", document->id()},
+        {"UBLFile", ublFile},
+        {"PDFFile", pdfFile},
+        {"Identifier", document->identifier()},
+        {"SenderName", document->senderName()},
+        {"ReceiverName", document->receiverName()},
+        {"SendError", document->sendError()},
+    };
+    for (const auto& [element, text] : texts) {
+        if (!xmlCanCarry(text))
+            return QLatin1String(element);
     }
+    return QString();
 }
 
-// Gives a complete file its final name unless a file already holds that name. Network file
-// systems that know no such rename get the same guarantee from a hard link.
-bool claimName(const char* temporary, const char* destination)
+QString lockHolder(QLockFile& lock)
 {
-    if (::renameat2(AT_FDCWD, temporary, AT_FDCWD, destination, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL || ::link(temporary, destination) != 0)
-        return false;
-    ::unlink(temporary);
-    return true;
-}
-
-// Copies a regular file with the source's permissions to a destination that does not exist
-// yet. The bytes go to a hidden temporary file beside the destination, which takes the final
-// name only when complete and only if no file holds that name: a failure or a crash midway
-// never leaves a partial copy under the final name, and an existing file is never replaced.
-// Nothing is flushed to disk here; the store does that for all its copies at commit, since a
-// flush per file costs more than the copy itself.
-bool copyFile(const QString& source, const QString& destination)
-{
-    const Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-    struct stat info;
-    if (in.fd() < 0 || ::fstat(in.fd(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    const QFileInfo target(destination);
-    QByteArray temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
-                                             target.fileName() + QStringLiteral(".part-XXXXXX"));
-    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (out.fd() < 0)
-        return false;
-    const bool written = ::fchmod(out.fd(), info.st_mode & 0777) == 0 && copyContent(in.fd(), out.fd());
-    if (out.close() && written &&
-        claimName(temporary.constData(), QFile::encodeName(destination).constData()))
-        return true;
-    ::unlink(temporary.constData());
-    return false;
-}
-
-// Starts writing a file's content to disk without waiting for it. Only a head start for the
-// flush that follows, so a file that cannot be opened here is left to that flush.
-void startWriting(const QString& path)
-{
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() >= 0)
-        ::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-}
-
-// Flushes a file's content to disk; a file that is gone has nothing left to keep.
-bool syncFile(const QString& path)
-{
-    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() < 0)
-        return errno == ENOENT;
-    return ::fdatasync(file.fd()) == 0 && file.close();
-}
-
-bool syncDirectory(const QString& path)
-{
-    Descriptor directory(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return directory.fd() >= 0 && ::fsync(directory.fd()) == 0 && directory.close();
-}
-
-bool inDirectory(const QString& path, const QString& directory)
-{
-    const QString parent = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
-    // Linux file systems tell names apart by letter case, so must this test: a folder that
-    // differs only in case is another folder.
-    return parent == QDir::cleanPath(directory);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return XMLDBManager::tr("another program");
+    if (application.isEmpty())
+        application = XMLDBManager::tr("a program");
+    return XMLDBManager::tr("%1 (process %2 on %3)").arg(application).arg(pid).arg(host);
 }
 
 } // namespace
@@ -331,11 +153,23 @@ QString XMLDBManager::schemaPath()
     return QStringLiteral("%1/%2").arg(dataDirectory(), QStringLiteral("DBSchema.xsd"));
 }
 
+QString XMLDBManager::filesDirectory()
+{
+    const QString directory = dataDirectory() + QLatin1Char('/') + filesFolder;
+    struct stat info;
+    if (::stat(QFile::encodeName(directory).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return directory;
+    if (!QDir().mkpath(directory))
+        throw std::runtime_error("Halvek: Can't create DB directory.");
+    return directory;
+}
+
 QString XMLDBManager::storeFileName(const QString& name)
 {
     static const QRegularExpression unsafe(QStringLiteral("[/\\\\:\\x{0}]"));
     const bool usable = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-                        !name.contains(unsafe) && name.toUtf8().size() <= maxFileNameBytes;
+                        name != filesFolder && !name.endsWith(lockSuffix) && !name.contains(unsafe) &&
+                        name.toUtf8().size() <= maxFileNameBytes;
     if (usable)
         return name;
     QString safe = name;
@@ -346,34 +180,72 @@ QString XMLDBManager::storeFileName(const QString& name)
     return safe + QLatin1Char('-') + digest(name);
 }
 
-void XMLDBManager::open(QString name)
+bool XMLDBManager::open(QString name, QString& error)
 {
+    release();
     m_name = name;
-    m_db.reset();
-    m_index.clear();
-    m_indexValid = false;
-    m_writeBlocked = false;
-    m_unsyncedCopies.clear();
-    const QString path = databasePath();
-    if (QFileInfo::exists(path)) {
-        std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
-        if (in) {
-            try {
-                m_db = parseDB(in, xml_schema::flags::dont_validate, xml_schema::properties());
-            } catch (const std::exception&) {
-                m_db.reset();
-            }
-        }
-        if (!m_db) {
-            in.close();
-            keepAside(path);
-        }
+    if (m_readOnly) {
+        // Looks without making the data directory: a command that only reads changes nothing.
+        const QString path = Utils::dataLocation() + QStringLiteral("/db/") + storeFileName(m_name);
+        return readFile(path, error);
     }
-    if (!m_db)
-        m_db = std::make_unique<DB>();
+    const QString path = databasePath();
+    // Held until close: another process that opened the same store would write its own records
+    // over ours at its next commit. A holder that died leaves a lock that is taken over.
+    auto lock = std::make_unique<QLockFile>(path + lockSuffix);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            error = tr("The document database %1 is in use by %2. Close it there and try again.")
+                        .arg(native(path), lockHolder(*lock));
+        else
+            error = tr("The document database %1 cannot be locked: no lock file can be made beside it.")
+                        .arg(native(path));
+        return false;
+    }
+    m_lock = std::move(lock);
+    removeLeftovers();
+    if (!readFile(path, error)) {
+        release();
+        return false;
+    }
+    return true;
 }
 
-void XMLDBManager::keepAside(const QString& path)
+bool XMLDBManager::readFile(const QString& path, QString& error)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        m_db = std::make_unique<DB>();
+        return true;
+    }
+    // Only a file that was read and holds no store is set aside; one that cannot be read at all
+    // may be a good store (a permission, a disk away) and is left as it is.
+    if (!info.isFile()) {
+        error = tr("The document database %1 is not a file.").arg(native(path));
+        return false;
+    }
+    std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
+    if (!in) {
+        error = tr("The document database %1 cannot be opened: %2.")
+                    .arg(native(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    m_db = m_file.read(path, nullptr);
+    if (m_db)
+        return true;
+    in.close();
+    if (m_readOnly) {
+        error = tr("The document database %1 is damaged and could not be read.").arg(native(path));
+        return false;
+    }
+    if (!keepAside(path, error))
+        return false;
+    m_db = std::make_unique<DB>();
+    return true;
+}
+
+bool XMLDBManager::keepAside(const QString& path, QString& error)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = QStringLiteral("%1.unreadable-%2").arg(path, stamp);
@@ -383,72 +255,85 @@ void XMLDBManager::keepAside(const QString& path)
         ResultLog::instance().addWarning(
             tr("The document database %1 could not be read. It was kept as %2 and an empty one was started.")
                 .arg(path.toHtmlEscaped(), aside.toHtmlEscaped()));
-        return;
+        return true;
     }
-    m_writeBlocked = true;
-    ResultLog::instance().addError(
-        tr("The document database %1 could not be read and could not be kept aside. Nothing will be "
-           "written to it.")
-            .arg(path.toHtmlEscaped()));
+    error = tr("The document database %1 could not be read and could not be kept aside. It is left as it is.")
+                .arg(native(path));
+    return false;
 }
 
-void XMLDBManager::close()
+void XMLDBManager::removeLeftovers()
 {
-    if (!m_db)
-        return;
-    writeFile();
+    // Under the store's lock no other process saves this store; copies into the shared folders
+    // are told apart by the lock their writer holds.
+    try {
+        removeAbandonedSaves(databasePath());
+        removeAbandonedCopies(dataDirectory());
+        removeAbandonedCopies(filesDirectory());
+    } catch (const std::exception&) {
+        // Nothing to clear where no folder can be made.
+    }
+}
+
+void XMLDBManager::release()
+{
     m_db.reset();
+    m_file.forget();
     m_index.clear();
     m_indexValid = false;
+    m_unsyncedCopies.clear();
+    m_lock.reset();
+}
+
+bool XMLDBManager::close(QString& error)
+{
+    if (!m_db)
+        return true;
+    const bool written = m_readOnly || writeFile(error);
+    release();
+    return written;
 }
 
 void XMLDBManager::beginTransaction() {}
 
-bool XMLDBManager::commit()
+bool XMLDBManager::commit(QString& error)
 {
-    return m_db && writeFile();
+    if (!m_db) {
+        error = tr("The document database is not open.");
+        return false;
+    }
+    return writeFile(error);
 }
 
-bool XMLDBManager::writeFile()
+bool XMLDBManager::writeFile(QString& error)
 {
-    if (m_writeBlocked)
+    if (m_readOnly) {
+        error = tr("The document database %1 was opened only for reading.").arg(storeFileName(m_name));
         return false;
+    }
     QString path;
     QString schema;
     try {
         path = databasePath();
         schema = schemaPath();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        error = QString::fromLocal8Bit(failure.what());
         return false;
     }
     // The copies the new records name reach the disk before the store file that names them.
-    if (!syncCopies())
+    if (!syncCopies(error))
         return false;
     // A new file renamed over the old one: a crash or a full disk mid-write leaves the last
     // committed store in place instead of a truncated one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    AtomicSaveFile file(path);
+    if (!file.begin(error))
         return false;
-    DeviceStreamBuf buffer(&file);
-    std::ostream out(&buffer);
-    xml_schema::namespace_infomap map;
-    map[""].name = "";
-    map[""].schema = toStd(schema);
-    try {
-        serializeDB(out, *m_db, map, "UTF-8", 0);
-    } catch (const std::exception&) {
-        file.cancelWriting();
+    if (!m_file.write(file, *m_db, schema, &error))
         return false;
-    }
-    out.flush();
-    if (!out || buffer.failed()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.commit(error);
 }
 
-bool XMLDBManager::syncCopies()
+bool XMLDBManager::syncCopies(QString& error)
 {
     if (m_unsyncedCopies.isEmpty())
         return true;
@@ -458,14 +343,20 @@ bool XMLDBManager::syncCopies()
         startWriting(path);
     QSet<QString> directories;
     for (const QString& path : std::as_const(m_unsyncedCopies)) {
-        if (!syncFile(path))
+        if (!syncFile(path)) {
+            error = tr("The copy %1 could not be written to disk: %2.")
+                        .arg(native(path), QString::fromLocal8Bit(std::strerror(errno)));
             return false;
+        }
         directories.insert(QFileInfo(path).absolutePath());
     }
     // The names the copies were given live in their directory.
     for (const QString& directory : std::as_const(directories)) {
-        if (!syncDirectory(directory))
+        if (!syncDirectory(directory)) {
+            error = tr("The folder %1 could not be written to disk: %2.")
+                        .arg(native(directory), QString::fromLocal8Bit(std::strerror(errno)));
             return false;
+        }
     }
     m_unsyncedCopies.clear();
     return true;
@@ -533,15 +424,16 @@ bool XMLDBManager::containsDocument(bool received, int status, const QString& id
     return false;
 }
 
-void XMLDBManager::addDocument(Document* document)
+bool XMLDBManager::addDocument(Document* document, QString& error)
 {
-    if (!m_db)
-        return;
-    if (findByIdAndSender(document)) {
-        updateDocument(document);
-        return;
+    if (!m_db) {
+        error = tr("The document database is not open.");
+        return false;
     }
-    adoptFiles(document);
+    if (findByIdAndSender(document))
+        return updateDocument(document, error);
+    if (!adoptFiles(document, error))
+        return false;
     DBDocument record;
     fillRecord(record, document);
     auto& records = m_db->getDBDocument();
@@ -549,17 +441,32 @@ void XMLDBManager::addDocument(Document* document)
     if (m_indexValid)
         m_index[{document->id().toCaseFolded(), document->senderName().toCaseFolded()}].append(
             int(records.size()) - 1);
+    return true;
 }
 
-void XMLDBManager::updateDocument(Document* document)
+bool XMLDBManager::updateDocument(Document* document, QString& error)
 {
-    if (!m_db)
-        return;
+    if (!m_db) {
+        error = tr("The document database is not open.");
+        return false;
+    }
     DBDocument* record = findByIdAndSender(document);
     if (!record)
-        return;
-    adoptFiles(document);
+        return true;
+    if (!adoptFiles(document, error))
+        return false;
     fillRecord(*record, document);
+    return true;
+}
+
+bool XMLDBManager::namedByAnotherRecord(const std::string& path, int position) const
+{
+    const auto& records = m_db->getDBDocument();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (int(i) != position && (records[i].getPDFFile() == path || records[i].getUBLFile() == path))
+            return true;
+    }
+    return false;
 }
 
 void XMLDBManager::removeDocument(Document* document)
@@ -579,36 +486,98 @@ void XMLDBManager::removeDocument(Document* document)
     }
     for (const std::string& name : {record.getPDFFile(), record.getUBLFile()}) {
         const QString path = fromStd(name);
-        if (!path.isEmpty() && !directory.isEmpty() && inDirectory(path, directory))
+        // Stores written before each document had files of its own may share one between
+        // records; it stays while another record names it.
+        if (!path.isEmpty() && !directory.isEmpty() && isStoreCopy(path, directory) &&
+            !namedByAnotherRecord(name, position))
             QFile::remove(path);
     }
     records.erase(records.begin() + position);
     m_indexValid = false;
 }
 
-void XMLDBManager::adoptFiles(Document* document)
+// Copies the Document's files into the "files" folder under names no other file holds, so
+// distinct documents never share a copy even when they carry one UUID. On any failure the
+// copies made here are removed again and the Document keeps its paths.
+bool XMLDBManager::adoptFiles(Document* document, QString& error)
 {
+    const auto refuseText = [&](const QString& element) {
+        error = tr("Its %1 holds a character that the document database cannot store.").arg(element);
+        return false;
+    };
+    // Checked before anything is copied, and the paths again once they are final.
+    if (const QString element = uncarriedText(document, QString(), QString()); !element.isEmpty())
+        return refuseText(element);
     QString directory;
+    QString files;
     try {
         directory = dataDirectory();
-    } catch (const std::exception&) {
-        return;
+        files = filesDirectory();
+    } catch (const std::exception& failure) {
+        error = QString::fromLocal8Bit(failure.what());
+        return false;
     }
     const QString stem = copyStem(document->uuid());
-    const auto adopt = [&](const QString& path, const QString& suffix) -> QString {
-        if (path.isEmpty() || inDirectory(path, directory))
-            return path;
-        const QString destination = QStringLiteral("%1/%2%3").arg(directory, stem, suffix);
-        if (copyFile(path, destination)) {
-            m_unsyncedCopies.append(destination);
-            return destination;
-        }
-        if (QFileInfo::exists(destination))
-            return destination;
-        return path;
+    const auto destination = [&](int n, const QString& suffix) {
+        return n == 1 ? QStringLiteral("%1/%2%3").arg(files, stem, suffix)
+                      : QStringLiteral("%1/%2-%3%4").arg(files, stem).arg(n).arg(suffix);
     };
-    document->setPDFFile(adopt(document->heldPDFFile(), QStringLiteral(".pdf")));
-    document->setUBLFile(adopt(document->heldUBLFile(), QStringLiteral(".xml")));
+    struct Adoption
+    {
+        QString path;
+        QString suffix;
+    };
+    Adoption adoptions[] = {{document->heldPDFFile(), QStringLiteral(".pdf")},
+                            {document->heldUBLFile(), QStringLiteral(".xml")}};
+    const auto needsCopy = [&](const Adoption& adoption) {
+        return !adoption.path.isEmpty() && !isStoreCopy(adoption.path, directory);
+    };
+    // The first number free for both files, so a document's two copies share their stem.
+    int first = 1;
+    const auto taken = [&](int n) {
+        for (const Adoption& adoption : adoptions) {
+            if (needsCopy(adoption) && QFileInfo::exists(destination(n, adoption.suffix)))
+                return true;
+        }
+        return false;
+    };
+    while (taken(first))
+        ++first;
+
+    QStringList made;
+    const auto removeMade = [&] {
+        for (const QString& copy : std::as_const(made))
+            QFile::remove(copy);
+    };
+    for (Adoption& adoption : adoptions) {
+        if (!needsCopy(adoption))
+            continue;
+        CopyResult result = CopyResult::NameTaken;
+        QString reason;
+        // Another process may take a free name first; the next one is tried.
+        for (int n = first; result == CopyResult::NameTaken; ++n) {
+            result = copyFile(adoption.path, destination(n, adoption.suffix), reason);
+            if (result == CopyResult::Copied) {
+                made.append(destination(n, adoption.suffix));
+                adoption.path = made.last();
+            }
+        }
+        if (result == CopyResult::Failed) {
+            removeMade();
+            error = tr("%1 could not be copied into the document database: %2.")
+                        .arg(native(adoption.path), reason);
+            return false;
+        }
+    }
+    if (const QString element = uncarriedText(document, adoptions[1].path, adoptions[0].path);
+        !element.isEmpty()) {
+        removeMade();
+        return refuseText(element);
+    }
+    document->setPDFFile(adoptions[0].path);
+    document->setUBLFile(adoptions[1].path);
+    m_unsyncedCopies.append(made);
+    return true;
 }
 
 } // namespace Halvek::Invoicer

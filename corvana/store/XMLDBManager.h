@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/DBManager.h"
+#include "store/StoreFile.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QPair>
 #include <QStringList>
@@ -12,17 +12,17 @@
 
 class DB;
 class DBDocument;
+class QLockFile;
 
 namespace Halvek::Invoicer {
 
 // The document store of one accounting company: its records in memory as the database binding's
-// DB object, one XML file in the data directory, and beside it a copy of every stored
-// document's PDF and UBL files.
+// DB object, one XML file in the data directory, and a copy of every stored document's PDF and
+// UBL files in the "files" folder beneath it. How a record and a Document map onto each other
+// is in RecordMapping, the time of day in "InDate" in InDateCodec.
 //
-// The time of day of "InDate" travels in the date's time-zone designator: 00:00 is "Z" and
-// hh:mm up to 14:59 is "+hh:mm". The binding cannot write a positive designator beyond 14:59,
-// so 15:00 to 23:59 are written as "-hh:mm" with hh counted from noon ("-03:30" is 15:30).
-// Files written before never hold a negative designator, so they read as they always did.
+// An open store holds a lock file beside its file until it is closed, so a second process
+// cannot write over what the first one keeps in memory.
 class XMLDBManager : public DBManager
 {
     Q_OBJECT
@@ -31,47 +31,68 @@ public:
     explicit XMLDBManager(QObject* parent = nullptr);
     ~XMLDBManager() override;
 
-    void open(QString name) override;
-    void close() override;
+    using DBManager::addDocument;
+    using DBManager::close;
+    using DBManager::commit;
+    using DBManager::open;
+    using DBManager::updateDocument;
+
+    bool open(QString name, QString& error) override;
+    bool close(QString& error) override;
     void beginTransaction() override;
-    bool commit() override;
+    bool commit(QString& error) override;
     QList<Document*> documents(bool received, int status) override;
-    void addDocument(Document* document) override;
-    void updateDocument(Document* document) override;
+    bool addDocument(Document* document, QString& error) override;
+    bool updateDocument(Document* document, QString& error) override;
     void removeDocument(Document* document) override;
     bool containsDocument(bool received, int status, const QString& id, const QString& senderName) override;
 
     bool isOpen() const { return m_db != nullptr; }
+
+    // A store opened read-only takes no lock, sets nothing aside, creates no folder and never
+    // writes: for commands that only look.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     // Each of these creates the data directory when it is missing and throws
     // std::runtime_error("Halvek: Can't create DB directory.") when it cannot.
     static QString dataDirectory();
     QString databasePath() const;
     static QString schemaPath();
+    // The folder of the copied files.
+    static QString filesDirectory();
 
     // The file name of a store: the name itself when it is a usable file name, otherwise a
     // name of safe characters with a digest of the original, so distinct names stay distinct.
+    // Names the store uses for itself (its "files" folder, lock files) are never handed out.
     static QString storeFileName(const QString& name);
 
 private:
     using Key = QPair<QString, QString>;
 
-    bool writeFile();
-    bool syncCopies();
-    void keepAside(const QString& path);
+    bool readFile(const QString& path, QString& error);
+    bool writeFile(QString& error);
+    bool syncCopies(QString& error);
+    bool keepAside(const QString& path, QString& error);
+    void removeLeftovers();
     DBDocument* findByIdAndSender(Document* document);
     int findByUuid(const QString& uuid) const;
     const QVector<int>* recordsWithKey(const QString& id, const QString& senderName);
-    void adoptFiles(Document* document);
+    bool adoptFiles(Document* document, QString& error);
+    bool namedByAnotherRecord(const std::string& path, int position) const;
+    void release();
 
     QString m_name;
     std::unique_ptr<DB> m_db;
+    // Reads and writes the file, and keeps the bytes of the records between commits.
+    StoreFile m_file;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_readOnly = false;
     // When an unreadable store file could not be set aside, writing would destroy it.
     bool m_writeBlocked = false;
     // Record positions by case-folded ID and sender name; rebuilt after a removal.
     QHash<Key, QVector<int>> m_index;
     bool m_indexValid = false;
-    // Files copied into the data directory since the last commit, not yet flushed to disk.
+    // Files copied into the store since the last commit, not yet flushed to disk.
     QStringList m_unsyncedCopies;
 };
 

@@ -1,15 +1,26 @@
-// corvana-cli run as a program on the isolated data location, with real files.
+// corvana-cli run as a program on the isolated data location, with real files, the sample
+// company as the company file QuickBooks has open, and real mail servers on loopback.
+#include "DnsServer.h"
+#include "SmtpSink.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// Nothing listens there: a send that no test pointed at its own servers goes nowhere.
+const QByteArray deadNameServer = QByteArrayLiteral("127.0.0.1:9");
 
 QString fixture(const QString& name)
 {
@@ -40,6 +51,15 @@ Run cli(const QStringList& arguments)
 // The store of the company the link opens: the per-user copy of the sample company.
 const QString companyStore = QStringLiteral("/Brightwater Landscape & Garden Supply");
 
+// The ids (second field) of the documents that list printed.
+QStringList ids(const QStringList& lines)
+{
+    QStringList list;
+    for (const QString& line : lines)
+        list << line.section(QLatin1Char('\t'), 1, 1);
+    return list;
+}
+
 // The program's data directory as the isolated environment places it.
 QString dataDirectory()
 {
@@ -55,7 +75,11 @@ class TestCli : public QObject
     TestHome m_home;
 
 private slots:
-    void initTestCase() { QVERIFY(m_files.isValid()); }
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        qputenv("VELOTRA_NAME_SERVER", deadNameServer);
+    }
 
     void init() { QDir(dataDirectory()).removeRecursively(); }
 
@@ -91,7 +115,7 @@ private slots:
         QCOMPARE(fields.at(8), QStringLiteral("1"));
         QCOMPARE(fields.at(9), QStringLiteral("true"));
         QCOMPARE(fields.at(10),
-                 dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
+                 dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml"));
         QCOMPARE(fields.at(11), QString());
 
         for (const QString& folder : {QStringLiteral("received"), QStringLiteral("sent")}) {
@@ -129,16 +153,29 @@ private slots:
         QCOMPARE(list.lines.size(), imported);
     }
 
-    void listKeepsAnUnreadableStoreAsideAndSaysSo()
+    void listOfAnUnreadableStoreChangesNothing()
     {
         QVERIFY(QDir().mkpath(dataDirectory()));
-        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")),
-                            dataDirectory() + companyStore));
+        const QString store = dataDirectory() + companyStore;
+        QVERIFY(QFile::copy(fixture(QStringLiteral("truncated-store.xml")), store));
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY(list.lines.isEmpty());
+        QCOMPARE(
+            list.errors,
+            QStringLiteral("error\tThe document database %1 is damaged and could not be read.\n").arg(store));
+        QCOMPARE(QDir(dataDirectory()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(companyStore.mid(1)));
+        QCOMPARE(readAll(store), readAll(fixture(QStringLiteral("truncated-store.xml"))));
+    }
+
+    // Looking creates nothing either: no data directory, no lock.
+    void listOnAFreshHomeCreatesNothing()
+    {
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 0);
         QVERIFY(list.lines.isEmpty());
-        QVERIFY2(list.errors.startsWith(QLatin1String("warning\t")), qPrintable(list.errors));
-        QCOMPARE(QDir(dataDirectory()).entryList({companyStore.mid(1) + QStringLiteral(".unreadable-*")}).size(), 1);
+        QVERIFY(!QFileInfo::exists(dataDirectory()));
     }
 
     void removeTakesStoredDocumentsAndReportsUnknownOnes()
@@ -146,7 +183,8 @@ private slots:
         QCOMPARE(
             cli({QStringLiteral("import"), fixture(QStringLiteral("invoice-with-contacts.xml"))}).exitCode,
             0);
-        const QString copy = dataDirectory() + QStringLiteral("/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
+        const QString copy =
+            dataDirectory() + QStringLiteral("/files/4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml");
         QVERIFY(QFile::exists(copy));
         const Run unknown = cli({QStringLiteral("remove"), QStringLiteral("0000")});
         QCOMPARE(unknown.exitCode, 1);
@@ -185,6 +223,8 @@ private slots:
         QTest::newRow("extract without attachment")
             << QStringList({QStringLiteral("extract"), qEnvironmentVariable("CORVANA_TEST_DATA") +
                                                            QStringLiteral("/core/blank-page.pdf")});
+        QTest::newRow("send an id the Outbox lacks")
+            << QStringList({QStringLiteral("send"), QStringLiteral("TXN-1")});
     }
 
     void failuresExitOne()
@@ -192,15 +232,17 @@ private slots:
         QFETCH(QStringList, arguments);
         const Run run = cli(arguments);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY(!run.lines.isEmpty());
-        QVERIFY(run.lines.first().startsWith(QLatin1String("error\t")));
+        QVERIFY(!run.lines.filter(QRegularExpression(QStringLiteral("^error\t"))).isEmpty());
     }
 
     void usageErrorsExitTwo_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("nothing") << QStringList();
-        QTest::newRow("unknown command") << QStringList(QStringLiteral("send"));
+        QTest::newRow("unknown command") << QStringList(QStringLiteral("post"));
+        QTest::newRow("send nothing") << QStringList(QStringLiteral("send"));
+        QTest::newRow("send all and an id")
+            << QStringList({QStringLiteral("send"), QStringLiteral("--all"), QStringLiteral("TXN-1")});
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
         QTest::newRow("render two") << QStringList(
@@ -216,13 +258,85 @@ private slots:
         QVERIFY(run.errors.contains(QLatin1String("--help")));
     }
 
+    // The sample company's Outbox to a local mail exchanger for every customer domain.
+    void sendAllDeliversTheSampleOutbox()
+    {
+        QStringList records{QStringLiteral("--host-record=mx.sink.test,127.0.0.1")};
+        const QString company = QString::fromUtf8(
+            readAll(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/company/SampleCompany.xml")));
+        static const QRegularExpression email(QStringLiteral("<Email>[^<@]*@([^<]+)</Email>"));
+        QSet<QString> domains;
+        for (const QRegularExpressionMatch& match : email.globalMatch(company))
+            domains.insert(match.captured(1));
+        QVERIFY(domains.size() > 5);
+        for (const QString& domain : domains)
+            records << QStringLiteral("--mx-host=%1,mx.sink.test,10").arg(domain);
+        DnsServer dns(records);
+        const QString dnsFailure = dns.start();
+        QVERIFY2(dnsFailure.isEmpty(), qPrintable(dnsFailure));
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        SmtpSink sink;
+        const QString sinkFailure = sink.start(QStringLiteral("127.0.0.1"), port);
+        QVERIFY2(sinkFailure.isEmpty(), qPrintable(sinkFailure));
+        qputenv("VELOTRA_NAME_SERVER", dns.address());
+        qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
+
+        const QStringList outbox = ids(cli({QStringLiteral("list"), QStringLiteral("outbox")}).lines);
+        QVERIFY(outbox.size() > 20);
+        const Run send = cli({QStringLiteral("send"), QStringLiteral("--all")});
+        QStringList sent;
+        QStringList refused;
+        static const QRegularExpression sentLine(
+            QStringLiteral("^message\tSent invoice \\S+ \\(document (\\S+)\\)\\.$"));
+        for (const QString& line : send.lines) {
+            const QRegularExpressionMatch match = sentLine.match(line);
+            if (match.hasMatch())
+                sent << match.captured(1);
+            else if (line.startsWith(QLatin1String("error\tInvoice ")))
+                refused << line;
+        }
+        // Only invoices without a customer address are refused, and every other one goes out.
+        QCOMPARE(refused.filter(QStringLiteral("was not sent: the invoice has no recipient address.")).size(),
+                 refused.size());
+        QCOMPARE(sent.size() + refused.size(), outbox.size());
+        QVERIFY(sent.size() > 20);
+        QCOMPARE(send.exitCode, refused.isEmpty() ? 0 : 1);
+        QCOMPARE(sink.messages().size(), sent.size());
+        const QJsonObject first =
+            QJsonDocument::fromJson(readAll(QString(sink.messages().first())
+                                                .replace(QStringLiteral(".eml"), QStringLiteral(".json"))))
+                .object();
+        QVERIFY(domains.contains(first.value(QStringLiteral("rcpt_tos"))
+                                     .toArray()
+                                     .first()
+                                     .toString()
+                                     .section(QLatin1Char('@'), 1)));
+        QVERIFY(readAll(sink.messages().first()).contains("Content-Type: application/pdf"));
+
+        QStringList listed = ids(cli({QStringLiteral("list"), QStringLiteral("sent")}).lines);
+        listed.sort();
+        sent.sort();
+        QCOMPARE(listed, sent);
+        QCOMPARE(ids(cli({QStringLiteral("list"), QStringLiteral("outbox")}).lines).size(), refused.size());
+
+        const Run again = cli({QStringLiteral("send"), QStringLiteral("--all")});
+        QCOMPARE(again.lines.filter(QRegularExpression(QStringLiteral("^message\t"))), QStringList());
+        QCOMPARE(sink.messages().size(), sent.size());
+        qputenv("VELOTRA_NAME_SERVER", deadNameServer);
+        qunsetenv("VELOTRA_SMTP_PORT");
+    }
+
     void helpNamesEveryCommand()
     {
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE",
-                                 "extract PDF_FILE", "message|warning|error", "ISO 8601"})
+        for (const char* word :
+             {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE", "extract PDF_FILE", "send ID",
+              "send --all", "message|warning|error", "ISO 8601"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 

@@ -8,6 +8,7 @@
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
+#include "document/PDFManager.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 
@@ -45,6 +46,36 @@ QList<ResultEntry> logEntries()
 {
     return ResultLog::instance().entries();
 }
+
+// Points the temporary directory at an empty folder of its own while in scope, so what a test
+// leaves there is seen apart from what others do in theirs.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder() : m_saved(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
+    }
+    ~TemporaryFolder()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_saved);
+        else
+            qunsetenv("TMPDIR");
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    QStringList entries() const
+    {
+        return QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
 
 } // namespace
 
@@ -240,13 +271,76 @@ private slots:
         std::unique_ptr<Document> first(m_engine->importFile(path));
         QVERIFY(first);
         const QString copy = first->heldUBLFile();
-        QCOMPARE(QFileInfo(copy).absolutePath(), XMLDBManager::dataDirectory());
+        QCOMPARE(QFileInfo(copy).absolutePath(), XMLDBManager::filesDirectory());
         m_engine->removeDocument(first.get());
         QVERIFY(!QFile::exists(copy));
         std::unique_ptr<Document> again(m_engine->importFile(path));
         QVERIFY(again);
         QVERIFY(QFile::exists(copy));
         QCOMPARE(m_engine->inboxDocuments().size(), 1);
+    }
+
+    // An invoice the reader takes but a store file cannot hold is refused on its own; the rest of
+    // the batch is kept and the commit writes it.
+    void unstorableTextIsRefusedAndTheBatchKept()
+    {
+        QVERIFY(m_engine->init());
+        const QString hostile = fixture(QStringLiteral("xml-1.1-control-character-in-supplier-name.xml"));
+        m_engine->beginTransaction();
+        std::unique_ptr<Document> refused(m_engine->importFile(hostile));
+        std::unique_ptr<Document> kept(
+            m_engine->importFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        QVERIFY(!refused);
+        QVERIFY(kept);
+        QVERIFY(m_engine->commit());
+        QCOMPARE(logEntries().size(), 2);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QVERIFY2(logEntries().first().text.startsWith(
+                     QStringLiteral("Cannot import file %1. ").arg(hostile.toHtmlEscaped())),
+                 qPrintable(logEntries().first().text));
+        QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b.xml")));
+        m_engine->shutdown();
+        XMLDBManager reread;
+        reread.open(QStringLiteral("Fenwick Joinery"));
+        QCOMPARE(ids(reread.documents(true, 1)), QStringList(QStringLiteral("INV-7")));
+    }
+
+    void pdfImportLeavesNothingUnpacked_data()
+    {
+        QTest::addColumn<QString>("attachment");
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("imported") << "invoice-with-contacts.xml" << false;
+        QTest::newRow("refused, already in the Inbox") << "invoice-with-contacts.xml" << true;
+        QTest::newRow("attachment is no invoice") << "not-an-invoice.xml" << false;
+        QTest::newRow("no attachment") << QString() << false;
+    }
+
+    void pdfImportLeavesNothingUnpacked()
+    {
+        QFETCH(QString, attachment);
+        QFETCH(bool, twice);
+        QVERIFY(m_engine->init());
+        const QString pdf = m_files.filePath(QStringLiteral("carrying.pdf"));
+        QFile::remove(pdf);
+        const QString blank = testData(QStringLiteral("core/blank-page.pdf"));
+        if (attachment.isEmpty()) {
+            QVERIFY(QFile::copy(blank, pdf));
+        } else {
+            const QString made = PDFManager::attachFile(blank, fixture(attachment));
+            QVERIFY(!made.isEmpty());
+            QVERIFY(QFile::rename(made, pdf));
+        }
+        const bool isInvoice = attachment == QLatin1String("invoice-with-contacts.xml");
+
+        const TemporaryFolder temporary;
+        std::unique_ptr<Document> first(m_engine->importFile(pdf));
+        QCOMPARE(bool(first), isInvoice);
+        if (twice)
+            QVERIFY(!std::unique_ptr<Document>(m_engine->importFile(pdf)));
+        QCOMPARE(temporary.entries(), QStringList());
+        if (first)
+            QCOMPARE(readAll(first->heldUBLFile()), readAll(fixture(attachment)));
     }
 
     void importReleasesTheListsItChecks()
@@ -333,6 +427,7 @@ private slots:
         QCOMPARE(document->status(), int(Document::StatusPending));
         QVERIFY(m_engine->sentDocuments().isEmpty());
         QVERIFY(m_engine->commit());
+        m_store->close(); // a store is open in one place at a time
         XMLDBManager reread;
         reread.open(QStringLiteral("Fenwick Joinery"));
         QVERIFY(reread.documents(false, 2).isEmpty());

@@ -13,7 +13,9 @@
 #include <QTest>
 
 #include <DBSchema.hxx>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sys/resource.h>
@@ -132,6 +134,7 @@ private slots:
         QVERIFY(store.commit());
         QVERIFY(QFile::exists(XMLDBManager::dataDirectory() + QStringLiteral("/Fenwick Joinery")));
 
+        store.close(); // a store is open in one place at a time
         XMLDBManager reopened;
         reopened.open(QStringLiteral("Fenwick Joinery"));
         const QList<Document*> back = reopened.documents(true, Document::StatusProcessed);
@@ -211,7 +214,7 @@ private slots:
         store.addDocument(document.get());
 
         const QString stem =
-            XMLDBManager::dataDirectory() + QStringLiteral("/5f0e7a3c-1111-4222-8333-444455556666");
+            XMLDBManager::filesDirectory() + QStringLiteral("/5f0e7a3c-1111-4222-8333-444455556666");
         QCOMPARE(document->heldPDFFile(), stem + QStringLiteral(".pdf"));
         QCOMPARE(document->heldUBLFile(), stem + QStringLiteral(".xml"));
         QCOMPARE(readAll(stem + QStringLiteral(".pdf")), QByteArray("%PDF-1.4 pretend"));
@@ -225,7 +228,7 @@ private slots:
         store.updateDocument(stored.first());
         QCOMPARE(stored.first()->heldPDFFile(), stem + QStringLiteral(".pdf"));
         QCOMPARE(store.documents(true, 1).first()->heldUBLFile(), stem + QStringLiteral(".xml"));
-        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void hostileUuidCannotPlaceFilesOutside()
@@ -239,13 +242,13 @@ private slots:
         document->setUBLFile(ubl);
         store.addDocument(document.get());
         const QFileInfo copy(document->heldUBLFile());
-        QCOMPARE(copy.absolutePath(), XMLDBManager::dataDirectory());
+        QCOMPARE(copy.absolutePath(), XMLDBManager::filesDirectory());
         QVERIFY(copy.exists());
         QVERIFY(!copy.fileName().contains(QLatin1String("..")));
         QVERIFY(!QFile::exists(XMLDBManager::dataDirectory() + QStringLiteral("/../../../escaped.xml")));
     }
 
-    void copyFailingMidwayLeavesNoFileUnderTheFinalName()
+    void failedCopyRefusesTheDocument()
     {
         const QString ubl = m_sources.filePath(QStringLiteral("large.xml"));
         writeFile(ubl, QByteArray(256 * 1024, 'x'));
@@ -254,66 +257,94 @@ private slots:
         auto document = makeDocument(QStringLiteral("INV-9"), QStringLiteral("Acme"));
         document->setUuid(QStringLiteral("cut-short"));
         document->setUBLFile(ubl);
+        QString error;
         {
             // Writes beyond 64 KB fail, as on a full disk, once the copy has begun.
             const FileSizeLimit limit(64 * 1024);
+            QVERIFY(!store.addDocument(document.get(), error));
+        }
+        QCOMPARE(error, QStringLiteral("%1 could not be copied into the document database: %2.")
+                            .arg(ubl, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(document->heldUBLFile(), ubl);
+        QVERIFY(store.documents(true, 1).isEmpty());
+        QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // The spec-named form tells the user through the result log.
+        {
+            const FileSizeLimit limit(64 * 1024);
             store.addDocument(document.get());
         }
-        QCOMPARE(document->heldUBLFile(), ubl);
-        const QDir directory(XMLDBManager::dataDirectory());
-        QCOMPARE(directory.entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QCOMPARE(ResultLog::instance().entries().first().kind, int(Halvek::Invoicer::KindError));
+        QCOMPARE(ResultLog::instance().entries().first().text, error.toHtmlEscaped());
+        QVERIFY(store.documents(true, 1).isEmpty());
         QVERIFY(store.commit());
+        store.close();
         XMLDBManager reopened;
         reopened.open(QStringLiteral("co"));
-        QCOMPARE(reopened.documents(true, 1).first()->heldUBLFile(), ubl);
+        QVERIFY(reopened.documents(true, 1).isEmpty());
     }
 
     void fullDiskDuringCommitKeepsTheLastCommit_data()
     {
+        QTest::addColumn<int>("records");
         QTest::addColumn<qint64>("room");
         // Room for part of the new file: the write fails midway, or only at its very end, when
-        // the last buffered bytes reach the disk as the file is committed.
-        QTest::newRow("midway") << qint64(-60000);
-        QTest::newRow("at the end") << qint64(10);
+        // the last bytes would reach the disk as the file is committed. A store that fits in a
+        // write buffer fails only there.
+        QTest::newRow("midway") << 200 << qint64(-60000);
+        QTest::newRow("at the end") << 200 << qint64(10);
+        QTest::newRow("small store, at the end") << 3 << qint64(10);
+        QTest::newRow("small store, no room") << 3 << qint64(0);
     }
 
     void fullDiskDuringCommitKeepsTheLastCommit()
     {
+        QFETCH(int, records);
         QFETCH(qint64, room);
         const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/Full Disk");
         XMLDBManager store;
         store.open(QStringLiteral("Full Disk"));
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < records; ++i)
             store.addDocument(makeDocument(QStringLiteral("INV-%1").arg(i), QStringLiteral("Acme")).get());
         QVERIFY(store.commit());
         const QByteArray committed = readAll(path);
+        QVERIFY(committed.size() < 16 * 1024 || records > 100);
 
         store.addDocument(makeDocument(QStringLiteral("INV-LAST"), QStringLiteral("Acme")).get());
+        QString error;
         {
             const FileSizeLimit limit(rlim_t(committed.size() + room));
-            QVERIFY(!store.commit());
+            QVERIFY(!store.commit(error));
         }
+        QCOMPARE(error, QStringLiteral("Cannot save %1: cannot write it (%2).")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
         QCOMPARE(readAll(path), committed);
         QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("Full Disk")});
+                 QStringList({QStringLiteral("Full Disk"), QStringLiteral("Full Disk.lock")}));
+        QVERIFY(store.commit());
+        store.close();
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("Full Disk"));
+        QCOMPARE(reopened.documents(true, 1).size(), records + 1);
     }
 
-    void existingCopyIsNeverReplaced()
+    void aFileHoldingTheCopysNameIsNeverReplaced()
     {
         const QString ubl = m_sources.filePath(QStringLiteral("again.xml"));
         writeFile(ubl, "<Invoice>new</Invoice>");
-        const QString copy = XMLDBManager::dataDirectory() + QStringLiteral("/kept.xml");
-        writeFile(copy, "<Invoice>earlier</Invoice>");
+        const QString earlier = XMLDBManager::filesDirectory() + QStringLiteral("/kept.xml");
+        writeFile(earlier, "<Invoice>earlier</Invoice>");
         XMLDBManager store;
         store.open(QStringLiteral("co"));
         auto document = makeDocument(QStringLiteral("INV-10"), QStringLiteral("Acme"));
         document->setUuid(QStringLiteral("kept"));
         document->setUBLFile(ubl);
-        store.addDocument(document.get());
-        QCOMPARE(document->heldUBLFile(), copy);
-        QCOMPARE(readAll(copy), QByteArray("<Invoice>earlier</Invoice>"));
-        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList(QStringLiteral("kept.xml")));
+        QString error;
+        QVERIFY2(store.addDocument(document.get(), error), qPrintable(error));
+        QCOMPARE(document->heldUBLFile(), XMLDBManager::filesDirectory() + QStringLiteral("/kept-2.xml"));
+        QCOMPARE(readAll(document->heldUBLFile()), QByteArray("<Invoice>new</Invoice>"));
+        QCOMPARE(readAll(earlier), QByteArray("<Invoice>earlier</Invoice>"));
         QVERIFY(store.commit());
     }
 
@@ -342,6 +373,7 @@ private slots:
         store.removeDocument(document.get());
         QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
         QVERIFY(store.commit());
+        store.close(); // a store is open in one place at a time
         XMLDBManager reopened;
         reopened.open(QStringLiteral("co"));
         QCOMPARE(ids(reopened.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
@@ -390,6 +422,7 @@ private slots:
         QVERIFY(store.commit());
         QCOMPARE(inDatesWritten(store.databasePath()), QStringList(written));
 
+        store.close(); // a store is open in one place at a time
         XMLDBManager reopened;
         reopened.open(QStringLiteral("co"));
         const QList<Document*> back = reopened.documents(true, 1);
@@ -455,6 +488,7 @@ private slots:
         store.addDocument(makeDocument(QStringLiteral("INV-9"), QStringLiteral("Acme")).get());
         QVERIFY(store.commit());
         QCOMPARE(readAll(directory + QLatin1Char('/') + aside.first()), broken);
+        store.close(); // a store is open in one place at a time
         XMLDBManager reopened;
         reopened.open(QStringLiteral("co"));
         QCOMPARE(ids(reopened.documents(true, 1)), QStringList(QStringLiteral("INV-9")));
@@ -466,7 +500,9 @@ private slots:
         store.open(QStringLiteral("never written"));
         QVERIFY(store.documents(true, 1).isEmpty());
         QVERIFY(ResultLog::instance().entries().isEmpty());
-        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files).size(), 0);
+        // Only the lock of the open store; no store file is written before a commit.
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("never written.lock")));
     }
 
     void storeFileNames_data()

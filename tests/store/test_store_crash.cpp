@@ -43,7 +43,7 @@ private slots:
                 document.setId(QStringLiteral("R%1").arg(i));
                 document.setSenderName(QStringLiteral("Crash Test Supplies"));
                 document.setIsReceived(true);
-                document.setUBLFile(QStringLiteral("/nowhere/invoice-%1.xml").arg(i));
+                document.setIdentifier(QStringLiteral("crash-test-invoice-%1").arg(i));
                 store.addDocument(&document);
             }
             QVERIFY(store.commit());

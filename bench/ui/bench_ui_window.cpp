@@ -1,0 +1,133 @@
+// bench_ui_window [COMPANY_FILE [STORED [ROUNDS]]]: the main window on a company file (default:
+// the sample company) and a store of STORED documents (default 10000), offscreen.
+// Start-up: window construction until the Outbox is listed, against the accounting link's own
+// fetch of the same invoices. Folder switch: Inbox listed from the store into the rows, against
+// the store's own listing of that folder. Medians of interleaved rounds.
+#include "accounting/QBConnection.h"
+#include "document/Document.h"
+#include "store/XMLDBManager.h"
+#include "ui/Corvana.h"
+#include "ui/Interaction.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Halvek::Invoicer;
+
+namespace {
+
+class NoUpdater : public Interaction
+{
+    bool startDetached(const QString&, const QStringList&, const QString&) override { return true; }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString companyName()
+{
+    QuickBooks::QBConnection connection;
+    connection.connect();
+    connection.beginSession();
+    const QString name = connection.companyName();
+    connection.endSession();
+    return name;
+}
+
+void fillStore(int count)
+{
+    XMLDBManager store;
+    store.open(companyName());
+    store.beginTransaction();
+    for (int i = 0; i < count; ++i) {
+        Document document;
+        document.setId(QStringLiteral("B-%1").arg(i));
+        document.setIdentifier(QStringLiteral("B-%1").arg(i));
+        document.setSenderName(QStringLiteral("Supplier %1").arg(i % 97));
+        document.setReceiverName(QStringLiteral("Brightwater"));
+        document.setInDate(QDateTime::currentDateTime());
+        document.setDate(QDate::currentDate());
+        document.setAmount(i * 1.25);
+        document.setIsReceived(true);
+        document.setStatus(Document::StatusPending);
+        store.addDocument(&document);
+    }
+    store.commit();
+    store.close();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+    if (argc > 1 && QByteArray(argv[1]) != "-")
+        qputenv("CORVANA_COMPANY_FILE", argv[1]);
+    const int stored = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
+    const int rounds = argc > 3 ? QByteArray(argv[3]).toInt() : 7;
+    NoUpdater noUpdater;
+    Interaction::install(&noUpdater);
+    fillStore(stored);
+
+    std::vector<double> start, fetch, fill, list;
+    int outboxRows = 0;
+    int inboxRows = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer clock;
+        {
+            QuickBooks::QBConnection connection;
+            clock.start();
+            connection.connect();
+            connection.beginSession();
+            const QList<Document*> invoices = connection.fetchInvoices(QDate());
+            fetch.push_back(clock.nsecsElapsed() / 1e6);
+            qDeleteAll(invoices);
+            connection.endSession();
+        }
+        clock.start();
+        Corvana window;
+        window.show();
+        QCoreApplication::processEvents();
+        start.push_back(clock.nsecsElapsed() / 1e6);
+        auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("treeDocs"));
+        outboxRows = rows->topLevelItemCount();
+
+        clock.start();
+        window.selectFolder(Document::FolderInbox);
+        QCoreApplication::processEvents();
+        fill.push_back(clock.nsecsElapsed() / 1e6);
+        inboxRows = rows->topLevelItemCount();
+        window.selectFolder(Document::FolderOutbox);
+
+        XMLDBManager store;
+        store.open(companyName());
+        clock.start();
+        const QList<Document*> documents = store.documents(true, Document::StatusPending);
+        list.push_back(clock.nsecsElapsed() / 1e6);
+        qDeleteAll(documents);
+    }
+    std::printf("start-up to Outbox listed (%d rows): %.1f ms; link's own fetch %.1f ms; ratio %.2f\n",
+                outboxRows, median(start), median(fetch), median(start) / median(fetch));
+    std::printf("folder switch to Inbox (%d rows): %.1f ms; store's own listing %.1f ms; ratio %.2f\n",
+                inboxRows, median(fill), median(list), median(fill) / median(list));
+    Interaction::install(nullptr);
+    return 0;
+}

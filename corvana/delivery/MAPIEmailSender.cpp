@@ -1,0 +1,67 @@
+#include "delivery/MAPIEmailSender.h"
+
+#include "core/CorvanaSettings.h"
+#include "core/MapiLibrary.h"
+#include "core/ResultLog.h"
+#include "document/Document.h"
+#include "mapi32/SimpleMapi.h"
+
+#include <QFile>
+#include <QLibrary>
+
+namespace Halvek::Invoicer {
+
+int MAPIEmailSender::send(const QString&, const QString& to, Document* document)
+{
+    // The library stays loaded once loaded: a QLibrary does not unload it when it goes.
+    QLibrary library;
+    const auto sendMail = loadMapiLibrary(library)
+                              ? reinterpret_cast<MapiSendMailFunction>(library.resolve("MAPISendMail"))
+                              : nullptr;
+    if (!sendMail) {
+        ResultLog::instance().addError(tr("Can't load Mapi.dll"));
+        return ResultFailed;
+    }
+    const QString invoice = document->identifier().toHtmlEscaped();
+    // A line break would start a header line of the sender's choosing in the mail client's message.
+    if (to.contains(QLatin1Char('\n')) || to.contains(QLatin1Char('\r'))) {
+        ResultLog::instance().addError(
+            tr("Invoice %1 was not sent: the recipient address holds a line break.").arg(invoice));
+        return ResultFailed;
+    }
+    // Without the compose window nobody could fill in the missing recipient.
+    if (isBatch() && to.isEmpty()) {
+        ResultLog::instance().addError(
+            tr("Invoice %1 was not sent: the invoice has no recipient address.").arg(invoice));
+        return ResultFailed;
+    }
+    // The cover text says that the invoice is attached; without it the message is not sent.
+    const QString pdf = document->pdfFile();
+    if (pdf.isEmpty()) {
+        ResultLog::instance().addError(
+            tr("Invoice %1 was not sent: its PDF could not be made.").arg(invoice));
+        return ResultFailed;
+    }
+
+    QByteArray subject = CorvanaSettings::mailSubject().toLocal8Bit();
+    QByteArray body = CorvanaSettings::mailText().toLocal8Bit();
+    QByteArray name = to.toLocal8Bit();
+    QByteArray address = "SMTP:" + name;
+    QByteArray path = QFile::encodeName(pdf);
+    QByteArray fileName = "Invoice.pdf";
+    MapiRecipDesc recipient{0, SimpleMapi::recipientTo, name.data(), address.data(), 0, nullptr};
+    MapiFileDesc file{0, 0, SimpleMapi::positionNone, path.data(), fileName.data(), nullptr};
+    MapiMessage message{0, subject.data(), body.data(), nullptr,    nullptr, nullptr,
+                        0, nullptr,        1,           &recipient, 1,       &file};
+    const SimpleMapi::ULong result = sendMail(0, 0, &message, isBatch() ? 0 : SimpleMapi::dialog, 0);
+    if (result == SimpleMapi::success)
+        return ResultSent;
+    if (result == SimpleMapi::userAbort)
+        return ResultCancelled;
+    ResultLog::instance().addError(
+        tr("Unable to send e-mail to %1. Please check whether Outlook is configured properly")
+            .arg(to.toHtmlEscaped()));
+    return ResultFailed;
+}
+
+} // namespace Halvek::Invoicer

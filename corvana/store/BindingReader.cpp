@@ -1,0 +1,66 @@
+#include "store/BindingReader.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <xercesc/dom/DOM.hpp>
+
+#include <DBSchema.hxx>
+#include <istream>
+#include <xsd/cxx/tree/error-handler.hxx>
+#include <xsd/cxx/xml/dom/parsing-source.hxx>
+#include <xsd/cxx/xml/sax/std-input-source.hxx>
+
+namespace Halvek::Invoicer {
+
+namespace {
+
+using xercesc::DOMElement;
+
+// What the binding reads fully: a year of four or more digits, month and day; anything after
+// the day is its business (a time-zone designator, or text it ignores).
+bool readsAsDate(const XMLCh* text)
+{
+    static const QRegularExpression date(QStringLiteral("^\\s*-?[0-9]{4,}-[0-9]{2}-[0-9]{2}"));
+    return date.match(QString::fromUtf16(reinterpret_cast<const char16_t*>(text))).hasMatch();
+}
+
+bool named(const DOMElement* element, const char16_t* name)
+{
+    return xercesc::XMLString::equals(element->getLocalName() ? element->getLocalName()
+                                                              : element->getTagName(),
+                                      reinterpret_cast<const XMLCh*>(name));
+}
+
+void nullIllFormedDates(DOMElement* root)
+{
+    static const XMLCh nullDate[] = u"0000-00-00";
+    for (DOMElement* record = root->getFirstElementChild(); record;
+         record = record->getNextElementSibling()) {
+        if (!named(record, u"DBDocument"))
+            continue;
+        for (DOMElement* field = record->getFirstElementChild(); field;
+             field = field->getNextElementSibling()) {
+            if ((named(field, u"Date") || named(field, u"InDate")) && !readsAsDate(field->getTextContent()))
+                field->setTextContent(nullDate);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<DB> readDB(std::istream& in)
+{
+    const xml_schema::flags flags = xml_schema::flags::dont_validate;
+    const xsd::cxx::xml::auto_initializer initializer(true, true);
+    xsd::cxx::xml::sax::std_input_source source(in);
+    xsd::cxx::tree::error_handler<char> handler;
+    xml_schema::dom::unique_ptr<xercesc::DOMDocument> document(
+        xsd::cxx::xml::dom::parse<char>(source, handler, xml_schema::properties(), flags));
+    handler.throw_if_failed<xsd::cxx::tree::parsing<char>>();
+    if (DOMElement* root = document->getDocumentElement())
+        nullIllFormedDates(root);
+    return parseDB(std::move(document), flags | xml_schema::flags::own_dom, xml_schema::properties());
+}
+
+} // namespace Halvek::Invoicer

@@ -1,0 +1,41 @@
+#include "ui/Startup.h"
+
+#include "core/CorvanaSettings.h"
+#include "ui/Corvana.h"
+#include "ui/Resources.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QSplashScreen>
+
+#include <singleinstance/SingleInstance.h>
+
+int runCorvana()
+{
+    // The lock and the socket need the application object, so they come after it: a second
+    // start only asks the first to come forward and ends with 0.
+    SingleInstance instance(QStringLiteral("Corvana"));
+    if (!instance.claim())
+        return 0;
+
+    initCorvanaResources();
+    QSplashScreen splash(QPixmap(QStringLiteral(":/Corvana/Resources/splash.gif")));
+    splash.show();
+    QCoreApplication::processEvents();
+
+    // They place the settings store, which the window's construction already reads.
+    QCoreApplication::setOrganizationName(QCoreApplication::translate("Startup", "Halvek Software"));
+    QCoreApplication::setOrganizationDomain(QCoreApplication::translate("Startup", "halvek.example"));
+    QCoreApplication::setApplicationName(QCoreApplication::translate("Startup", "Corvana"));
+
+    Corvana window;
+    if (window.startFailed())
+        return 1;
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &Corvana::bringForward);
+    window.show();
+    if (Halvek::Invoicer::CorvanaSettings::allowUpdate())
+        Corvana::checkForUpdates(true);
+    splash.finish(&window);
+    return QApplication::exec();
+}

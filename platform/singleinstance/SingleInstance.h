@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+
+// One running instance of a program per user: a lock file and a local socket, both named after
+// the program, in the user's runtime folder. The first start holds the lock and listens; a later
+// start finds the lock taken, asks the first over the socket to come forward and gives up.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is now the one instance. Otherwise another holds the lock; it has
+    // been asked to come forward when it already listens (a start still under way may not).
+    bool claim();
+    // Where the lock and the socket live; the socket's name is the folder plus the name.
+    QString lockPath() const;
+    QString socketName() const;
+    QString errorString() const { return m_error; }
+
+signals:
+    // A later start asked this instance to show itself.
+    void activationRequested();
+
+private:
+    bool listen();
+    void askRunningInstance();
+
+    QString m_name;
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+    QString m_error;
+};

@@ -1,0 +1,200 @@
+// Sending the Outbox as corvana-cli does, through the engine with a real store and the own mailer,
+// to real servers on loopback; the accounting link is a fake whose invoices are our fixtures.
+#include "DnsServer.h"
+#include "FakeConnection.h"
+#include "SmtpSink.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "cli/OutboxSend.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "core/Utils.h"
+#include "delivery/SMTPEmailSender.h"
+#include "document/Document.h"
+#include "engine/Engine.h"
+#include "store/XMLDBManager.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Halvek::Invoicer;
+using Halvek::Invoicer::Testing::FakeConnection;
+
+namespace {
+
+// The accounting system's invoices, by transaction id, as UBL fixtures.
+class OutboxConnection : public FakeConnection
+{
+public:
+    QList<QPair<QString, QString>> invoices; // transaction id, fixture
+
+    QList<Document*> fetchInvoices(const QDate&) override
+    {
+        QList<Document*> fetched;
+        for (const auto& [id, fixture] : invoices) {
+            Document* document = Document::fromFile(testData(QStringLiteral("delivery/") + fixture));
+            if (!document)
+                continue;
+            document->setId(id);
+            document->setIsReceived(false);
+            fetched << document;
+        }
+        return fetched;
+    }
+};
+
+QStringList log()
+{
+    QStringList lines;
+    for (const ResultEntry& entry : ResultLog::instance().entries())
+        lines << QString::number(entry.kind) + QLatin1Char(' ') + entry.text;
+    return lines;
+}
+
+QStringList ids(const QList<Document*>& documents)
+{
+    QStringList list;
+    for (const Document* document : documents)
+        list << document->id();
+    return list;
+}
+
+// The recipients of the messages the sink stored from `first` on, in arrival order.
+QStringList recipients(const QStringList& messages, qsizetype first)
+{
+    QStringList list;
+    for (qsizetype i = first; i < messages.size(); ++i) {
+        QString json = messages.at(i);
+        json.replace(QLatin1String(".eml"), QLatin1String(".json"));
+        for (const QJsonValue& to :
+             QJsonDocument::fromJson(readAll(json)).object().value(QStringLiteral("rcpt_tos")).toArray())
+            list << to.toString();
+    }
+    return list;
+}
+
+} // namespace
+
+class TestCliSend : public QObject
+{
+    Q_OBJECT
+
+    TestHome m_home;
+
+private slots:
+    void initTestCase()
+    {
+        m_dns = std::make_unique<DnsServer>(
+            QStringList{QStringLiteral("--mx-host=fenwick.customer.test,mx.customer.test,10"),
+                        QStringLiteral("--mx-host=harrow.customer.test,mx.customer.test,10"),
+                        QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
+        const QString dnsFailure = m_dns->start();
+        QVERIFY2(dnsFailure.isEmpty(), qPrintable(dnsFailure));
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        m_sink = std::make_unique<SmtpSink>();
+        const QString sinkFailure = m_sink->start(QStringLiteral("127.0.0.1"), port);
+        QVERIFY2(sinkFailure.isEmpty(), qPrintable(sinkFailure));
+        qputenv("VELOTRA_NAME_SERVER", m_dns->address());
+        qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
+    }
+
+    void init()
+    {
+        ResultLog::instance().clear();
+        QDir(Utils::dataLocation()).removeRecursively();
+        m_connection.ownMail = QStringLiteral("billing@supplier.test");
+        m_connection.invoices = {
+            {QStringLiteral("TXN-101"), QStringLiteral("outbox-to-fenwick.xml")},
+            {QStringLiteral("TXN-102"), QStringLiteral("outbox-to-harrow.xml")},
+            {QStringLiteral("TXN-103"), QStringLiteral("outbox-without-customer-mail.xml")}};
+    }
+
+    void sendAllOnceEach()
+    {
+        Engine engine(&m_connection, &m_sender, &m_store);
+        QVERIFY(engine.init());
+        const qsizetype before = m_sink->messages().size();
+
+        QVERIFY(!sendOutbox(engine, QStringList(), true));
+        QCOMPARE(log(), QStringList({QStringLiteral("1 Sent invoice INV-101 (document TXN-101)."),
+                                     QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."),
+                                     QStringLiteral("3 Invoice INV-103 was not sent: the invoice has no "
+                                                    "recipient address.")}));
+        QCOMPARE(recipients(m_sink->messages(), before),
+                 QStringList({QStringLiteral("accounts@fenwick.customer.test"),
+                              QStringLiteral("ap@harrow.customer.test")}));
+        QList<Document*> sent = engine.sentDocuments();
+        QCOMPARE(ids(sent), QStringList({QStringLiteral("TXN-101"), QStringLiteral("TXN-102")}));
+        qDeleteAll(sent);
+        QList<Document*> outbox = engine.outboxDocuments();
+        QCOMPARE(ids(outbox), QStringList(QStringLiteral("TXN-103")));
+        qDeleteAll(outbox);
+
+        // The commit wrote the store: a second run on a fresh store sends nothing again.
+        engine.shutdown();
+        ResultLog::instance().clear();
+        XMLDBManager store;
+        SMTPEmailSender sender(nullptr);
+        Engine again(&m_connection, &sender, &store);
+        QVERIFY(again.init());
+        QVERIFY(!sendOutbox(again, QStringList(), true));
+        QCOMPARE(log(), QStringList(QStringLiteral(
+                            "3 Invoice INV-103 was not sent: the invoice has no recipient address.")));
+        QCOMPARE(m_sink->messages().size(), before + 2);
+        again.shutdown();
+    }
+
+    void sendByIds()
+    {
+        Engine engine(&m_connection, &m_sender, &m_store);
+        QVERIFY(engine.init());
+        const qsizetype before = m_sink->messages().size();
+        // Named twice, and in other letter case: sent once.
+        QVERIFY(!sendOutbox(
+            engine, {QStringLiteral("TXN-102"), QStringLiteral("txn-102"), QStringLiteral("TXN-9")}, false));
+        QCOMPARE(log(), QStringList({QStringLiteral("3 There is no document TXN-9 in the Outbox."),
+                                     QStringLiteral("1 Sent invoice INV-102 (document TXN-102).")}));
+        QCOMPARE(recipients(m_sink->messages(), before),
+                 QStringList(QStringLiteral("ap@harrow.customer.test")));
+
+        ResultLog::instance().clear();
+        QVERIFY(sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
+        QCOMPARE(log(), QStringList(QStringLiteral("1 Sent invoice INV-101 (document TXN-101).")));
+        // Sent already: no longer in the Outbox.
+        ResultLog::instance().clear();
+        QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
+        QCOMPARE(log(), QStringList(QStringLiteral("3 There is no document TXN-101 in the Outbox.")));
+        QCOMPARE(m_sink->messages().size(), before + 2);
+        engine.shutdown();
+    }
+
+    void withoutCompanyAddressNothingGoesOut()
+    {
+        m_connection.ownMail.clear();
+        Engine engine(&m_connection, &m_sender, &m_store);
+        QVERIFY(engine.init());
+        const qsizetype before = m_sink->messages().size();
+        QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
+        QCOMPARE(log(), QStringList(QStringLiteral(
+                            "3 Invoice INV-101 was not sent: the company has no e-mail address.")));
+        QCOMPARE(m_sink->messages().size(), before);
+        engine.shutdown();
+    }
+
+private:
+    std::unique_ptr<DnsServer> m_dns;
+    std::unique_ptr<SmtpSink> m_sink;
+    OutboxConnection m_connection;
+    SMTPEmailSender m_sender{nullptr};
+    XMLDBManager m_store;
+};
+
+QTEST_GUILESS_MAIN(TestCliSend)
+#include "test_cli_send.moc"

@@ -1,0 +1,238 @@
+// The MAPI sender through our Simple MAPI library to the desktop: a stand-in xdg-email on PATH
+// writes down its arguments and a copy of the attachment it was offered.
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "delivery/MAPIEmailSender.h"
+#include "document/Document.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <csignal>
+#include <memory>
+
+using namespace Halvek::Invoicer;
+
+namespace {
+
+const QString customer = QStringLiteral("accounts@fenwick.example");
+
+const char* const fakeXdgEmail = R"(#!/bin/sh
+out="$FAKE_XDG_RECORD"
+echo $$ > "$out/pid"
+i=0
+previous=
+for argument in "$@"; do
+    printf '%s' "$argument" > "$out/argument$i"
+    i=$((i + 1))
+    [ "$previous" = --attach ] && cp "$argument" "$out/attachment"
+    previous="$argument"
+done
+[ -n "$FAKE_XDG_SLEEP" ] && exec sleep "$FAKE_XDG_SLEEP"
+exit "${FAKE_XDG_EXIT:-0}"
+)";
+
+QStringList errors()
+{
+    QStringList texts;
+    for (const ResultEntry& entry : ResultLog::instance().entries()) {
+        if (entry.kind == KindError)
+            texts << entry.text;
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestMailClient : public QObject
+{
+    Q_OBJECT
+
+    TestHome m_home;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_bin.isValid());
+        QFile script(m_bin.filePath(QStringLiteral("xdg-email")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(fakeXdgEmail);
+        script.close();
+        QVERIFY(
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        m_path = qgetenv("PATH");
+        CorvanaSettings::setMailSubject(QStringLiteral("Invoice"));
+        CorvanaSettings::setMailText(QStringLiteral("Your invoice is attached.\n\nSincerely,"));
+    }
+
+    void init()
+    {
+        ResultLog::instance().clear();
+        m_record.reset(new QTemporaryDir);
+        QVERIFY(m_record->isValid());
+        qputenv("FAKE_XDG_RECORD", QFile::encodeName(m_record->path()));
+        qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
+        qunsetenv("FAKE_XDG_EXIT");
+        qunsetenv("FAKE_XDG_SLEEP");
+    }
+
+    void cleanup()
+    {
+        // A stand-in left running (the mail client case) ends with the test.
+        const QByteArray pid = readAll(m_record->filePath(QStringLiteral("pid"))).trimmed();
+        if (!pid.isEmpty())
+            ::kill(pid.toInt(), SIGTERM);
+    }
+
+    void composeWindowGetsTheMessage()
+    {
+        const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
+        QCOMPARE(send(customer, pdf), int(Sender::ResultSent));
+        QCOMPARE(errors(), QStringList());
+
+        const QStringList given = arguments();
+        QCOMPARE(given.size(), 3);
+        QCOMPARE(given.at(0), QStringLiteral("--attach"));
+        // The attachment is offered under its message name through a private folder, and stays
+        // there for the compose window, which reads it when the user sends.
+        const QFileInfo offered(given.at(1));
+        QCOMPARE(offered.fileName(), QStringLiteral("Invoice.pdf"));
+        QVERIFY(offered.exists());
+        QCOMPARE(readAll(offered.filePath()), readAll(pdf));
+        QCOMPARE(readAll(m_record->filePath(QStringLiteral("attachment"))), readAll(pdf));
+        QCOMPARE(QFile::permissions(QFileInfo(offered.path()).path()) &
+                     (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+
+        const QUrl uri(given.at(2));
+        QCOMPARE(uri.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(uri.path(QUrl::FullyDecoded), customer);
+        const QUrlQuery query(uri);
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Invoice"));
+        // Line breaks of a mailto body are CR LF.
+        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+                 QStringLiteral("Your invoice is attached.\r\n\r\nSincerely,"));
+    }
+
+    void textsReachTheClientUnchanged_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+
+        // The shell's echo inside xdg-email would turn "\n" and "\t" of the text into characters.
+        QTest::newRow("backslashes") << QStringLiteral("C:\\new\\table")
+                                     << QStringLiteral("Path C:\\new\\cdrom\\c");
+        QTest::newRow("URI characters")
+            << QStringLiteral("A&B ?=#%+ 100%") << QStringLiteral("a=b&c=d#e?f%20");
+        QTest::newRow("letters beyond ASCII")
+            << QStringLiteral("Rechnung für März") << QStringLiteral("Grüße, Łódź");
+    }
+
+    void textsReachTheClientUnchanged()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+
+        CorvanaSettings::setMailSubject(subject);
+        CorvanaSettings::setMailText(body);
+        const int result = send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf")));
+        CorvanaSettings::setMailSubject(QStringLiteral("Invoice"));
+        CorvanaSettings::setMailText(QStringLiteral("Your invoice is attached.\n\nSincerely,"));
+        QCOMPARE(result, int(Sender::ResultSent));
+        const QUrlQuery query{QUrl(arguments().value(2))};
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
+        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
+    }
+
+    // An address from an invoice is a recipient and nothing else: no second attachment, no option.
+    void addressStaysARecipient_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::newRow("mailto URI with an attachment")
+            << QStringLiteral("mailto:thief@elsewhere.example?attach=/etc/passwd");
+        QTest::newRow("option") << QStringLiteral("--attach=/etc/passwd");
+        QTest::newRow("second recipient and a header") << QStringLiteral("a@b.example?cc=c@d.example&x=1");
+    }
+
+    void addressStaysARecipient()
+    {
+        QFETCH(QString, to);
+
+        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))), int(Sender::ResultSent));
+        const QStringList given = arguments();
+        QCOMPARE(given.size(), 3);
+        const QUrl uri(given.at(2));
+        QCOMPARE(uri.path(QUrl::FullyDecoded), to);
+        QCOMPARE(QUrlQuery(uri).queryItemValue(QStringLiteral("attach")), QString());
+        QCOMPARE(QUrlQuery(uri).queryItemValue(QStringLiteral("cc")), QString());
+    }
+
+    void handOverFails_data()
+    {
+        QTest::addColumn<QByteArray>("exitCode");
+        QTest::addColumn<bool>("xdgEmailPresent");
+
+        QTest::newRow("no mail client (3)") << QByteArray("3") << true;
+        QTest::newRow("mail client failed (4)") << QByteArray("4") << true;
+        QTest::newRow("no xdg-email") << QByteArray() << false;
+    }
+
+    void handOverFails()
+    {
+        QFETCH(QByteArray, exitCode);
+        QFETCH(bool, xdgEmailPresent);
+
+        qputenv("FAKE_XDG_EXIT", exitCode);
+        if (!xdgEmailPresent)
+            qputenv("PATH", QFile::encodeName(m_record->path()));
+        QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
+                 int(Sender::ResultFailed));
+        QCOMPARE(errors(),
+                 QStringList(QStringLiteral("Unable to send e-mail to %1. Please check whether Outlook is "
+                                            "configured properly")
+                                 .arg(customer)));
+        // Nobody took the private link, so it is gone again.
+        if (xdgEmailPresent)
+            QVERIFY(!QFile::exists(arguments().value(1)));
+    }
+
+    // xdg-email that started the mail client waits for it; the compose window is then open.
+    void mailClientStillRunning()
+    {
+        qputenv("FAKE_XDG_SLEEP", "60");
+        QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
+                 int(Sender::ResultSent));
+        QVERIFY(QFile::exists(arguments().value(1)));
+    }
+
+private:
+    int send(const QString& to, const QString& pdf)
+    {
+        MAPIEmailSender sender;
+        Document document;
+        document.setPDFFile(pdf);
+        return sender.send(QString(), to, &document);
+    }
+
+    QStringList arguments() const
+    {
+        QStringList given;
+        for (int i = 0; QFile::exists(m_record->filePath(QStringLiteral("argument%1").arg(i))); ++i)
+            given << QString::fromUtf8(readAll(m_record->filePath(QStringLiteral("argument%1").arg(i))));
+        return given;
+    }
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+    std::unique_ptr<QTemporaryDir> m_record;
+};
+
+QTEST_GUILESS_MAIN(TestMailClient)
+#include "test_mailclient.moc"

@@ -1,0 +1,546 @@
+// The SMTP sender with the real mailer against real servers on loopback (dnsmasq for the exchanger,
+// aiosmtpd for what arrives, read back with Python's email package), the review answered by the
+// test, and stand-in mailers for the faults that a real one shows only rarely.
+#include "DnsServer.h"
+#include "SmtpSink.h"
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
+#include "delivery/EmailReview.h"
+#include "delivery/SMTPEmailSender.h"
+#include "document/Document.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+
+using namespace Halvek::Invoicer;
+
+namespace {
+
+const QString company = QStringLiteral("sales@supplier.test");
+const QString customer = QStringLiteral("accounts@customer.test");
+const QString subject = QStringLiteral("Invoice");
+const QString body = QStringLiteral("Your invoice is attached.\n\nSincerely,");
+
+// Answers the review as the test says and remembers what it was shown.
+class AnsweringReview : public EmailReview
+{
+public:
+    int outcome = Send;
+    bool edit = false;
+    EmailDraft edited;
+    QList<EmailDraft> shown;
+    QList<bool> batches;
+
+    int review(EmailDraft& draft, bool batch) override
+    {
+        shown << draft;
+        batches << batch;
+        if (edit)
+            draft = edited;
+        return outcome;
+    }
+};
+
+QStringList errors()
+{
+    QStringList texts;
+    for (const ResultEntry& entry : ResultLog::instance().entries()) {
+        if (entry.kind == KindError)
+            texts << entry.text;
+    }
+    return texts;
+}
+
+QJsonObject inspect(const QString& path)
+{
+    QProcess python;
+    python.start(SmtpSink::python(), {SmtpSink::script(QStringLiteral("inspect_message.py")), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return QJsonObject{{QStringLiteral("error"), QString::fromLocal8Bit(python.readAllStandardError())}};
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonObject envelope(const QString& eml)
+{
+    QString json = eml;
+    json.replace(QLatin1String(".eml"), QLatin1String(".json"));
+    return QJsonDocument::fromJson(readAll(json)).object();
+}
+
+QByteArray payload(const QJsonValue& part)
+{
+    return QByteArray::fromBase64(part.toObject().value(QStringLiteral("payload")).toString().toLatin1());
+}
+
+// The files attached to a PDF, by name, as poppler's pdfdetach saves them.
+QMap<QString, QByteArray> attachmentsOf(const QByteArray& pdf)
+{
+    QMap<QString, QByteArray> files;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("in.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return files;
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    if (QProcess::execute(QStringLiteral("pdfdetach"),
+                          {QStringLiteral("-saveall"), QStringLiteral("-o"), out, file.fileName()}) != 0)
+        return files;
+    for (const QString& name : QDir(out).entryList(QDir::Files))
+        files.insert(name, readAll(out + QLatin1Char('/') + name));
+    return files;
+}
+
+// The text part as written: its lines end in CR LF on the wire, and the last one ends the part.
+QString textOf(const QJsonValue& part)
+{
+    QString text = QString::fromUtf8(payload(part));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+bool processExists(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+class TestSmtpSender : public QObject
+{
+    Q_OBJECT
+
+    TestHome m_home;
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void deliveredAsTheRecipientReadsIt();
+    void reviewShownByTheRule_data();
+    void reviewShownByTheRule();
+    void editsReachTheMailer();
+    void cancelled_data();
+    void cancelled();
+    void mailerArguments();
+    void refusedBeforeTheMailer_data();
+    void refusedBeforeTheMailer();
+    void noPdfNoMail();
+    void mailerFaults_data();
+    void mailerFaults();
+    void mailerThatDoesNotFinishIsEnded();
+
+private:
+    // A Document whose PDF is the one rendered at the start (so that most cases skip the renderer).
+    std::unique_ptr<Document> renderedDocument() const;
+    // An application directory whose "Velotra" is the shell script given.
+    QString standInMailer(const QByteArray& script);
+
+    std::unique_ptr<DnsServer> m_dns;
+    std::unique_ptr<SmtpSink> m_sink;
+    QTemporaryDir m_files;
+    QString m_pdf;
+    QString m_realAppDir;
+    int m_standIns = 0;
+};
+
+void TestSmtpSender::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    m_realAppDir = qEnvironmentVariable("CORVANA_APP_DIR");
+    m_dns =
+        std::make_unique<DnsServer>(QStringList{QStringLiteral("--mx-host=customer.test,mx.customer.test,10"),
+                                                QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
+    const QString dnsFailure = m_dns->start();
+    QVERIFY2(dnsFailure.isEmpty(), qPrintable(dnsFailure));
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    m_sink = std::make_unique<SmtpSink>();
+    const QString sinkFailure = m_sink->start(QStringLiteral("127.0.0.1"), port);
+    QVERIFY2(sinkFailure.isEmpty(), qPrintable(sinkFailure));
+    // The mailer is started with the program's environment, as a script can start corvana-cli.
+    qputenv("VELOTRA_NAME_SERVER", m_dns->address());
+    qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
+    CorvanaSettings::setMailSubject(subject);
+    CorvanaSettings::setMailText(body);
+
+    Document document;
+    document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
+    m_pdf = document.pdfFile();
+    QVERIFY2(!m_pdf.isEmpty(), "the renderer made no PDF");
+}
+
+void TestSmtpSender::init()
+{
+    ResultLog::instance().clear();
+    qputenv("CORVANA_APP_DIR", QFile::encodeName(m_realAppDir));
+    qputenv("STAND_IN_RECORD", QFile::encodeName(m_files.filePath(QStringLiteral("arguments"))));
+    QFile::remove(m_files.filePath(QStringLiteral("arguments")));
+}
+
+std::unique_ptr<Document> TestSmtpSender::renderedDocument() const
+{
+    auto document = std::make_unique<Document>();
+    document->setIdentifier(QStringLiteral("INV-2041"));
+    document->setPDFFile(m_pdf);
+    return document;
+}
+
+QString TestSmtpSender::standInMailer(const QByteArray& script)
+{
+    const QString dir = m_files.filePath(QStringLiteral("app%1").arg(++m_standIns));
+    QDir().mkpath(dir);
+    QFile file(dir + QStringLiteral("/Velotra"));
+    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + script) < 0)
+        return QString();
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+void TestSmtpSender::deliveredAsTheRecipientReadsIt()
+{
+    const qsizetype before = m_sink->messages().size();
+    AnsweringReview review;
+    SMTPEmailSender sender(&review);
+    Document document;
+    document.setIdentifier(QStringLiteral("INV-2041"));
+    const QString ubl = testData(QStringLiteral("delivery/invoice.xml"));
+    document.setUBLFile(ubl);
+
+    QCOMPARE(sender.send(company, customer, &document), int(Sender::ResultSent));
+    QCOMPARE(errors(), QStringList());
+    // A single document is always reviewed first, filled in from the preferences.
+    QCOMPARE(review.shown.size(), 1);
+    QCOMPARE(review.batches, QList<bool>{false});
+    QCOMPARE(review.shown.first().from, company);
+    QCOMPARE(review.shown.first().to, customer);
+    QCOMPARE(review.shown.first().subject, subject);
+    QCOMPARE(review.shown.first().body, body);
+
+    const QStringList messages = m_sink->messages();
+    QCOMPARE(messages.size(), before + 1);
+    const QJsonObject message = inspect(messages.last());
+    QCOMPARE(message.value(QStringLiteral("error")).toString(), QString());
+    QCOMPARE(message.value(QStringLiteral("defects")).toArray(), QJsonArray());
+    QCOMPARE(message.value(QStringLiteral("subject")).toString(), subject);
+    QCOMPARE(message.value(QStringLiteral("from_address")).toString(), company);
+    QCOMPARE(message.value(QStringLiteral("to")).toString(), customer);
+    const QJsonObject sent = envelope(messages.last());
+    QCOMPARE(sent.value(QStringLiteral("mail_from")).toString(), company);
+    QCOMPARE(sent.value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{customer});
+
+    const QJsonArray parts = message.value(QStringLiteral("parts")).toArray();
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.at(0).toObject().value(QStringLiteral("content_type")).toString(),
+             QStringLiteral("text/plain"));
+    QCOMPARE(textOf(parts.at(0)), body);
+    QCOMPARE(parts.at(1).toObject().value(QStringLiteral("disposition")).toString(),
+             QStringLiteral("attachment"));
+    const QByteArray pdf = payload(parts.at(1));
+    QCOMPARE(pdf, readAll(document.pdfFile()));
+    const QMap<QString, QByteArray> attached = attachmentsOf(pdf);
+    QCOMPARE(attached.size(), 1);
+    QCOMPARE(attached.first(), readAll(ubl));
+}
+
+void TestSmtpSender::reviewShownByTheRule_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("single, complete") << false << company << customer << subject << body << true;
+    QTest::newRow("batch, complete") << true << company << customer << subject << body << false;
+    QTest::newRow("batch, no company address") << true << QString() << customer << subject << body << true;
+    QTest::newRow("batch, no recipient") << true << company << QString() << subject << body << true;
+    QTest::newRow("batch, empty subject") << true << company << customer << QString() << body << true;
+    QTest::newRow("batch, empty text") << true << company << customer << subject << QString() << true;
+}
+
+void TestSmtpSender::reviewShownByTheRule()
+{
+    QFETCH(bool, batch);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, subject);
+    QFETCH(QString, body);
+    QFETCH(bool, shown);
+
+    CorvanaSettings::setMailSubject(subject);
+    CorvanaSettings::setMailText(body);
+    AnsweringReview review;
+    // The user completes what was missing.
+    review.edit = true;
+    review.edited = {company, customer, ::subject, ::body};
+    SMTPEmailSender sender(&review);
+    if (batch)
+        sender.setBatch();
+    const qsizetype before = m_sink->messages().size();
+    auto document = renderedDocument();
+    const int result = sender.send(from, to, document.get());
+    CorvanaSettings::setMailSubject(::subject);
+    CorvanaSettings::setMailText(::body);
+
+    QCOMPARE(result, int(Sender::ResultSent));
+    QCOMPARE(review.shown.size(), shown ? 1 : 0);
+    if (shown) {
+        QCOMPARE(review.batches, QList<bool>{batch});
+        QCOMPARE(review.shown.first().from, from);
+        QCOMPARE(review.shown.first().to, to);
+        QCOMPARE(review.shown.first().subject, subject);
+        QCOMPARE(review.shown.first().body, body);
+    }
+    QCOMPARE(m_sink->messages().size(), before + 1);
+    const QJsonObject message = inspect(m_sink->messages().last());
+    QCOMPARE(message.value(QStringLiteral("subject")).toString(), ::subject);
+    QCOMPARE(message.value(QStringLiteral("to")).toString(), customer);
+}
+
+void TestSmtpSender::editsReachTheMailer()
+{
+    AnsweringReview review;
+    review.edit = true;
+    review.edited = {QStringLiteral("billing@supplier.test"), QStringLiteral("other@customer.test"),
+                     QStringLiteral("Invoice INV-2041, corrected"),
+                     QStringLiteral("Dear Ms Byrne,\n\nthe corrected invoice.")};
+    SMTPEmailSender sender(&review);
+    auto document = renderedDocument();
+    QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultSent));
+
+    const QJsonObject message = inspect(m_sink->messages().last());
+    QCOMPARE(message.value(QStringLiteral("from_address")).toString(), review.edited.from);
+    QCOMPARE(message.value(QStringLiteral("to")).toString(), review.edited.to);
+    QCOMPARE(message.value(QStringLiteral("subject")).toString(), review.edited.subject);
+    QCOMPARE(textOf(message.value(QStringLiteral("parts")).toArray().at(0)), review.edited.body);
+    QCOMPARE(envelope(m_sink->messages().last()).value(QStringLiteral("rcpt_tos")).toArray(),
+             QJsonArray{review.edited.to});
+}
+
+void TestSmtpSender::cancelled_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("cancel") << false << int(EmailReview::Cancelled) << int(Sender::ResultCancelled);
+    QTest::newRow("cancel in a batch") << true << int(EmailReview::Cancelled) << int(Sender::ResultCancelled);
+    QTest::newRow("cancel all") << true << int(EmailReview::CancelAll) << int(Sender::ResultCancelAll);
+}
+
+void TestSmtpSender::cancelled()
+{
+    QFETCH(bool, batch);
+    QFETCH(int, outcome);
+    QFETCH(int, result);
+
+    AnsweringReview review;
+    review.outcome = outcome;
+    SMTPEmailSender sender(&review);
+    if (batch)
+        sender.setBatch();
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
+    Document document;
+    document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
+    // In a batch the review comes up for a message without a recipient.
+    QCOMPARE(sender.send(company, batch ? QString() : customer, &document), result);
+    QCOMPARE(review.shown.size(), 1);
+    QCOMPARE(ResultLog::instance().entries().size(), 0);
+    QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
+    // Nothing was rendered for a message that does not go out.
+    QCOMPARE(document.heldPDFFile(), QString());
+}
+
+void TestSmtpSender::mailerArguments()
+{
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
+    const QString text = QStringLiteral("Line one \"quoted\"\n  Line two; $HOME `x`\n\nEnd");
+    CorvanaSettings::setMailSubject(QStringLiteral("Invoice 'INV-2041' & more"));
+    CorvanaSettings::setMailText(text);
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    auto document = renderedDocument();
+    const int result = sender.send(company, customer, document.get());
+    CorvanaSettings::setMailSubject(subject);
+    CorvanaSettings::setMailText(body);
+    QCOMPARE(result, int(Sender::ResultSent));
+
+    QByteArray recorded = readAll(m_files.filePath(QStringLiteral("arguments")));
+    QVERIFY(recorded.endsWith('\0'));
+    recorded.chop(1);
+    QStringList arguments;
+    for (const QByteArray& argument : recorded.split('\0'))
+        arguments << QString::fromUtf8(argument);
+    QCOMPARE(arguments, QStringList({company, company, customer, QStringLiteral("Invoice 'INV-2041' & more"),
+                                     QStringLiteral("-t"), text, m_pdf}));
+}
+
+void TestSmtpSender::refusedBeforeTheMailer_data()
+{
+    QTest::addColumn<bool>("withReview");
+    QTest::addColumn<bool>("batch");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("error");
+
+    const QString lineBreak =
+        QStringLiteral("Invoice INV-2041 was not sent: an e-mail address holds a line break.");
+    QTest::newRow("line break in the sender")
+        << true << true << QStringLiteral("sales@supplier.test>\r\nRCPT TO:<x@elsewhere.test") << customer
+        << QString() << lineBreak;
+    QTest::newRow("line break in the recipient")
+        << true << true << company << QStringLiteral("accounts@customer.test\nBcc: x@elsewhere.test")
+        << QString() << lineBreak;
+    QTest::newRow("line break typed in the review")
+        << true << false << company << customer << QStringLiteral("accounts@customer.test\r\nX: y")
+        << lineBreak;
+    QTest::newRow("recipient left empty in the review")
+        << true << false << company << customer << QStringLiteral("")
+        << QStringLiteral("Invoice INV-2041 was not sent: the invoice has no recipient address.");
+    QTest::newRow("batch without review, no recipient")
+        << false << true << company << QString() << QString()
+        << QStringLiteral("Invoice INV-2041 was not sent: the invoice has no recipient address.");
+    QTest::newRow("batch without review, no company address")
+        << false << true << QString() << customer << QString()
+        << QStringLiteral("Invoice INV-2041 was not sent: the company has no e-mail address.");
+    QTest::newRow("single without review")
+        << false << false << company << customer << QString()
+        << QStringLiteral(
+               "Invoice INV-2041 was not sent: a single message is always reviewed in the send dialog.");
+}
+
+void TestSmtpSender::refusedBeforeTheMailer()
+{
+    QFETCH(bool, withReview);
+    QFETCH(bool, batch);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, edited);
+    QFETCH(QString, error);
+
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
+    AnsweringReview review;
+    if (!edited.isNull()) {
+        review.edit = true;
+        review.edited = {from, edited, subject, body};
+    }
+    SMTPEmailSender sender(withReview ? &review : nullptr);
+    if (batch)
+        sender.setBatch();
+    auto document = renderedDocument();
+    QCOMPARE(sender.send(from, to, document.get()), int(Sender::ResultFailed));
+    QCOMPARE(errors(), QStringList(error));
+    QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
+}
+
+void TestSmtpSender::noPdfNoMail()
+{
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
+    // The renderer of the stand-in directory is missing, as a broken installation would have it.
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    Document document;
+    document.setIdentifier(QStringLiteral("INV-2041"));
+    document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
+    QCOMPARE(sender.send(company, customer, &document), int(Sender::ResultFailed));
+    QCOMPARE(errors().value(errors().size() - 1),
+             QStringLiteral("Invoice INV-2041 was not sent: its PDF could not be made."));
+    QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
+
+    // With the real renderer and a UBL file that is gone, the renderer's own error comes first.
+    ResultLog::instance().clear();
+    qputenv("CORVANA_APP_DIR", QFile::encodeName(m_realAppDir));
+    const qsizetype before = m_sink->messages().size();
+    Document gone;
+    gone.setIdentifier(QStringLiteral("INV-9"));
+    gone.setUBLFile(m_files.filePath(QStringLiteral("no-such-invoice.xml")));
+    QCOMPARE(sender.send(company, customer, &gone), int(Sender::ResultFailed));
+    const QStringList logged = errors();
+    QCOMPARE(logged.size(), 2);
+    QVERIFY2(logged.first().startsWith(QStringLiteral("Unable to generate PDF file.")),
+             qPrintable(logged.first()));
+    QCOMPARE(logged.last(), QStringLiteral("Invoice INV-9 was not sent: its PDF could not be made."));
+    QCOMPARE(m_sink->messages().size(), before);
+}
+
+void TestSmtpSender::mailerFaults_data()
+{
+    QTest::addColumn<QByteArray>("script"); // empty: the real mailer; "-": none at all
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("mailer missing") << QByteArray("-") << customer
+                                    << QStringLiteral("SMTP tool does not exists.");
+    QTest::newRow("mailer fails with its output")
+        << QByteArray() << QStringLiteral("bob@nowhere.test") << QStringLiteral("Can't connect to domain.\n");
+    QTest::newRow("output is escaped for the log")
+        << QByteArray("echo '<b>Error</b> & more'; exit 1\n") << customer
+        << QStringLiteral("&lt;b&gt;Error&lt;/b&gt; &amp; more\n");
+    QTest::newRow("only standard error") << QByteArray("echo 'Error opening attachment file.' >&2; exit 1\n")
+                                         << customer << QStringLiteral("Error opening attachment file.\n");
+    QTest::newRow("silent failure") << QByteArray("exit 5\n") << customer
+                                    << QStringLiteral("The SMTP tool ended with exit code 5.");
+    QTest::newRow("crash")
+        << QByteArray("echo 'half a line'; kill -SEGV $$\n") << customer
+        << QStringLiteral("The SMTP tool crashed while sending the e-mail to %1.").arg(customer);
+}
+
+void TestSmtpSender::mailerFaults()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, to);
+    QFETCH(QString, error);
+
+    if (script == "-")
+        qputenv("CORVANA_APP_DIR", QFile::encodeName(m_files.filePath(QStringLiteral("empty"))));
+    else if (!script.isEmpty())
+        qputenv("CORVANA_APP_DIR", QFile::encodeName(standInMailer(script)));
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    auto document = renderedDocument();
+    QCOMPARE(sender.send(company, to, document.get()), int(Sender::ResultFailed));
+    QCOMPARE(errors(), QStringList(error));
+}
+
+void TestSmtpSender::mailerThatDoesNotFinishIsEnded()
+{
+    const QString pidFile = m_files.filePath(QStringLiteral("mailer.pid"));
+    qputenv("CORVANA_APP_DIR", QFile::encodeName(standInMailer("echo $$ > '" + QFile::encodeName(pidFile) +
+                                                               "'\nexec sleep 120\n")));
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    auto document = renderedDocument();
+    QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultFailed));
+    QCOMPARE(errors(), QStringList(QStringLiteral("The SMTP tool did not finish within 30 seconds and was "
+                                                  "stopped; the e-mail to %1 may not have been delivered.")
+                                       .arg(customer)));
+    const qint64 pid = readAll(pidFile).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QVERIFY(!processExists(pid));
+}
+
+QTEST_GUILESS_MAIN(TestSmtpSender)
+#include "test_smtpsender.moc"

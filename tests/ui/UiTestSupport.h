@@ -1,0 +1,144 @@
+#pragma once
+
+#include "FakeConnection.h"
+#include "delivery/Sender.h"
+#include "document/Document.h"
+#include "store/XMLDBManager.h"
+#include "ui/Interaction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QList>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+namespace UiTest {
+
+// Answers the window's questions and records what it asked, instead of the desktop.
+class RecordingInteraction : public Interaction
+{
+public:
+    bool answerYes = true;
+    QStringList filesToOpen;
+    QString fileToOpen;
+    bool startResult = true;
+    QStringList questions;
+    QStringList fileDialogs; // "caption|filter"
+    QStringList starts;      // "program|arguments joined by blanks|working directory"
+
+    bool askYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        questions << title + QLatin1Char('|') + text;
+        return answerYes;
+    }
+    QStringList openFileNames(QWidget*, const QString& caption, const QString& filter) override
+    {
+        fileDialogs << caption + QLatin1Char('|') + filter;
+        return filesToOpen;
+    }
+    QString openFileName(QWidget*, const QString& caption, const QString& filter) override
+    {
+        fileDialogs << caption + QLatin1Char('|') + filter;
+        return fileToOpen;
+    }
+    bool startDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingDirectory) override
+    {
+        starts << program + QLatin1Char('|') + arguments.join(QLatin1Char(' ')) + QLatin1Char('|') +
+                      workingDirectory;
+        return startResult;
+    }
+};
+
+// Takes the file addresses the program hands the desktop (PDF viewer, help pages).
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The store the program uses, counting its commits.
+class CountingStore : public Halvek::Invoicer::XMLDBManager
+{
+public:
+    using XMLDBManager::XMLDBManager;
+    int commits = 0;
+    bool commit() override
+    {
+        ++commits;
+        return XMLDBManager::commit();
+    }
+};
+
+// The fake accounting system, counting fetches and sessions.
+class CountingConnection : public Halvek::Invoicer::Testing::FakeConnection
+{
+public:
+    int fetches = 0;
+    int sessions = 0;
+    int sessionEnds = 0;
+    double amount = 0;
+    QList<Halvek::Invoicer::Document*> fetchInvoices(const QDate& from) override
+    {
+        ++fetches;
+        QList<Halvek::Invoicer::Document*> list = FakeConnection::fetchInvoices(from);
+        for (Halvek::Invoicer::Document* document : list) {
+            document->setIdentifier(document->id());
+            document->setAmount(amount);
+        }
+        return list;
+    }
+    bool beginSession() override
+    {
+        ++sessions;
+        return FakeConnection::beginSession();
+    }
+    void endSession() override
+    {
+        ++sessionEnds;
+        FakeConnection::endSession();
+    }
+};
+
+// A sender that answers each call with the next scripted result (then "sent").
+class ScriptedSender : public Halvek::Invoicer::Sender
+{
+public:
+    using Sender::Sender;
+    QList<int> results;
+    QStringList sent; // document ids offered, in order
+    bool batchSeen = false;
+    int send(const QString&, const QString&, Halvek::Invoicer::Document* document) override
+    {
+        sent << document->id();
+        batchSeen = batchSeen || isBatch();
+        return results.isEmpty() ? ResultSent : results.takeFirst();
+    }
+};
+
+// Runs `action` on the next modal dialog as soon as it is up.
+inline void onNextModal(std::function<void(QWidget*)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start();
+}
+
+} // namespace UiTest

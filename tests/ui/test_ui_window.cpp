@@ -1,0 +1,508 @@
+#include "TestFiles.h"
+#include "TestHome.h"
+#include "UiTestSupport.h"
+#include "core/ResultLog.h"
+#include "ui/Corvana.h"
+#include "ui/ResultForm.h"
+
+#include <QAction>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Halvek::Invoicer;
+using namespace UiTest;
+
+class TestUiWindow : public QObject
+{
+    Q_OBJECT
+
+    TestHome m_home;
+    RecordingInteraction m_interaction;
+    CountingStore* m_store = nullptr;
+    CountingConnection* m_connection = nullptr;
+    ScriptedSender* m_sender = nullptr;
+    int m_sendersMade = 0;
+    QStringList m_invoiceIds;
+
+    std::unique_ptr<Corvana> makeWindow()
+    {
+        CorvanaParts parts;
+        parts.store = [this](QObject* parent) { return m_store = new CountingStore(parent); };
+        parts.connection = [this](QObject* parent) {
+            m_connection = new CountingConnection;
+            m_connection->setParent(parent);
+            m_connection->invoiceIds = m_invoiceIds;
+            m_connection->amount = 1234.5;
+            return m_connection;
+        };
+        parts.sender = [this](QObject* parent) {
+            ++m_sendersMade;
+            return m_sender = new ScriptedSender(parent);
+        };
+        auto window = std::make_unique<Corvana>(parts);
+        window->show();
+        return window;
+    }
+
+    static QAction* action(Corvana& window, const char* name)
+    {
+        return window.findChild<QAction*>(QLatin1String(name));
+    }
+    static QTreeWidget* list(Corvana& window)
+    {
+        return window.findChild<QTreeWidget*>(QStringLiteral("treeDocs"));
+    }
+    static QTreeWidget* folders(Corvana& window)
+    {
+        return window.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    }
+    static QProgressBar* bar(Corvana& window)
+    {
+        return window.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    }
+
+    void importInbox(Corvana& window, const QStringList& fixtures)
+    {
+        QStringList paths;
+        for (const QString& fixture : fixtures)
+            paths << testData(fixture);
+        window.importFiles(paths);
+    }
+
+    static void dropOn(QWidget* target, const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        Interaction::install(&m_interaction);
+    }
+
+    void init()
+    {
+        m_interaction = RecordingInteraction();
+        m_invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("INV-2")};
+        m_sendersMade = 0;
+        // Every case starts from an empty store of its own.
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
+    void startsInTheOutboxWithItsActions()
+    {
+        auto window = makeWindow();
+        QCOMPARE(window->currentFolder(), int(Document::FolderOutbox));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Halvek Corvana"));
+        QCOMPARE(list(*window)->topLevelItemCount(), 2);
+        QVERIFY(action(*window, "actionSend_All")->isVisible());
+        QVERIFY(action(*window, "actionSend_Document")->isVisible());
+        QVERIFY(!action(*window, "actionUpload_All")->isVisible());
+        QVERIFY(!action(*window, "actionUpload_document")->isVisible());
+        QVERIFY(!action(*window, "action_Remove_Selected")->isVisible());
+        QCOMPARE(bar(*window)->value(), 0);
+        QCOMPARE(bar(*window)->maximum(), 10000);
+    }
+
+    void folderActions_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QStringList>("contextMenu");
+        QTest::addColumn<QString>("helpTopic");
+        const QString upload = QStringLiteral("actionUpload_document");
+        const QString uploadAll = QStringLiteral("actionUpload_All");
+        const QString remove = QStringLiteral("action_Remove_Selected");
+        const QString sendAll = QStringLiteral("actionSend_All");
+        const QString send = QStringLiteral("actionSend_Document");
+        const QString view = QStringLiteral("action_View_PDF");
+        QTest::newRow("Inbox") << 100 << QStringList{uploadAll, upload, remove}
+                               << QStringList{view, upload, remove} << "Import.html";
+        QTest::newRow("Received") << 101 << QStringList{remove} << QStringList{view, remove} << "Import.html";
+        QTest::newRow("Outbox") << 102 << QStringList{sendAll, send} << QStringList{view, send}
+                                << "Send.html";
+        QTest::newRow("Sent") << 103 << QStringList{remove} << QStringList{view, remove} << "Send.html";
+    }
+
+    void folderActions()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, visible);
+        QFETCH(QStringList, contextMenu);
+        QFETCH(QString, helpTopic);
+        auto window = makeWindow();
+        window->selectFolder(code == 102 ? 100 : 102);
+        window->selectFolder(code);
+        QCOMPARE(window->currentFolder(), code);
+        for (const char* name : {"actionUpload_All", "actionUpload_document", "action_Remove_Selected",
+                                 "actionSend_All", "actionSend_Document"})
+            QVERIFY2(action(*window, name)->isVisible() == visible.contains(QLatin1String(name)), name);
+        for (const char* name :
+             {"action_View_PDF", "actionImport", "action_Preferences", "actionResult_Form", "actionToolbar",
+              "actionCheck_for_updates", "action_About", "actionExit", "actionHelp"})
+            QVERIFY2(action(*window, name)->isVisible(), name);
+        QStringList shown;
+        for (const QAction* item : list(*window)->actions())
+            shown << item->objectName();
+        QCOMPARE(shown, contextMenu);
+        QCOMPARE(folders(*window)->accessibleDescription(), helpTopic);
+    }
+
+    void rowsShowTheDocumentInTheLocalesForm()
+    {
+        auto window = makeWindow();
+        QTreeWidgetItem* row = list(*window)->topLevelItem(0);
+        QCOMPARE(row->text(5), QLocale::system().toString(1234.5, 'f', 2));
+        QCOMPARE(row->text(1).left(4), QStringLiteral("INV-"));
+        QVERIFY(Corvana::documentOf(row));
+        QCOMPARE(list(*window)->columnCount(), 6);
+        const QStringList headers{"When", "Identifier", "Date", "Issuer", "Recipient", "Amount"};
+        for (int column = 0; column < 6; ++column)
+            QCOMPARE(list(*window)->headerItem()->text(column), headers.at(column));
+    }
+
+    void statusIcon_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("pending") << 1 << ":/Corvana/Resources/inbox-document-16x16.png";
+        QTest::newRow("processed") << 2 << ":/Corvana/Resources/sent-document-16x16.png";
+    }
+
+    void statusIcon()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, icon);
+        auto window = makeWindow();
+        Document document;
+        document.setStatus(status);
+        window->addDocumentItem(&document);
+        QTreeWidgetItem* row = list(*window)->topLevelItem(list(*window)->topLevelItemCount() - 1);
+        QVERIFY(Corvana::documentOf(row) == &document);
+        QCOMPARE(row->icon(0).pixmap(16).toImage(), QIcon(icon).pixmap(16).toImage());
+        delete row; // the Document is this test's
+    }
+
+    void returnAndDoubleClickOpenThePdf()
+    {
+        OpenedUrls opened;
+        auto window = makeWindow();
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml")});
+        QTreeWidget* documents = list(*window);
+        QCOMPARE(documents->topLevelItemCount(), 1);
+        window->activateWindow();
+        documents->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == documents; }));
+        documents->setCurrentItem(documents->topLevelItem(0));
+        QTest::keyClick(documents, Qt::Key_Return);
+        QVERIFY2(opened.urls.size() == 1, ResultLog::instance().entries().isEmpty()
+                                              ? "nothing opened"
+                                              : qPrintable(ResultLog::instance().entries().at(0).text));
+        QVERIFY(opened.urls.at(0).toLocalFile().endsWith(QLatin1String(".pdf")));
+        QVERIFY(QFileInfo::exists(opened.urls.at(0).toLocalFile()));
+        emit documents->itemDoubleClicked(documents->topLevelItem(0), 0);
+        QCOMPARE(opened.urls.size(), 2);
+    }
+
+    void viewPdfWithoutCurrentRowDoesNothing()
+    {
+        OpenedUrls opened;
+        auto window = makeWindow();
+        window->selectFolder(100);
+        QCOMPARE(list(*window)->topLevelItemCount(), 0);
+        ResultLog::instance().clear();
+        ResultLog::instance().addMessage(QStringLiteral("kept"));
+        action(*window, "action_View_PDF")->trigger();
+        QVERIFY(opened.urls.isEmpty());
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+    }
+
+    void deleteInTheOutboxDoesNothing()
+    {
+        auto window = makeWindow();
+        QTreeWidget* documents = list(*window);
+        window->activateWindow();
+        documents->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == documents; }));
+        documents->setCurrentItem(documents->topLevelItem(0));
+        QTest::keyClick(documents, Qt::Key_Delete);
+        QVERIFY(m_interaction.questions.isEmpty());
+        QCOMPARE(documents->topLevelItemCount(), 2);
+    }
+
+    void importByDialog_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("two files") << QStringList{testData("store/invoice-with-contacts.xml"),
+                                                  testData("core/invoice-with-uuid.xml")}
+                                   << 2;
+        QTest::newRow("cancelled") << QStringList() << 0;
+    }
+
+    void importByDialog()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(int, rows);
+        m_interaction.filesToOpen = chosen;
+        auto window = makeWindow();
+        action(*window, "actionImport")->trigger();
+        QCOMPARE(m_interaction.fileDialogs,
+                 QStringList{"Import eDocuments|eDocument Files (*.xml *.pdf);;All Files (*.*)"});
+        // Also a cancelled dialog commits and shows the Inbox.
+        QCOMPARE(m_store->commits, 1);
+        QVERIFY(QFileInfo::exists(m_store->databasePath()));
+        QCOMPARE(window->currentFolder(), 100);
+        QCOMPARE(list(*window)->topLevelItemCount(), rows);
+        QCOMPARE(bar(*window)->value(), 0);
+    }
+
+    void dropOfThreeFilesImportsThemInOrderInOneCommit_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("document list") << "treeDocs";
+        QTest::newRow("folder tree") << "treeWidget";
+        QTest::newRow("tool bar") << "toolBar";
+    }
+
+    void dropOfThreeFilesImportsThemInOrderInOneCommit()
+    {
+        QFETCH(QString, target);
+        auto window = makeWindow();
+        QWidget* widget = window->findChild<QWidget*>(target);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+            widget = view->viewport();
+        const QStringList files{testData("store/invoice-with-contacts.xml"),
+                                testData("core/invoice-with-uuid.xml"),
+                                testData("core/supplier-identified-only.xml")};
+        dropOn(widget,
+               {QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1]), QUrl::fromLocalFile(files[2]),
+                QUrl(QStringLiteral("https://example.org/remote.xml"))});
+        QCOMPARE(m_store->commits, 1);
+        QCOMPARE(window->currentFolder(), 100);
+        QCOMPARE(list(*window)->topLevelItemCount(), 3);
+        const QList<ResultEntry> entries = ResultLog::instance().entries();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries[0].kind, int(KindError));
+        QVERIFY(entries[0].text.contains(QLatin1String("https://example.org/remote.xml")));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(entries[i + 1].text, QStringLiteral("Successfuly imported file: %1").arg(files[i]));
+    }
+
+    void sendAllWithAnEmptyOutboxOnlyClearsTheLog()
+    {
+        m_invoiceIds.clear();
+        auto window = makeWindow();
+        const int fetches = m_connection->fetches;
+        ResultLog::instance().addError(QStringLiteral("old"));
+        action(*window, "actionSend_All")->trigger();
+        QVERIFY(ResultLog::instance().entries().isEmpty());
+        QVERIFY(m_sender->sent.isEmpty());
+        QCOMPARE(m_connection->fetches, fetches + 1); // the list itself, no folder switch after
+        QCOMPARE(m_store->commits, 0);
+    }
+
+    void cancelAllOnTheSecondOfFive()
+    {
+        m_invoiceIds = {"A1", "A2", "A3", "A4", "A5"};
+        auto window = makeWindow();
+        m_sender->results = {Sender::ResultSent, Sender::ResultCancelAll};
+        action(*window, "actionSend_All")->trigger();
+        QCOMPARE(m_sender->sent, (QStringList{"A1", "A2"}));
+        QVERIFY(m_sender->batchSeen);
+        QVERIFY(!m_sender->isBatch());
+        QCOMPARE(m_store->commits, 1);
+        QCOMPARE(window->currentFolder(), 102);
+        QCOMPARE(list(*window)->topLevelItemCount(), 4); // fetched again, without the sent one
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), 1);
+        QCOMPARE(Corvana::documentOf(list(*window)->topLevelItem(0))->id(), QStringLiteral("A1"));
+    }
+
+    void sendSelectedOfOneRowIsNoBatch()
+    {
+        auto window = makeWindow();
+        list(*window)->topLevelItem(1)->setSelected(true);
+        action(*window, "actionSend_Document")->trigger();
+        QCOMPARE(m_sender->sent.size(), 1);
+        QVERIFY(!m_sender->batchSeen);
+        QCOMPARE(list(*window)->topLevelItemCount(), 1);
+    }
+
+    void removeSelected_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("rowsLeft");
+        QTest::addColumn<int>("barAfter");
+        QTest::newRow("answered No") << false << 2 << 100;
+        QTest::newRow("answered Yes") << true << 1 << 0;
+    }
+
+    void removeSelected()
+    {
+        QFETCH(bool, yes);
+        QFETCH(int, rowsLeft);
+        QFETCH(int, barAfter);
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml", "core/invoice-with-uuid.xml"});
+        const int commits = m_store->commits;
+        m_interaction.answerYes = yes;
+        list(*window)->topLevelItem(0)->setSelected(true);
+        action(*window, "action_Remove_Selected")->trigger();
+        QCOMPARE(m_interaction.questions, QStringList{"Delete|Delete selected documents?"});
+        QCOMPARE(list(*window)->topLevelItemCount(), rowsLeft);
+        QCOMPARE(bar(*window)->value(), barAfter);
+        QCOMPARE(m_store->commits, commits + (yes ? 1 : 0));
+        window->selectFolder(101);
+        window->selectFolder(100); // listed anew from the store
+        QCOMPARE(list(*window)->topLevelItemCount(), rowsLeft);
+    }
+
+    void uploadAllWithAnEmptyInboxStillOpensTheSession()
+    {
+        auto window = makeWindow();
+        const int sessions = m_connection->sessions;
+        const int ends = m_connection->sessionEnds;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(m_connection->sessions, sessions + 1);
+        QCOMPARE(m_connection->sessionEnds, ends + 1);
+        QCOMPARE(window->currentFolder(), 100);
+        QCOMPARE(bar(*window)->value(), 0);
+    }
+
+    void uploadMovesDocumentsToReceived()
+    {
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml", "core/invoice-with-uuid.xml"});
+        list(*window)->topLevelItem(0)->setSelected(true);
+        action(*window, "actionUpload_document")->trigger();
+        QCOMPARE(list(*window)->topLevelItemCount(), 1);
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(list(*window)->topLevelItemCount(), 0);
+        window->selectFolder(101);
+        QCOMPARE(list(*window)->topLevelItemCount(), 2);
+    }
+
+    void updater_data()
+    {
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<bool>("errorShown");
+        QTest::newRow("missing") << false << false << "Skyrig.ini" << true;
+        QTest::newRow("missing, silent") << false << true << "Skyrig.ini -silent" << false;
+        QTest::newRow("started") << true << false << "Skyrig.ini" << false;
+    }
+
+    void updater()
+    {
+        QFETCH(bool, starts);
+        QFETCH(bool, silent);
+        QFETCH(QString, arguments);
+        QFETCH(bool, errorShown);
+        auto window = makeWindow();
+        ResultForm::instance()->hide();
+        ResultLog::instance().clear();
+        m_interaction.startResult = starts;
+        Corvana::checkForUpdates(silent);
+        QCOMPARE(m_interaction.starts,
+                 QStringList{
+                     QStringLiteral("Skyrig|%1|%2").arg(arguments, qEnvironmentVariable("CORVANA_APP_DIR"))});
+        QCOMPARE(ResultForm::instance()->isVisible(), errorShown);
+        QCOMPARE(ResultLog::instance().entries().size(), errorShown ? 1 : 0);
+        if (errorShown)
+            QCOMPARE(ResultLog::instance().entries().at(0).text, QStringLiteral("Failed to start Updater"));
+        ResultForm::instance()->hide();
+    }
+
+    void preferences_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void preferences()
+    {
+        QFETCH(bool, ok);
+        auto window = makeWindow();
+        const int fetches = m_connection->fetches;
+        onNextModal([ok](QWidget* dialog) {
+            QVERIFY(dialog->objectName() == QLatin1String("PreferencesFormClass"));
+            dialog->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
+                ->click();
+        });
+        action(*window, "action_Preferences")->trigger();
+        QCOMPARE(m_sendersMade, ok ? 2 : 1);
+        QCOMPARE(m_connection->fetches, fetches + (ok ? 1 : 0));
+    }
+
+    void clickingTheCurrentFolderDoesNotRefreshIt()
+    {
+        auto window = makeWindow();
+        const int fetches = m_connection->fetches;
+        QTreeWidget* tree = folders(*window);
+        tree->setCurrentItem(tree->currentItem());
+        QCOMPARE(m_connection->fetches, fetches);
+        window->selectFolder(102);
+        QCOMPARE(m_connection->fetches, fetches + 1);
+    }
+
+    void helpOpensTheTopicOfTheFocusedWidget()
+    {
+        OpenedUrls opened;
+        auto window = makeWindow();
+        window->activateWindow();
+        list(*window)->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == list(*window); }));
+        action(*window, "actionHelp")->trigger();
+        window->selectFolder(100);
+        folders(*window)->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() == folders(*window); }));
+        action(*window, "actionHelp")->trigger();
+        QCOMPARE(opened.urls.size(), 2);
+        QVERIFY(opened.urls[0].path().endsWith(QLatin1String("/CorvanaHelp/First-launch.html")));
+        QVERIFY(opened.urls[1].path().endsWith(QLatin1String("/CorvanaHelp/Import.html")));
+    }
+
+    void switchingFoldersReleasesTheListedDocuments()
+    {
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml", "core/invoice-with-uuid.xml"});
+        for (int round = 0; round < 20; ++round) {
+            window->selectFolder(101);
+            window->selectFolder(100);
+        }
+        QCOMPARE(m_store->findChildren<Document*>().size(), 2);
+    }
+
+    void toolbarActionHidesAndShowsTheToolBar()
+    {
+        auto window = makeWindow();
+        auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("toolBar"));
+        action(*window, "actionToolbar")->trigger();
+        QVERIFY(!toolBar->isVisible());
+        action(*window, "actionToolbar")->trigger();
+        QVERIFY(toolBar->isVisible());
+    }
+
+    void cleanupTestCase() { Interaction::install(nullptr); }
+};
+
+QTEST_MAIN(TestUiWindow)
+#include "test_ui_window.moc"
