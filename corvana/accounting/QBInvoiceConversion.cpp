@@ -124,7 +124,14 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
 {
     ResultLog& log = ResultLog::instance();
     try {
-        auto invoice = std::make_unique<Halvek::Ostrel::Invoice>(invoiceTemplate());
+        // During a fetch every invoice starts from the template with the own company already in
+        // it: the party does not change while a fetch runs, and is then copied with the rest.
+        if (m_cache && !m_cache->start) {
+            m_cache->start.emplace(invoiceTemplate());
+            m_cache->start->setAccountingSupplierParty(companyParty());
+        }
+        auto invoice =
+            std::make_unique<Halvek::Ostrel::Invoice>(m_cache ? *m_cache->start : invoiceTemplate());
         const std::wstring currency = wide(CorvanaSettings::ublCurrencyCode());
 
         if (record.has(u"RefNumber"))
@@ -150,7 +157,8 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
             if (message->has(u"FullName"))
                 addPaymentTermsNote(*invoice, message->value(u"FullName"));
         }
-        invoice->setAccountingSupplierParty(companyParty());
+        if (!m_cache)
+            invoice->setAccountingSupplierParty(companyParty());
 
         // A customer's party is the same on each of its invoices; it is made once per fetch.
         const QString customerId = customer.value(u"ListID");

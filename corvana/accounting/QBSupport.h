@@ -18,6 +18,8 @@ struct QBConnection::ConversionCache
         Halvek::Ostrel::Common::CustomerParty party;
         std::optional<Halvek::Ostrel::Common::Delivery> delivery;
     };
+    // The template with the own company as supplier.
+    std::optional<Halvek::Ostrel::Invoice> start;
     // By ListID: the customer table does not change while one fetch runs.
     std::map<QString, Customer> customers;
     // By item reference and line text.
