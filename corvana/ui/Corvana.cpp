@@ -15,6 +15,7 @@
 #include "ui/PreferencesForm.h"
 #include "ui/Resources.h"
 #include "ui/ResultForm.h"
+#include "ui/SendEmailReview.h"
 #include "ui_Corvana.h"
 
 #include <QApplication>
@@ -46,10 +47,13 @@ CorvanaParts CorvanaParts::defaults()
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
     parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
     parts.sender = [](QObject* parent) -> Sender* {
-        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
-            // No review dialog yet: the own mailer sends batches unasked and refuses single
-            // messages with a reason in the result log.
-            return new SMTPEmailSender(nullptr, parent);
+        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp) {
+            // The send dialog comes up over the window and goes with the sender.
+            auto* review = new SendEmailReview(qobject_cast<QWidget*>(parent));
+            auto* sender = new SMTPEmailSender(review, parent);
+            review->setParent(sender);
+            return sender;
+        }
         return new MAPIEmailSender(parent);
     };
     return parts;

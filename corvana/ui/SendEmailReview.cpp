@@ -4,7 +4,7 @@
 
 int SendEmailReview::review(Halvek::Invoicer::EmailDraft& draft, bool batch)
 {
-    SendEmailForm form(m_parent, batch);
+    SendEmailForm form(m_window.data(), batch);
     form.setDraft(draft);
     switch (form.exec()) {
     case SendEmailForm::ResultSend:

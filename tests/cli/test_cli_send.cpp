@@ -18,7 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Halvek::Invoicer;
@@ -31,12 +33,23 @@ class OutboxConnection : public FakeConnection
 {
 public:
     QList<QPair<QString, QString>> invoices; // transaction id, fixture
+    QString vanishing; // the transaction whose UBL file is gone once its invoice has been read
+    QTemporaryDir copies;
 
     QList<Document*> fetchInvoices(const QDate&) override
     {
         QList<Document*> fetched;
         for (const auto& [id, fixture] : invoices) {
-            Document* document = Document::fromFile(testData(QStringLiteral("delivery/") + fixture));
+            QString path = testData(QStringLiteral("delivery/") + fixture);
+            if (id == vanishing) {
+                const QString copy = copies.filePath(fixture);
+                QFile::remove(copy);
+                QFile::copy(path, copy);
+                path = copy;
+            }
+            Document* document = Document::fromFile(path);
+            if (id == vanishing)
+                QFile::remove(path);
             if (!document)
                 continue;
             document->setId(id);
@@ -75,6 +88,38 @@ QStringList recipients(const QStringList& messages, qsizetype first)
             list << to.toString();
     }
     return list;
+}
+
+// The files attached to the PDF of the first attachment of a stored message, as poppler's
+// pdfdetach saves them.
+QList<QByteArray> ublOfMessage(const QString& eml)
+{
+    QList<QByteArray> files;
+    QProcess python;
+    python.start(SmtpSink::python(), {SmtpSink::script(QStringLiteral("inspect_message.py")), eml});
+    if (!python.waitForFinished(30000))
+        return files;
+    const QJsonArray parts = QJsonDocument::fromJson(python.readAllStandardOutput())
+                                 .object()
+                                 .value(QStringLiteral("parts"))
+                                 .toArray();
+    if (parts.size() != 2)
+        return files;
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath(QStringLiteral("in.pdf")));
+    if (!pdf.open(QIODevice::WriteOnly))
+        return files;
+    pdf.write(QByteArray::fromBase64(
+        parts.at(1).toObject().value(QStringLiteral("payload")).toString().toLatin1()));
+    pdf.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    if (QProcess::execute(QStringLiteral("pdfdetach"),
+                          {QStringLiteral("-saveall"), QStringLiteral("-o"), out, pdf.fileName()}) != 0)
+        return files;
+    for (const QString& name : QDir(out).entryList(QDir::Files))
+        files << readAll(out + QLatin1Char('/') + name);
+    return files;
 }
 
 } // namespace
@@ -130,6 +175,11 @@ private slots:
         QCOMPARE(recipients(m_sink->messages(), before),
                  QStringList({QStringLiteral("accounts@fenwick.customer.test"),
                               QStringLiteral("ap@harrow.customer.test")}));
+        // Each PDF was made ahead of its send, from the document's own UBL.
+        QCOMPARE(ublOfMessage(m_sink->messages().at(before)),
+                 QList<QByteArray>{readAll(testData(QStringLiteral("delivery/outbox-to-fenwick.xml")))});
+        QCOMPARE(ublOfMessage(m_sink->messages().at(before + 1)),
+                 QList<QByteArray>{readAll(testData(QStringLiteral("delivery/outbox-to-harrow.xml")))});
         QList<Document*> sent = engine.sentDocuments();
         QCOMPARE(ids(sent), QStringList({QStringLiteral("TXN-101"), QStringLiteral("TXN-102")}));
         qDeleteAll(sent);
@@ -172,6 +222,26 @@ private slots:
         QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
         QCOMPARE(log(), QStringList(QStringLiteral("3 There is no document TXN-101 in the Outbox.")));
         QCOMPARE(m_sink->messages().size(), before + 2);
+        engine.shutdown();
+    }
+
+    // A PDF that cannot be made ahead is tried again by its own send, which reports it there.
+    void failedRenderIsReportedAtItsSend()
+    {
+        m_connection.vanishing = QStringLiteral("TXN-101");
+        Engine engine(&m_connection, &m_sender, &m_store);
+        QVERIFY(engine.init());
+        const qsizetype before = m_sink->messages().size();
+        QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101"), QStringLiteral("TXN-102")}, false));
+        m_connection.vanishing.clear();
+        const QStringList logged = log();
+        QCOMPARE(logged.size(), 3);
+        QVERIFY2(logged.at(0).startsWith(QStringLiteral("3 Unable to generate PDF file.")),
+                 qPrintable(logged.at(0)));
+        QCOMPARE(logged.at(1), QStringLiteral("3 Invoice INV-101 was not sent: its PDF could not be made."));
+        QCOMPARE(logged.at(2), QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."));
+        QCOMPARE(recipients(m_sink->messages(), before),
+                 QStringList(QStringLiteral("ap@harrow.customer.test")));
         engine.shutdown();
     }
 

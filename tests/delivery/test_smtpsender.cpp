@@ -141,6 +141,7 @@ private slots:
     void noPdfNoMail();
     void mailerFaults_data();
     void mailerFaults();
+    void mailerThatCannotStart();
     void mailerThatDoesNotFinishIsEnded();
 
 private:
@@ -523,6 +524,23 @@ void TestSmtpSender::mailerFaults()
     auto document = renderedDocument();
     QCOMPARE(sender.send(company, to, document.get()), int(Sender::ResultFailed));
     QCOMPARE(errors(), QStringList(error));
+}
+
+void TestSmtpSender::mailerThatCannotStart()
+{
+    // There, but not a program this user may run.
+    const QString dir = standInMailer("exit 0\n");
+    QVERIFY(QFile::setPermissions(dir + QStringLiteral("/Velotra"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    qputenv("CORVANA_APP_DIR", QFile::encodeName(dir));
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    auto document = renderedDocument();
+    QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultFailed));
+    const QStringList logged = errors();
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.first().startsWith(QStringLiteral("The SMTP tool could not be started: ")),
+             qPrintable(logged.first()));
 }
 
 void TestSmtpSender::mailerThatDoesNotFinishIsEnded()

@@ -73,10 +73,11 @@ class CountingStore : public Halvek::Invoicer::XMLDBManager
 public:
     using XMLDBManager::XMLDBManager;
     int commits = 0;
-    bool commit() override
+    using XMLDBManager::commit;
+    bool commit(QString& error) override
     {
         ++commits;
-        return XMLDBManager::commit();
+        return XMLDBManager::commit(error);
     }
 };
 

@@ -1,4 +1,9 @@
 // The send e-mail dialog on the offscreen platform, alone and as the SMTP sender's review.
+#include "TestHome.h"
+#include "core/CorvanaSettings.h"
+#include "delivery/Sender.h"
+#include "document/Document.h"
+#include "ui/Corvana.h"
 #include "ui/SendEmailForm.h"
 #include "ui/SendEmailReview.h"
 
@@ -12,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using Halvek::Invoicer::EmailDraft;
 using Halvek::Invoicer::EmailReview;
@@ -38,6 +44,8 @@ void whenModal(const std::function<void(QWidget&)>& act)
 class TestSendEmailForm : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void widgetsAsDesigned_data()
@@ -262,6 +270,26 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(draft.to, to);
         QCOMPARE(draft.subject, QStringLiteral("Invoice"));
+    }
+
+    // The program's own-mailer sender asks through the dialog, over the window that made it.
+    void programSenderShowsTheDialog()
+    {
+        Halvek::Invoicer::CorvanaSettings::setSender(Halvek::Invoicer::CorvanaSettings::SenderSmtp);
+        QWidget window;
+        std::unique_ptr<Halvek::Invoicer::Sender> sender(CorvanaParts::defaults().sender(&window));
+        sender->setParent(nullptr);
+        bool seen = false;
+        whenModal([&](QWidget& dialog) {
+            seen = dialog.parentWidget() == &window &&
+                   child<QLineEdit>(dialog, "txtTo")->text() == QStringLiteral("accounts@customer.test");
+            QTest::mouseClick(child<QPushButton>(dialog, "btnCancel"), Qt::LeftButton);
+        });
+        Halvek::Invoicer::Document document;
+        QCOMPARE(sender->send(QStringLiteral("sales@supplier.test"), QStringLiteral("accounts@customer.test"),
+                              &document),
+                 int(Halvek::Invoicer::Sender::ResultCancelled));
+        QVERIFY(seen);
     }
 };
 
