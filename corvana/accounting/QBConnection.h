@@ -104,16 +104,16 @@ private:
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
-    // The parts that repeat from invoice to invoice (a customer's party, an item, a tax
-    // category), made once while fetchInvoices runs: building UBL elements is most of a
-    // conversion, and copying a finished one costs a fraction of it.
-    struct ConversionCache;
-    std::unique_ptr<ConversionCache> m_cache;
     std::unique_ptr<QbSdk::SessionManager> m_session;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_template;
     QString m_incomeAccountId;
     QString m_cogsAccountId;
     QString m_assetAccountId;
+    // The parts that repeat from invoice to invoice (a customer's party, an item, a tax
+    // category), made once while fetchInvoices runs: building UBL elements is most of a
+    // conversion, and copying a finished one costs a fraction of it.
+    struct ConversionCache;
+    std::unique_ptr<ConversionCache> m_cache;
 };
 
 } // namespace Halvek::Invoicer::QuickBooks
