@@ -102,27 +102,32 @@ int main(int argc, char* argv[])
             qDeleteAll(invoices);
             connection.endSession();
         }
-        clock.start();
-        Corvana window;
-        window.show();
-        QCoreApplication::processEvents();
-        start.push_back(clock.nsecsElapsed() / 1e6);
-        auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("treeDocs"));
-        outboxRows = rows->topLevelItemCount();
+        {
+            clock.start();
+            Corvana window;
+            window.show();
+            QCoreApplication::processEvents();
+            start.push_back(clock.nsecsElapsed() / 1e6);
+            auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("treeDocs"));
+            outboxRows = rows->topLevelItemCount();
 
-        clock.start();
-        window.selectFolder(Document::FolderInbox);
-        QCoreApplication::processEvents();
-        fill.push_back(clock.nsecsElapsed() / 1e6);
-        inboxRows = rows->topLevelItemCount();
-        window.selectFolder(Document::FolderOutbox);
-
+            clock.start();
+            window.selectFolder(Document::FolderInbox);
+            QCoreApplication::processEvents();
+            fill.push_back(clock.nsecsElapsed() / 1e6);
+            inboxRows = rows->topLevelItemCount();
+        }
+        // Only once the window has closed its store: a store file is open in one place at a time.
         XMLDBManager store;
         store.open(companyName());
         clock.start();
         const QList<Document*> documents = store.documents(true, Document::StatusPending);
         list.push_back(clock.nsecsElapsed() / 1e6);
+        if (documents.size() != inboxRows)
+            std::fprintf(stderr, "the store listed %d documents, the window %d\n", int(documents.size()),
+                         inboxRows);
         qDeleteAll(documents);
+        store.close();
     }
     std::printf("start-up to Outbox listed (%d rows): %.1f ms; link's own fetch %.1f ms; ratio %.2f\n",
                 outboxRows, median(start), median(fetch), median(start) / median(fetch));

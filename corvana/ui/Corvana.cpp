@@ -24,12 +24,16 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QSet>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Halvek::Invoicer;
 
 namespace {
 
 constexpr int codeColumn = 1;
+constexpr int idleRetryMs = 300;
 
 const char* const sentIcon = ":/Corvana/Resources/sent-document-16x16.png";
 const char* const pendingIcon = ":/Corvana/Resources/inbox-document-16x16.png";
@@ -46,14 +50,9 @@ CorvanaParts CorvanaParts::defaults()
     CorvanaParts parts;
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
     parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
-    parts.sender = [](QObject* parent) -> Sender* {
-        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp) {
-            // The send dialog comes up over the window and goes with the sender.
-            auto* review = new SendEmailReview(qobject_cast<QWidget*>(parent));
-            auto* sender = new SMTPEmailSender(review, parent);
-            review->setParent(sender);
-            return sender;
-        }
+    parts.sender = [](QObject* parent, EmailReview* review) -> Sender* {
+        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
+            return new SMTPEmailSender(review, parent);
         return new MAPIEmailSender(parent);
     };
     return parts;
@@ -62,9 +61,13 @@ CorvanaParts CorvanaParts::defaults()
 Corvana::Corvana(QWidget* parent) : Corvana(CorvanaParts::defaults(), parent) {}
 
 Corvana::Corvana(CorvanaParts parts, QWidget* parent)
-    : QMainWindow(parent), m_ui(std::make_unique<Ui::CorvanaClass>()), m_parts(std::move(parts))
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::CorvanaClass>()), m_parts(std::move(parts)),
+      m_review(std::make_unique<SendEmailReview>(this)), m_locale(QLocale::system())
 {
     initCorvanaResources();
+    // Made once: a folder of thousands of rows shares them.
+    m_sentIcon = QIcon(QLatin1String(sentIcon));
+    m_pendingIcon = QIcon(QLatin1String(pendingIcon));
     m_ui->setupUi(this);
     m_ui->action_View_PDF->setShortcut(QKeySequence(Qt::Key_Return));
     // Drops land on whatever part of the window is under the pointer; each forwards them here.
@@ -106,7 +109,7 @@ Corvana::~Corvana()
 
 Sender* Corvana::createSender()
 {
-    return m_parts.sender(this);
+    return m_parts.sender(this, m_review.get());
 }
 
 Document* Corvana::documentOf(const QTreeWidgetItem* row)
@@ -221,31 +224,33 @@ void Corvana::fillDocumentList(const QList<Document*>& documents)
     const int start = m_ui->progressBar->value();
     const int maximum = m_ui->progressBar->maximum();
     const qsizetype count = documents.size();
-    // One sort after the last row instead of one per row; rows keep the user's sort order.
-    list->setSortingEnabled(false);
-    list->setUpdatesEnabled(false);
+    // The rows join the list at once and are sorted once, in the user's sort order.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(count);
     for (qsizetype k = 0; k < count; ++k) {
         m_ui->progressBar->setValue(start + int((k + 1) * (maximum - start) / count));
-        addDocumentItem(documents.at(k));
+        rows.append(makeRow(documents.at(k)));
     }
-    list->setUpdatesEnabled(true);
-    list->setSortingEnabled(true);
+    list->addTopLevelItems(rows);
     m_ui->progressBar->setValue(maximum);
 }
 
 void Corvana::addDocumentItem(Document* document)
 {
-    const QLocale locale = QLocale::system();
-    auto* row = new QTreeWidgetItem(m_ui->treeDocs);
-    row->setIcon(
-        0, QIcon(QLatin1String(document->status() == Document::StatusProcessed ? sentIcon : pendingIcon)));
-    row->setText(0, locale.toString(document->inDate(), QLocale::ShortFormat));
-    row->setText(1, document->identifier());
-    row->setText(2, locale.toString(document->date(), QLocale::ShortFormat));
-    row->setText(3, document->senderName());
-    row->setText(4, document->receiverName());
-    row->setText(5, QStringLiteral("%L1").arg(document->amount(), 0, 'f', 2, QLatin1Char(' ')));
+    m_ui->treeDocs->addTopLevelItem(makeRow(document));
+}
+
+QTreeWidgetItem* Corvana::makeRow(Document* document) const
+{
+    // Filled before it joins the list, so that the list hears of it once and not per column.
+    auto* row = new QTreeWidgetItem(
+        QStringList{m_locale.toString(document->inDate(), QLocale::ShortFormat), document->identifier(),
+                    m_locale.toString(document->date(), QLocale::ShortFormat), document->senderName(),
+                    document->receiverName(),
+                    QStringLiteral("%L1").arg(document->amount(), 0, 'f', 2, QLatin1Char(' '))});
+    row->setIcon(0, document->status() == Document::StatusProcessed ? m_sentIcon : m_pendingIcon);
     row->setData(0, Qt::UserRole, QVariant::fromValue(document));
+    return row;
 }
 
 void Corvana::viewDocument(QTreeWidgetItem* row)
@@ -540,4 +545,24 @@ void Corvana::bringForward()
     showNormal();
     raise();
     activateWindow();
+}
+
+void Corvana::openFiles(const QStringList& files)
+{
+    bringForward();
+    m_filesToOpen += files;
+    importWhenIdle();
+}
+
+void Corvana::importWhenIdle()
+{
+    if (m_filesToOpen.isEmpty())
+        return;
+    // A modal dialog means a command is under way (the send dialog of a batch) or waits to be
+    // read (the result window); the import comes after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(idleRetryMs, this, &Corvana::importWhenIdle);
+        return;
+    }
+    importFiles(std::exchange(m_filesToOpen, {}));
 }

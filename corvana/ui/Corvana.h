@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
+#include <QLocale>
 #include <QMainWindow>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +20,7 @@ namespace Halvek::Invoicer {
 class Connection;
 class DBManager;
 class Document;
+class EmailReview;
 class Engine;
 class Sender;
 } // namespace Halvek::Invoicer
@@ -28,8 +31,9 @@ struct CorvanaParts
 {
     std::function<Halvek::Invoicer::DBManager*(QObject*)> store;
     std::function<Halvek::Invoicer::Connection*(QObject*)> connection;
-    // Asked at start and again whenever the preferences were accepted.
-    std::function<Halvek::Invoicer::Sender*(QObject*)> sender;
+    // Asked at start and again whenever the preferences were accepted; the review is the
+    // window's send dialog, for the sender that lets the user check each message.
+    std::function<Halvek::Invoicer::Sender*(QObject*, Halvek::Invoicer::EmailReview*)> sender;
 
     static CorvanaParts defaults();
 };
@@ -63,6 +67,9 @@ public:
 
     // Shows the window, restores it when minimised and brings it to the front.
     void bringForward();
+    // Brings the window forward and imports the files (paths the desktop or a later start handed
+    // over) as soon as no dialog is open, so that no command is interrupted halfway.
+    void openFiles(const QStringList& files);
 
     // The Document a row of the document list refers to.
     static Halvek::Invoicer::Document* documentOf(const QTreeWidgetItem* row);
@@ -96,11 +103,18 @@ private:
     void releaseListed();
     QList<Halvek::Invoicer::Document*> selectedDocuments() const;
     int percent(int count) const;
+    void importWhenIdle();
+    QTreeWidgetItem* makeRow(Halvek::Invoicer::Document* document) const;
 
     std::unique_ptr<Ui::CorvanaClass> m_ui;
     CorvanaParts m_parts;
+    std::unique_ptr<Halvek::Invoicer::EmailReview> m_review;
     Halvek::Invoicer::Engine* m_engine = nullptr;
     // The Documents the rows refer to; released when the rows are rebuilt or removed.
     QList<Halvek::Invoicer::Document*> m_listed;
     bool m_startFailed = false;
+    QStringList m_filesToOpen;
+    QLocale m_locale;
+    QIcon m_sentIcon;
+    QIcon m_pendingIcon;
 };

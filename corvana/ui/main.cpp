@@ -6,5 +6,5 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    return runCorvana();
+    return runCorvana(QCoreApplication::arguments().mid(1));
 }

@@ -7,7 +7,10 @@
 
 namespace {
 
-const QByteArray activateRequest = QByteArrayLiteral("activate\n");
+// A request is the line "activate", then one line "open <path>" per file, the path
+// percent-encoded so that no file name can break a line; it ends when the sender closes.
+const QByteArray activateLine = QByteArrayLiteral("activate");
+const QByteArray openPrefix = QByteArrayLiteral("open ");
 constexpr int connectTimeoutMs = 2000;
 
 QString userFolder()
@@ -38,7 +41,7 @@ QString SingleInstance::socketName() const
     return m_folder + QLatin1Char('/') + m_name;
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(const QStringList& filesToOpen)
 {
     m_lock = std::make_unique<QLockFile>(lockPath());
     // A lock left by a process that is gone counts as free, however young it is.
@@ -51,7 +54,7 @@ bool SingleInstance::claim()
         return listen();
     }
     m_lock.reset();
-    askRunningInstance();
+    askRunningInstance(filesToOpen);
     return false;
 }
 
@@ -67,26 +70,42 @@ bool SingleInstance::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (!peer->canReadLine())
-                    return;
-                if (peer->readLine() == activateRequest)
-                    emit activationRequested();
-                peer->disconnectFromServer();
-            });
+            // The request is whole once the sender has closed; read it then, all at once.
+            auto finish = [this, peer] {
+                readRequest(peer->readAll());
+                peer->deleteLater();
+            };
+            if (peer->state() == QLocalSocket::UnconnectedState)
+                finish();
+            else
+                connect(peer, &QLocalSocket::disconnected, this, finish);
         }
     });
     return true;
 }
 
-void SingleInstance::askRunningInstance()
+void SingleInstance::readRequest(const QByteArray& request)
+{
+    const QList<QByteArray> lines = request.split('\n');
+    if (lines.isEmpty() || lines.first() != activateLine)
+        return;
+    QStringList files;
+    for (const QByteArray& line : lines)
+        if (line.startsWith(openPrefix))
+            files << QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(openPrefix.size())));
+    emit activationRequested(files);
+}
+
+void SingleInstance::askRunningInstance(const QStringList& files)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName());
     if (!socket.waitForConnected(connectTimeoutMs))
         return; // still starting, or without a socket: nothing to bring forward
-    socket.write(activateRequest);
+    QByteArray request = activateLine + '\n';
+    for (const QString& file : files)
+        request += openPrefix + file.toUtf8().toPercentEncoding() + '\n';
+    socket.write(request);
     // What was written stays readable after we close, also for an instance whose event loop
     // has not started yet.
     socket.waitForBytesWritten(connectTimeoutMs);

@@ -277,7 +277,8 @@ private slots:
     {
         Halvek::Invoicer::CorvanaSettings::setSender(Halvek::Invoicer::CorvanaSettings::SenderSmtp);
         QWidget window;
-        std::unique_ptr<Halvek::Invoicer::Sender> sender(CorvanaParts::defaults().sender(&window));
+        SendEmailReview windowReview(&window);
+        std::unique_ptr<Halvek::Invoicer::Sender> sender(CorvanaParts::defaults().sender(&window, &windowReview));
         sender->setParent(nullptr);
         bool seen = false;
         whenModal([&](QWidget& dialog) {

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <memory>
+
 using namespace Halvek::Invoicer;
 using namespace UiTest;
 
@@ -59,6 +61,54 @@ private slots:
         QSettings().clear();
         QFile::remove(m_appDir.filePath(QStringLiteral("Currencies.txt")));
         m_interaction = RecordingInteraction();
+    }
+
+    void formsCarryTheirNamesSizesTitlesAndIcons_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("result window") << "result"
+                                       << "ResultFormClass" << QSize(354, 298) << "Results";
+        QTest::newRow("preferences") << "preferences"
+                                     << "PreferencesFormClass" << QSize(531, 377) << "Preferences";
+        QTest::newRow("about box") << "about"
+                                   << "AboutFormClass" << QSize(310, 230) << "About";
+    }
+
+    void formsCarryTheirNamesSizesTitlesAndIcons()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, objectName);
+        QFETCH(QSize, size);
+        QFETCH(QString, title);
+        std::unique_ptr<QDialog> owned;
+        QDialog* dialog = nullptr;
+        if (form == QLatin1String("result"))
+            dialog = ResultForm::instance();
+        else if (form == QLatin1String("preferences"))
+            dialog = (owned = std::make_unique<PreferencesForm>()).get();
+        else
+            dialog = (owned = std::make_unique<AboutForm>()).get();
+        QCOMPARE(dialog->objectName(), objectName);
+        QCOMPARE(dialog->size(), size);
+        QCOMPARE(dialog->windowTitle(), title);
+        QVERIFY(!dialog->windowIcon().pixmap(16).isNull());
+    }
+
+    void resultWindowTabOrder()
+    {
+        ResultForm* form = ResultForm::instance();
+        QStringList order;
+        QWidget* widget = child<QWidget>(*form, "errorsButton");
+        for (int i = 0; i < 5; ++i, widget = widget->nextInFocusChain()) {
+            while (widget->focusPolicy() == Qt::NoFocus)
+                widget = widget->nextInFocusChain();
+            order << widget->objectName();
+        }
+        QCOMPARE(order, (QStringList{"errorsButton", "warningsButton", "messagesButton", "tekstoLaukas",
+                                     "pushButton"}));
     }
 
     // Result window

@@ -129,6 +129,24 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
     }
 
+    void secondStartHandsItsFilesToTheFirst()
+    {
+        SingleInstance first(QStringLiteral("Corvana"));
+        QVERIFY(first.claim());
+        QSignalSpy asked(&first, &SingleInstance::activationRequested);
+        QTemporaryDir folder;
+        QProcess second;
+        second.setWorkingDirectory(folder.path());
+        // A relative path counts from where the second start was made; any byte of a name is kept.
+        const QString odd = QStringLiteral("/tmp/a name\nwith a line break %41.xml");
+        second.start(program(), {QStringLiteral("in/received.xml"), odd});
+        QVERIFY(asked.wait(10000));
+        QCOMPARE(asked.first().first().toStringList(),
+                 (QStringList{folder.path() + QStringLiteral("/in/received.xml"), odd}));
+        QVERIFY(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000));
+        QCOMPARE(second.exitCode(), 0);
+    }
+
     void secondStartWhileTheFirstIsStillStartingEndsWithZero()
     {
         // The first holds the lock but listens only once its start has got that far.
@@ -148,7 +166,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
         Corvana window;
         QVERIFY(!window.startFailed());
-        QObject::connect(&first, &SingleInstance::activationRequested, &window, &Corvana::bringForward);
+        QObject::connect(&first, &SingleInstance::activationRequested, &window, &Corvana::openFiles);
         window.showMinimized();
         QVERIFY(window.isMinimized());
         QProcess second;

@@ -1,11 +1,15 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "UiTestSupport.h"
+#include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "ui/Corvana.h"
 #include "ui/ResultForm.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +33,7 @@ class TestUiWindow : public QObject
     CountingConnection* m_connection = nullptr;
     ScriptedSender* m_sender = nullptr;
     int m_sendersMade = 0;
+    bool m_programsSender = false;
     QStringList m_invoiceIds;
 
     std::unique_ptr<Corvana> makeWindow()
@@ -42,8 +47,10 @@ class TestUiWindow : public QObject
             m_connection->amount = 1234.5;
             return m_connection;
         };
-        parts.sender = [this](QObject* parent) {
+        parts.sender = [this](QObject* parent, EmailReview* review) -> Sender* {
             ++m_sendersMade;
+            if (m_programsSender)
+                return CorvanaParts::defaults().sender(parent, review);
             return m_sender = new ScriptedSender(parent);
         };
         auto window = std::make_unique<Corvana>(parts);
@@ -100,6 +107,8 @@ private slots:
         m_interaction = RecordingInteraction();
         m_invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("INV-2")};
         m_sendersMade = 0;
+        m_programsSender = false;
+        ResultLog::instance().clear();
         // Every case starts from an empty store of its own.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
@@ -117,6 +126,37 @@ private slots:
         QVERIFY(!action(*window, "action_Remove_Selected")->isVisible());
         QCOMPARE(bar(*window)->value(), 0);
         QCOMPARE(bar(*window)->maximum(), 10000);
+    }
+
+    void menusAndToolBarHoldTheirEntriesInOrder()
+    {
+        auto window = makeWindow();
+        QCOMPARE(window->size(), QSize(904, 453));
+        QCOMPARE(window->font().family(), QStringLiteral("Lucida Sans Unicode"));
+        auto names = [](const QList<QAction*>& actions) {
+            QStringList list;
+            for (const QAction* item : actions)
+                list << (item->isSeparator() ? QStringLiteral("-") : item->objectName());
+            return list;
+        };
+        QStringList titles;
+        for (const QAction* menu : window->menuBar()->actions())
+            titles << menu->text();
+        QCOMPARE(titles, (QStringList{"File", "&Edit", "Action", "View", "Help"}));
+        auto menu = [&](const char* name) {
+            return window->findChild<QMenu*>(QLatin1String(name))->actions();
+        };
+        QCOMPARE(names(menu("menuFile")), (QStringList{"actionImport", "-", "actionExit"}));
+        QCOMPARE(names(menu("menuAction")),
+                 (QStringList{"action_View_PDF", "actionSend_All", "actionSend_Document",
+                              "action_Remove_Selected", "actionUpload_document", "actionUpload_All"}));
+        QCOMPARE(names(menu("menuHelp")),
+                 (QStringList{"actionHelp", "-", "actionCheck_for_updates", "action_About"}));
+        QCOMPARE(names(window->findChild<QToolBar*>(QStringLiteral("toolBar"))->actions()),
+                 (QStringList{"actionImport", "actionUpload_All", "actionSend_All"}));
+        QCOMPARE(action(*window, "actionUpload_All")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Shift+U")));
+        QCOMPARE(action(*window, "action_View_PDF")->shortcut(), QKeySequence(Qt::Key_Return));
     }
 
     void folderActions_data()
@@ -176,6 +216,19 @@ private slots:
             QCOMPARE(list(*window)->headerItem()->text(column), headers.at(column));
     }
 
+    void rowsFollowTheSortOrderOfTheDisplayedTexts()
+    {
+        m_invoiceIds = {"B-10", "B-9", "B-100"};
+        auto window = makeWindow();
+        QTreeWidget* documents = list(*window);
+        documents->sortByColumn(1, Qt::DescendingOrder);
+        window->selectFolder(102); // listed anew under the chosen order
+        QStringList shown;
+        for (int row = 0; row < documents->topLevelItemCount(); ++row)
+            shown << documents->topLevelItem(row)->text(1);
+        QCOMPARE(shown, (QStringList{"B-9", "B-100", "B-10"}));
+    }
+
     void statusIcon_data()
     {
         QTest::addColumn<int>("status");
@@ -217,6 +270,25 @@ private slots:
         QVERIFY(QFileInfo::exists(opened.urls.at(0).toLocalFile()));
         emit documents->itemDoubleClicked(documents->topLevelItem(0), 0);
         QCOMPARE(opened.urls.size(), 2);
+    }
+
+    void aPdfThatCannotBeMadeStartsNoViewer()
+    {
+        OpenedUrls opened;
+        auto window = makeWindow();
+        Document document;
+        document.setUBLFile(testData("store/not-an-invoice.xml"));
+        window->addDocumentItem(&document);
+        QTreeWidget* documents = list(*window);
+        QTreeWidgetItem* row = documents->topLevelItem(documents->topLevelItemCount() - 1);
+        QVERIFY(Corvana::documentOf(row) == &document);
+        emit documents->itemDoubleClicked(row, 0);
+        delete row; // the Document is this test's
+        QVERIFY(opened.urls.isEmpty());
+        QVERIFY(!ResultLog::instance().entries().isEmpty());
+        QCOMPARE(ResultLog::instance().entries().first().kind, int(KindError));
+        QVERIFY(ResultForm::instance()->isVisible());
+        ResultForm::instance()->hide();
     }
 
     void viewPdfWithoutCurrentRowDoesNothing()
@@ -304,6 +376,22 @@ private slots:
             QCOMPARE(entries[i + 1].text, QStringLiteral("Successfuly imported file: %1").arg(files[i]));
     }
 
+    void filesHandedOverAreImportedOnceNoDialogIsOpen()
+    {
+        auto window = makeWindow();
+        QDialog dialog(window.get());
+        QTimer::singleShot(0, &dialog, [&] {
+            window->openFiles({testData("store/invoice-with-contacts.xml")});
+            // The dialog stands for a command under way: nothing is imported beneath it.
+            QCOMPARE(m_store->commits, 0);
+            QTimer::singleShot(400, &dialog, &QDialog::accept);
+        });
+        dialog.exec();
+        QVERIFY(QTest::qWaitFor([&] { return m_store->commits == 1; }, 5000));
+        QCOMPARE(window->currentFolder(), 100);
+        QCOMPARE(list(*window)->topLevelItemCount(), 1);
+    }
+
     void sendAllWithAnEmptyOutboxOnlyClearsTheLog()
     {
         m_invoiceIds.clear();
@@ -342,6 +430,40 @@ private slots:
         QCOMPARE(m_sender->sent.size(), 1);
         QVERIFY(!m_sender->batchSeen);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
+    }
+
+    void ownMailersDialogOffersCancelAllOnlyInABatch_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("cancelAllShown");
+        QTest::newRow("one row") << 1 << false;
+        QTest::newRow("two rows") << 2 << true;
+    }
+
+    void ownMailersDialogOffersCancelAllOnlyInABatch()
+    {
+        QFETCH(int, selected);
+        QFETCH(bool, cancelAllShown);
+        CorvanaSettings::setSender(CorvanaSettings::SenderSmtp);
+        m_programsSender = true;
+        auto window = makeWindow();
+        for (int row = 0; row < selected; ++row)
+            list(*window)->topLevelItem(row)->setSelected(true);
+        int dialogs = 0;
+        std::function<void(QWidget*)> answer = [&](QWidget* dialog) {
+            ++dialogs;
+            QCOMPARE(dialog->objectName(), QStringLiteral("SendEmailFormClass"));
+            auto* cancelAll = dialog->findChild<QPushButton*>(QStringLiteral("cancelAll"));
+            QCOMPARE(cancelAll->isVisible(), cancelAllShown);
+            (cancelAllShown ? cancelAll : dialog->findChild<QPushButton*>(QStringLiteral("btnCancel")))
+                ->click();
+        };
+        onNextModal(answer);
+        action(*window, "actionSend_Document")->trigger();
+        // Cancel All ends the batch at its first message; a single one is only cancelled.
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(list(*window)->topLevelItemCount(), 2);
+        CorvanaSettings::setSender(CorvanaSettings::SenderMapi);
     }
 
     void removeSelected_data()
