@@ -1,9 +1,12 @@
 // Engine::outboxDocuments through the QuickBooks link over a generated company file of 5,000
 // invoices with lines (session opened, invoices queried and decoded, customers and tax codes
 // read, every invoice converted to a UBL document), as a ratio against a bare Xerces DOM parse
-// of the same company file. Medians of interleaved rounds.
+// of the same company file. Medians of interleaved rounds. Where the time goes: the same run also
+// times the SDK alone opening the company file and answering the invoice query with line items;
+// the rest of the Outbox time is the link's own work, mostly building the UBL invoices.
 
 #include "CompanyFileLocation.h"
+#include "SessionManager.h"
 #include "accounting/QBConnection.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
@@ -187,6 +190,8 @@ int main(int argc, char* argv[])
         return fail("the engine does not start on the generated company");
 
     std::vector<double> parse;
+    std::vector<double> open;
+    std::vector<double> query;
     std::vector<double> outbox;
     int documents = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -201,6 +206,22 @@ int main(int argc, char* argv[])
                 return fail("Xerces did not parse the company file");
         }
         parse.push_back(milliseconds(clock));
+
+        {
+            QbSdk::SessionManager sdk;
+            sdk.openConnection(QString(), QStringLiteral("Corvana"));
+            clock.restart();
+            sdk.beginSession(QString(), QbSdk::SessionManager::DoNotCare);
+            open.push_back(milliseconds(clock));
+            auto set = sdk.createMsgSetRequest(QStringLiteral("US"), 4, 0);
+            set->appendInvoiceQueryRq().setIncludeLineItems(true);
+            clock.restart();
+            const QbSdk::MsgSetResponse answer = sdk.doRequests(*set);
+            query.push_back(milliseconds(clock));
+            if (!answer.responseList().at(0).detail())
+                return fail("the SDK answered the invoice query with no invoice");
+            sdk.endSession();
+        }
 
         clock.restart();
         const QList<Document*> fetched = engine.outboxDocuments();
@@ -224,5 +245,13 @@ int main(int argc, char* argv[])
     std::printf(
         "outboxDocuments through the link:       %.1f ms (median of %d), %.2fx the parse (target <= 3x)\n",
         link, rounds, link / base);
+    const double sdkOpen = median(open);
+    const double sdkQuery = median(query);
+    const double rest = link - sdkOpen - sdkQuery;
+    std::printf("  of it, the SDK opening the company file: %.1f ms, %.2fx the parse\n", sdkOpen,
+                sdkOpen / base);
+    std::printf("  the SDK answering the invoice query:     %.1f ms, %.2fx the parse\n", sdkQuery,
+                sdkQuery / base);
+    std::printf("  the rest, the link's own work:           %.1f ms, %.2fx the parse\n", rest, rest / base);
     return 0;
 }
