@@ -43,7 +43,7 @@
   <xsl:variable name="l.paymentTerms">Condiciones de pago</xsl:variable>
   <xsl:variable name="l.notes">Observaciones</xsl:variable>
   <xsl:variable name="l.page">Página</xsl:variable>
-  <xsl:variable name="l.taxRateOther">Impuesto %</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Imp. %</xsl:variable>
   <xsl:variable name="l.otherTaxBreakdown">Desglose de impuestos</xsl:variable>
   <xsl:variable name="l.salesTaxBreakdown">Impuesto sobre las ventas</xsl:variable>
   <xsl:variable name="l.taxExclusiveOther">Total sin impuestos</xsl:variable>

@@ -43,7 +43,7 @@
   <xsl:variable name="l.paymentTerms">Greiðsluskilmálar</xsl:variable>
   <xsl:variable name="l.notes">Athugasemdir</xsl:variable>
   <xsl:variable name="l.page">Síða</xsl:variable>
-  <xsl:variable name="l.taxRateOther">Skattur %</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Sk. %</xsl:variable>
   <xsl:variable name="l.otherTaxBreakdown">Sundurliðun skatta</xsl:variable>
   <xsl:variable name="l.salesTaxBreakdown">Söluskattur</xsl:variable>
   <xsl:variable name="l.taxExclusiveOther">Samtals án skatta</xsl:variable>

@@ -43,7 +43,7 @@
   <xsl:variable name="l.paymentTerms">Condizioni di pagamento</xsl:variable>
   <xsl:variable name="l.notes">Note</xsl:variable>
   <xsl:variable name="l.page">Pagina</xsl:variable>
-  <xsl:variable name="l.taxRateOther">Imposta %</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Aliq. %</xsl:variable>
   <xsl:variable name="l.otherTaxBreakdown">Riepilogo imposte</xsl:variable>
   <xsl:variable name="l.salesTaxBreakdown">Imposta sulle vendite</xsl:variable>
   <xsl:variable name="l.taxExclusiveOther">Totale senza imposte</xsl:variable>

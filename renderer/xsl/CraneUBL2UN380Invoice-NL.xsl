@@ -43,7 +43,7 @@
   <xsl:variable name="l.paymentTerms">Betalingsvoorwaarden</xsl:variable>
   <xsl:variable name="l.notes">Opmerkingen</xsl:variable>
   <xsl:variable name="l.page">Pagina</xsl:variable>
-  <xsl:variable name="l.taxRateOther">Belasting %</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Bel. %</xsl:variable>
   <xsl:variable name="l.otherTaxBreakdown">Specificatie van belastingen</xsl:variable>
   <xsl:variable name="l.salesTaxBreakdown">Verkoopbelasting</xsl:variable>
   <xsl:variable name="l.taxExclusiveOther">Totaal excl. belasting</xsl:variable>

@@ -27,7 +27,7 @@
   <xsl:variable name="l.lineNumber">N.º</xsl:variable>
   <xsl:variable name="l.item">Artigo</xsl:variable>
   <xsl:variable name="l.description">Descrição</xsl:variable>
-  <xsl:variable name="l.quantity">Quantidade</xsl:variable>
+  <xsl:variable name="l.quantity">Qtd.</xsl:variable>
   <xsl:variable name="l.unit">Unidade</xsl:variable>
   <xsl:variable name="l.price">Preço unitário</xsl:variable>
   <xsl:variable name="l.lineAmount">Valor</xsl:variable>
@@ -43,7 +43,7 @@
   <xsl:variable name="l.paymentTerms">Condições de pagamento</xsl:variable>
   <xsl:variable name="l.notes">Observações</xsl:variable>
   <xsl:variable name="l.page">Página</xsl:variable>
-  <xsl:variable name="l.taxRateOther">Imposto %</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Imp. %</xsl:variable>
   <xsl:variable name="l.otherTaxBreakdown">Discriminação dos impostos</xsl:variable>
   <xsl:variable name="l.salesTaxBreakdown">Imposto sobre vendas</xsl:variable>
   <xsl:variable name="l.taxExclusiveOther">Total sem impostos</xsl:variable>

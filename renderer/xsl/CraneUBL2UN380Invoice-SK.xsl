@@ -28,7 +28,7 @@
   <xsl:variable name="l.item">Položka</xsl:variable>
   <xsl:variable name="l.description">Popis</xsl:variable>
   <xsl:variable name="l.quantity">Množstvo</xsl:variable>
-  <xsl:variable name="l.unit">Jednotka</xsl:variable>
+  <xsl:variable name="l.unit">MJ</xsl:variable>
   <xsl:variable name="l.price">Jednotková cena</xsl:variable>
   <xsl:variable name="l.lineAmount">Suma</xsl:variable>
   <xsl:variable name="l.taxRate">Sadzba DPH %</xsl:variable>

@@ -27,8 +27,8 @@
   <xsl:variable name="rule">0.4pt solid #808080</xsl:variable>
   <xsl:variable name="muted">#606060</xsl:variable>
   <!-- Breaks a word longer than this into pieces, so that it wraps instead of running into the
-       next column. -->
-  <xsl:variable name="longWord" select="12"/>
+       next column; narrow columns ask for shorter pieces. -->
+  <xsl:variable name="longWord" select="20"/>
   <xsl:variable name="zeroWidthSpace" select="'&#8203;'"/>
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
@@ -285,19 +285,37 @@
       <fo:block><xsl:value-of select="."/></fo:block>
     </xsl:for-each>
     <!-- The region (a US state, a province) belongs on the city line; it is written out, or as
-         its code (what the accounting link writes). -->
+         its code (what the accounting link writes). North American addresses put the postal
+         code last: "Dayton, OH 45402". -->
     <xsl:variable name="region" select="(cbc:CountrySubentity | cbc:CountrySubentityCode)[. != ''][1]"/>
-    <xsl:if test="cbc:PostalZone != '' or cbc:CityName != '' or $region">
-      <fo:block>
-        <xsl:value-of select="cbc:PostalZone"/>
-        <xsl:if test="cbc:PostalZone != '' and cbc:CityName != ''"><xsl:text> </xsl:text></xsl:if>
-        <xsl:value-of select="cbc:CityName"/>
-        <xsl:if test="$region">
-          <xsl:if test="cbc:PostalZone != '' or cbc:CityName != ''"><xsl:text>, </xsl:text></xsl:if>
+    <xsl:variable name="country"
+        select="translate(normalize-space((cac:Country/cbc:IdentificationCode | cac:Country/cbc:Name)[. != ''][1]), $lower, $upper)"/>
+    <xsl:variable name="northAmerican"
+        select="$country = 'US' or $country = 'USA' or $country = 'CA' or ($country = '' and $taxKind = 'sales')"/>
+    <xsl:choose>
+      <xsl:when test="$northAmerican and (cbc:CityName != '' or $region or cbc:PostalZone != '')">
+        <fo:block>
+          <xsl:value-of select="cbc:CityName"/>
+          <xsl:if test="cbc:CityName != '' and $region"><xsl:text>, </xsl:text></xsl:if>
           <xsl:value-of select="$region"/>
-        </xsl:if>
-      </fo:block>
-    </xsl:if>
+          <xsl:if test="cbc:PostalZone != ''">
+            <xsl:if test="cbc:CityName != '' or $region"><xsl:text> </xsl:text></xsl:if>
+            <xsl:value-of select="cbc:PostalZone"/>
+          </xsl:if>
+        </fo:block>
+      </xsl:when>
+      <xsl:when test="cbc:PostalZone != '' or cbc:CityName != '' or $region">
+        <fo:block>
+          <xsl:value-of select="cbc:PostalZone"/>
+          <xsl:if test="cbc:PostalZone != '' and cbc:CityName != ''"><xsl:text> </xsl:text></xsl:if>
+          <xsl:value-of select="cbc:CityName"/>
+          <xsl:if test="$region">
+            <xsl:if test="cbc:PostalZone != '' or cbc:CityName != ''"><xsl:text>, </xsl:text></xsl:if>
+            <xsl:value-of select="$region"/>
+          </xsl:if>
+        </fo:block>
+      </xsl:when>
+    </xsl:choose>
     <xsl:if test="cac:Country/cbc:Name != '' or cac:Country/cbc:IdentificationCode != ''">
       <fo:block>
         <xsl:value-of select="(cac:Country/cbc:Name | cac:Country/cbc:IdentificationCode)[. != ''][1]"/>
@@ -344,24 +362,37 @@
       <fo:table-column column-width="14mm"/>
       <fo:table-header font-weight="bold" background-color="#E8E8E8">
         <fo:table-row>
-          <xsl:call-template name="headCell"><xsl:with-param name="text" select="$l.lineNumber"/></xsl:call-template>
-          <xsl:call-template name="headCell"><xsl:with-param name="text" select="$l.item"/></xsl:call-template>
+          <xsl:call-template name="headCell">
+            <xsl:with-param name="text" select="$l.lineNumber"/>
+            <xsl:with-param name="piece" select="4"/>
+          </xsl:call-template>
+          <xsl:call-template name="headCell">
+            <xsl:with-param name="text" select="$l.item"/>
+            <xsl:with-param name="piece" select="14"/>
+          </xsl:call-template>
           <xsl:call-template name="headCell"><xsl:with-param name="text" select="$l.description"/></xsl:call-template>
           <xsl:call-template name="headCell">
             <xsl:with-param name="text" select="$l.quantity"/>
+            <xsl:with-param name="piece" select="9"/>
             <xsl:with-param name="align">end</xsl:with-param>
           </xsl:call-template>
-          <xsl:call-template name="headCell"><xsl:with-param name="text" select="$l.unit"/></xsl:call-template>
+          <xsl:call-template name="headCell">
+            <xsl:with-param name="text" select="$l.unit"/>
+            <xsl:with-param name="piece" select="7"/>
+          </xsl:call-template>
           <xsl:call-template name="headCell">
             <xsl:with-param name="text" select="$l.price"/>
+            <xsl:with-param name="piece" select="12"/>
             <xsl:with-param name="align">end</xsl:with-param>
           </xsl:call-template>
           <xsl:call-template name="headCell">
             <xsl:with-param name="text" select="$l.lineAmount"/>
+            <xsl:with-param name="piece" select="12"/>
             <xsl:with-param name="align">end</xsl:with-param>
           </xsl:call-template>
           <xsl:call-template name="headCell">
             <xsl:with-param name="text" select="$rateLabel"/>
+            <xsl:with-param name="piece" select="6"/>
             <xsl:with-param name="align">end</xsl:with-param>
           </xsl:call-template>
         </fo:table-row>
@@ -378,9 +409,13 @@
   <xsl:template name="headCell">
     <xsl:param name="text"/>
     <xsl:param name="align">start</xsl:param>
+    <xsl:param name="piece" select="$longWord"/>
     <fo:table-cell padding="1mm">
       <fo:block text-align="{$align}">
-        <xsl:call-template name="breakable"><xsl:with-param name="text" select="string($text)"/></xsl:call-template>
+        <xsl:call-template name="breakable">
+          <xsl:with-param name="text" select="string($text)"/>
+          <xsl:with-param name="piece" select="$piece"/>
+        </xsl:call-template>
       </fo:block>
     </fo:table-cell>
   </xsl:template>
@@ -400,6 +435,7 @@
       <fo:table-cell padding="1mm">
         <fo:block>
           <xsl:call-template name="breakable">
+            <xsl:with-param name="piece" select="12"/>
             <xsl:with-param name="text">
               <xsl:choose>
                 <xsl:when test="$itemName != ''"><xsl:value-of select="$itemName"/></xsl:when>
@@ -410,7 +446,10 @@
         </fo:block>
         <xsl:if test="$itemName != '' and $itemId != '' and $itemId != $itemName">
           <fo:block font-size="7pt" color="{$muted}">
-            <xsl:call-template name="breakable"><xsl:with-param name="text" select="$itemId"/></xsl:call-template>
+            <xsl:call-template name="breakable">
+              <xsl:with-param name="text" select="$itemId"/>
+              <xsl:with-param name="piece" select="12"/>
+            </xsl:call-template>
           </fo:block>
         </xsl:if>
       </fo:table-cell>
@@ -436,6 +475,7 @@
         <fo:block>
           <xsl:call-template name="breakable">
             <xsl:with-param name="text" select="string(cbc:InvoicedQuantity/@unitCode)"/>
+            <xsl:with-param name="piece" select="5"/>
           </xsl:call-template>
         </fo:block>
       </fo:table-cell>
@@ -558,7 +598,7 @@
                 <fo:block text-align="end"><xsl:call-template name="signedAmount"/></fo:block>
               </fo:table-cell>
               <fo:table-cell padding="1mm">
-                <fo:block><xsl:value-of select="(cbc:Amount/@currencyID | $currency)[1]"/></fo:block>
+                <fo:block><xsl:call-template name="currencyOf"><xsl:with-param name="amount" select="cbc:Amount"/></xsl:call-template></fo:block>
               </fo:table-cell>
             </fo:table-row>
           </xsl:for-each>
@@ -633,7 +673,7 @@
                 </fo:block>
               </fo:table-cell>
               <fo:table-cell padding="1mm">
-                <fo:block><xsl:value-of select="(cbc:TaxAmount/@currencyID | $currency)[1]"/></fo:block>
+                <fo:block><xsl:call-template name="currencyOf"><xsl:with-param name="amount" select="cbc:TaxAmount"/></xsl:call-template></fo:block>
               </fo:table-cell>
             </fo:table-row>
           </xsl:for-each>
@@ -671,8 +711,10 @@
           </xsl:with-param>
           <xsl:with-param name="value" select="$totals/cbc:TaxExclusiveAmount"/>
         </xsl:call-template>
-        <!-- Every tax total, also the one in the tax currency, with its own currency. -->
-        <xsl:for-each select="cac:TaxTotal">
+        <!-- Every tax total, also the one in the tax currency, with its own currency; a repeat
+             of an earlier one (same amount, same currency) is not printed twice. -->
+        <xsl:for-each select="cac:TaxTotal[not(preceding-sibling::cac:TaxTotal[cbc:TaxAmount = current()/cbc:TaxAmount
+            and string(cbc:TaxAmount/@currencyID) = string(current()/cbc:TaxAmount/@currencyID)])]">
           <xsl:call-template name="totalRow">
             <xsl:with-param name="label"><xsl:call-template name="taxAmountLabel"/></xsl:with-param>
             <xsl:with-param name="value" select="cbc:TaxAmount"/>
@@ -728,10 +770,21 @@
         </xsl:call-template>
         <xsl:call-template name="totalCell">
           <xsl:with-param name="strong" select="$strong"/>
-          <xsl:with-param name="content" select="string(($value/@currencyID | $currency)[1])"/>
+          <xsl:with-param name="content">
+            <xsl:call-template name="currencyOf"><xsl:with-param name="amount" select="$value"/></xsl:call-template>
+          </xsl:with-param>
         </xsl:call-template>
       </fo:table-row>
     </xsl:if>
+  </xsl:template>
+
+  <!-- An amount's own currency, else the document's. -->
+  <xsl:template name="currencyOf">
+    <xsl:param name="amount"/>
+    <xsl:choose>
+      <xsl:when test="string($amount/@currencyID) != ''"><xsl:value-of select="$amount/@currencyID"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$currency"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template name="totalCell">
