@@ -558,9 +558,16 @@
     <xsl:param name="category"/>
     <xsl:variable name="text">
       <xsl:value-of select="($category/cbc:ID | $category/cbc:Name)[. != ''][1]"/>
-      <xsl:variable name="scheme"
-          select="normalize-space(($category/cac:TaxScheme/cbc:TaxTypeCode | $category/cac:TaxScheme/cbc:Name
-              | $category/cac:TaxScheme/cbc:ID)[. != ''][1])"/>
+      <!-- The scheme's name first (Danish invoices name "Moms" beside the code 63), then the tax
+           type (all that the accounting link writes), then the scheme's code. -->
+      <xsl:variable name="taxScheme" select="$category/cac:TaxScheme"/>
+      <xsl:variable name="scheme">
+        <xsl:choose>
+          <xsl:when test="normalize-space($taxScheme/cbc:Name) != ''"><xsl:value-of select="normalize-space($taxScheme/cbc:Name)"/></xsl:when>
+          <xsl:when test="normalize-space($taxScheme/cbc:TaxTypeCode) != ''"><xsl:value-of select="normalize-space($taxScheme/cbc:TaxTypeCode)"/></xsl:when>
+          <xsl:otherwise><xsl:value-of select="normalize-space($taxScheme/cbc:ID)"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:variable>
       <xsl:if test="$scheme != ''">
         <xsl:if test="($category/cbc:ID | $category/cbc:Name)[. != '']"><xsl:text> · </xsl:text></xsl:if>
         <xsl:value-of select="$scheme"/>
