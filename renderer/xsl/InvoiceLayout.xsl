@@ -44,12 +44,12 @@
   <xsl:variable name="sellerCountry"
       select="translate(normalize-space((/inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
           | /inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
+  <xsl:variable name="allSchemeText">
+    <xsl:for-each select="$schemes">
+      <xsl:value-of select="translate(concat(' ', cbc:ID, ' ', cbc:Name, ' ', cbc:TaxTypeCode, ' '), $lower, $upper)"/>
+    </xsl:for-each>
+  </xsl:variable>
   <xsl:variable name="taxKind">
-    <xsl:variable name="allSchemeText">
-      <xsl:for-each select="$schemes">
-        <xsl:value-of select="translate(concat(' ', cbc:ID, ' ', cbc:Name, ' ', cbc:TaxTypeCode, ' '), $lower, $upper)"/>
-      </xsl:for-each>
-    </xsl:variable>
     <xsl:choose>
       <xsl:when test="contains($allSchemeText, ' VAT ') or contains($allSchemeText, ' MOMS ')
           or $schemes/cbc:ID = '63'">vat</xsl:when>
