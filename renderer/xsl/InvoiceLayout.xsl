@@ -37,8 +37,9 @@
       select="(/inv:Invoice/cbc:DocumentCurrencyCode | /inv:Invoice/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
 
   <!-- Which tax the invoice carries decides how the breakdown and the totals are labelled: VAT
-       (also Denmark's scheme code 63, "moms"), a US or Canadian sales tax, or a tax of another
-       kind under a neutral label. -->
+       (also Denmark's scheme code 63, "moms"), a US or Canadian sales tax (a seller there, or in
+       dollars without a country, as many accounting files leave it), or a tax of another kind
+       under a neutral label. -->
   <xsl:variable name="schemes"
       select="/inv:Invoice//cac:TaxScheme"/>
   <xsl:variable name="sellerCountry"
@@ -54,7 +55,8 @@
       <xsl:when test="contains($allSchemeText, ' VAT ') or contains($allSchemeText, ' MOMS ')
           or $schemes/cbc:ID = '63'">vat</xsl:when>
       <xsl:when test="contains($allSchemeText, 'SALES') or $sellerCountry = 'US' or $sellerCountry = 'USA'
-          or $sellerCountry = 'UNITED STATES' or $sellerCountry = 'CA'">sales</xsl:when>
+          or $sellerCountry = 'UNITED STATES' or $sellerCountry = 'CA'
+          or ($sellerCountry = '' and ($currency = 'USD' or $currency = 'CAD'))">sales</xsl:when>
       <xsl:otherwise>other</xsl:otherwise>
     </xsl:choose>
   </xsl:variable>

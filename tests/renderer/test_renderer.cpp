@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 #include <QXmlStreamReader>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -375,6 +376,11 @@ private slots:
                            QStringLiteral("Amount payable 804.9125 USD"),
                            QStringLiteral("Net 30")}
             << QStringList{QStringLiteral("VAT")};
+        QTest::newRow("sales tax of a seller without country")
+            << fixture("sales-tax-without-country.xml") << en
+            << QStringList{QStringLiteral("Columbus, OH 43215"),
+                           QStringLiteral("Sales tax Category Tax % Taxable amount Tax amount")}
+            << QStringList{QStringLiteral("VAT")};
         QTest::newRow("names in many scripts") << fixture("names-in-many-scripts.xml") << en
                                                << QStringList{QStringLiteral("東京精密機器株式会社"),
                                                               QStringLiteral("東京都千代田区"),
@@ -689,7 +695,7 @@ private:
         for (const char* fixture :
              {"unit-prices-with-many-decimals.xml", "buyer-with-registration-name-only.xml",
               "allowances-and-charges.xml", "payment-by-bank-transfer.xml", "us-sales-tax-invoice.xml",
-              "names-in-many-scripts.xml", "letter-no-font-has.xml"})
+              "sales-tax-without-country.xml", "names-in-many-scripts.xml", "letter-no-font-has.xml"})
             renders.emplace_back(QString::fromLatin1(fixture), QStringLiteral("EN"));
         return renders;
     }
