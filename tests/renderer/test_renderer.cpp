@@ -286,6 +286,26 @@ QStringList documentTotals(const QString& path)
     return totals;
 }
 
+// The invoice's number, the ID directly under the root.
+QString invoiceId(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth == 2 && xml.name() == QLatin1String("ID"))
+            return xml.readElementText().simplified();
+    }
+    return {};
+}
+
 bool glyphMissing(const Run& run)
 {
     return run.standardError.contains(QLatin1String("not available"));
@@ -576,7 +596,8 @@ private slots:
     }
 
     // Every invoice of the corpus, in the languages in turn: it renders without a missing
-    // letter, every total is printed in that language's form, and no two words share space.
+    // letter, its number and every total are printed (the totals in that language's form), and
+    // no two words share space.
     void corpusInvoiceReadsWhole_data()
     {
         QTest::addColumn<QString>("xml");
@@ -599,6 +620,8 @@ private slots:
         QVERIFY2(render.run.exitCode == 0, qPrintable(render.run.standardError));
         QVERIFY2(!glyphMissing(render.run), qPrintable(render.run.standardError));
         const QString text = pdfText(render.pdf);
+        const QString id = invoiceId(xml);
+        QVERIFY2(text.contains(id), qPrintable(id + QStringLiteral(" not in: ") + text));
         for (const QString& total : documentTotals(xml)) {
             const QString printed = printedAmount(total, language);
             QVERIFY2(text.contains(printed), qPrintable(printed + QStringLiteral(" (") + total +
