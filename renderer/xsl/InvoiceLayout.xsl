@@ -146,8 +146,8 @@
           </fo:table-cell>
           <fo:table-cell>
             <fo:table table-layout="fixed" width="100%">
-              <fo:table-column column-width="45%"/>
               <fo:table-column column-width="55%"/>
+              <fo:table-column column-width="45%"/>
               <fo:table-body>
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.invoiceNumber"/>

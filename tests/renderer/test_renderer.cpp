@@ -527,7 +527,7 @@ private slots:
              "Payment means: SEPA credit transfer (58)", "IBAN: IE29AIBK93115212345678", "BIC: AIBKIE2D",
              "Amount payable 1,489.01 EUR"});
         row("Spanish", "ES",
-            {"Número de factura INV-2041", "Fecha de 04/01/2027", "2,5 HUR 88,40 200,00 13,5",
+            {"Número de factura INV-2041", "Fecha de vencimiento 04/01/2027", "2,5 HUR 88,40 200,00 13,5",
              "Descuento: Loyalty discount", "Cargo: Freight", "Importe anticipado 100,00 EUR",
              "Redondeo 0,01 EUR", "Forma de pago: Transferencia SEPA (58)", "1.489,01 EUR"});
         row("Finnish", "FI",
@@ -536,7 +536,7 @@ private slots:
              "Maksettu ennakkoon 100,00 EUR", "Pyöristys 0,01 EUR", "Maksutapa: SEPA-tilisiirto (58)",
              "Viitenumero: INV-2041", "1 489,01 EUR"});
         row("French", "FR",
-            {"Date d'échéance 04/01/2027", "Référence de PO-7731", "2,5 HUR 88,40 200,00 13,5",
+            {"Date d'échéance 04/01/2027", "Référence de commande PO-7731", "2,5 HUR 88,40 200,00 13,5",
              "Remise: Loyalty discount", "Frais: Freight", "Montant déjà payé 100,00 EUR", "Arrondi 0,01 EUR",
              "Moyen de paiement: Virement SEPA (58)", "Net à payer 1 489,01 EUR"});
         row("Icelandic", "IS",
@@ -544,9 +544,10 @@ private slots:
              "Afsláttur: Loyalty discount", "Gjald: Freight", "Fyrirframgreitt 100,00 EUR",
              "Sléttun 0,01 EUR", "Greiðslumáti: SEPA-millifærsla (58)", "1.489,01 EUR"});
         row("Italian", "IT",
-            {"Quantità", "Unità", "Data di esigibilità 28/11/2026", "misura", "2,5 HUR 88,40 200,00 13,5",
-             "Sconto: Loyalty discount", "Maggiorazione: Freight", "Acconto versato 100,00 EUR",
-             "Arrotondamento 0,01 EUR", "Modalità di pagamento: Bonifico SEPA (58)", "1.489,01 EUR"});
+            {"Quantità", "Unità", "Data di esigibilità dell'IVA 28/11/2026", "misura",
+             "2,5 HUR 88,40 200,00 13,5", "Sconto: Loyalty discount", "Maggiorazione: Freight",
+             "Acconto versato 100,00 EUR", "Arrotondamento 0,01 EUR",
+             "Modalità di pagamento: Bonifico SEPA (58)", "1.489,01 EUR"});
         row("Dutch", "NL",
             {"Factuurnummer INV-2041", "Vervaldatum 04-01-2027", "2,5 HUR 88,40 200,00 13,5",
              "Korting: Loyalty discount", "Toeslag: Freight", "Reeds betaald 100,00 EUR",
