@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <memory>
 
 namespace Halvek::Invoicer {
 
@@ -196,10 +197,13 @@ QString generatePDF(const QString& xml)
 
     // pdftk names the attachment after the file it is given: a copy under the plain name.
     QString attachment = xml;
-    QTemporaryDir staging;
+    std::unique_ptr<QTemporaryDir> staging;
     const QString name = attachmentName(xml);
-    if (name != QFileInfo(xml).fileName() && staging.isValid() && QFile::copy(xml, staging.filePath(name)))
-        attachment = staging.filePath(name);
+    if (name != QFileInfo(xml).fileName()) {
+        staging = std::make_unique<QTemporaryDir>();
+        if (staging->isValid() && QFile::copy(xml, staging->filePath(name)))
+            attachment = staging->filePath(name);
+    }
     const QString delivered = PDFManager::attachFile(intermediate, attachment);
     QFile::remove(intermediate);
     return delivered;
