@@ -1,8 +1,8 @@
 #include "Updater.h"
 
-#include "FileVersion.h"
 #include "UpdateDlg.h"
 #include "UpdateSignature.h"
+#include "versionnote/FileVersion.h"
 
 #include <QDir>
 #include <QFileInfo>

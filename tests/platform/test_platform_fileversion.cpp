@@ -1,6 +1,6 @@
 // The file version read from the note our builds stamp into every program, and what counts as
 // having none.
-#include "FileVersion.h"
+#include "versionnote/FileVersion.h"
 
 #include <QCoreApplication>
 #include <QDir>
