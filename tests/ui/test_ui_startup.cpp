@@ -1,3 +1,4 @@
+#include "EnvironmentGuard.h"
 #include "TestHome.h"
 #include "UiTestSupport.h"
 #include "core/CorvanaSettings.h"
@@ -98,8 +99,7 @@ private slots:
         QFile blocker(data.filePath(QStringLiteral("Halvek Software")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QByteArray previous = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const EnvironmentGuard dataHome("XDG_DATA_HOME", QFile::encodeName(data.path()));
         QString shownText;
         onNextModal([&shownText](QWidget* modal) {
             QVERIFY(modal->objectName() == QLatin1String("ResultFormClass"));
@@ -108,7 +108,6 @@ private slots:
         });
         Halvek::Invoicer::ResultLog::instance().clear();
         const int code = runCorvana();
-        qputenv("XDG_DATA_HOME", previous);
         QCOMPARE(code, 1);
         // The accounting link's company copy is the first to need the folder, and says so.
         QVERIFY2(shownText.contains(QLatin1String("Error: ")), qPrintable(shownText));
