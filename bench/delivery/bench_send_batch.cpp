@@ -93,8 +93,6 @@ int main(int argc, char** argv)
     Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
 
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
     if (rounds <= 0 || !QFileInfo::exists(app + QStringLiteral("/ubl2un/ubl2pdf.jar"))) {

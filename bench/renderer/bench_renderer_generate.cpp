@@ -36,8 +36,6 @@ int main(int argc, char** argv)
     Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
 
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
     const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
     const QString shared = setting("CORVANA_SHARED_DIR", CORVANA_DEFAULT_SHARED_DIR);

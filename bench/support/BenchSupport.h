@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -30,11 +31,13 @@ inline bool runs(const QString& program, const QStringList& arguments)
            process.exitCode() == 0;
 }
 
-// Settings and temporary files of the run stay in the folder given, never the user's, and the
-// renderer's children start as the program starts them. The application directory is the
-// build's unless the environment names one.
+// Settings and temporary files of the run stay in the folder given, never the user's, under the
+// program's own names, and the renderer's children start as the program starts them. The
+// application directory is the build's unless the environment names one.
 inline void isolateRun(const QTemporaryDir& home, const char* defaultAppDir)
 {
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
         qputenv(variable, QFile::encodeName(home.path()));
     qunsetenv("JDK_JAVA_OPTIONS");
