@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+#include "singleinstance/SingleInstance.h"
 #include "ui/Corvana.h"
 #include "ui/ResultForm.h"
 #include "ui/Startup.h"
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-
-#include <singleinstance/SingleInstance.h>
 
 using namespace UiTest;
 
