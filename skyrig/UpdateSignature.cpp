@@ -1,38 +1,77 @@
 #include "UpdateSignature.h"
 
 #include <QFile>
+#include <QtEndian>
+
 #include <sodium.h>
 
 namespace {
+
+// Names what the signature is for: a signature made for anything else never verifies here.
+constexpr char context[] = "Skyrig release signature 1\n";
+constexpr qint64 readSliceBytes = 1024 * 1024;
 
 bool sodiumReady()
 {
     return sodium_init() >= 0;
 }
 
-// Installers can be large: the signature is computed over the mapped file, never a copy.
-class MappedFile
+void addBytes(crypto_sign_state& state, const char* data, qint64 size)
 {
-public:
-    explicit MappedFile(const QString& path) : m_file(path)
-    {
-        if (!m_file.open(QIODevice::ReadOnly))
-            return;
-        m_size = m_file.size();
-        m_data = m_size == 0 ? m_empty : m_file.map(0, m_size);
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(data),
+                       static_cast<unsigned long long>(size));
+}
+
+void addLength(crypto_sign_state& state, qint64 length)
+{
+    unsigned char bigEndian[8];
+    qToBigEndian(static_cast<quint64>(length), bigEndian);
+    crypto_sign_update(&state, bigEndian, sizeof bigEndian);
+}
+
+void addField(crypto_sign_state& state, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    addLength(state, bytes.size());
+    addBytes(state, bytes.constData(), bytes.size());
+}
+
+// Feeds the canonical form of the release into state; false with *error when the installer
+// cannot be read whole.
+bool addRelease(crypto_sign_state& state, const UpdateSignature::Release& release, QString* error)
+{
+    QFile installer(release.installerPath);
+    if (!installer.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read \"%1\": %2").arg(release.installerPath, installer.errorString());
+        return false;
     }
-
-    bool isValid() const { return m_data != nullptr; }
-    const unsigned char* data() const { return m_data; }
-    unsigned long long size() const { return static_cast<unsigned long long>(m_size); }
-    QString errorString() const { return m_file.errorString(); }
-
-private:
-    QFile m_file;
-    qint64 m_size = 0;
-    unsigned char m_empty[1] = {};
-    const unsigned char* m_data = nullptr;
-};
+    crypto_sign_init(&state);
+    addBytes(state, context, sizeof context - 1);
+    addField(state, release.version);
+    addField(state, release.params);
+    const qint64 size = installer.size();
+    addLength(state, size);
+    QByteArray slice(readSliceBytes, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = installer.read(slice.data(), slice.size());
+        if (n < 0) {
+            *error =
+                QStringLiteral("cannot read \"%1\": %2").arg(release.installerPath, installer.errorString());
+            return false;
+        }
+        if (n == 0)
+            break;
+        addBytes(state, slice.constData(), n);
+        total += n;
+    }
+    // A file that changed its size while it was read does not match the length signed above.
+    if (total != size) {
+        *error = QStringLiteral("\"%1\" changed while it was read").arg(release.installerPath);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -48,7 +87,7 @@ UpdateSignature::KeyPair UpdateSignature::generateKeyPair()
     return pair;
 }
 
-QString UpdateSignature::signFile(const QString& path, const QByteArray& secretKey, QString* error)
+QString UpdateSignature::sign(const Release& release, const QByteArray& secretKey, QString* error)
 {
     if (!sodiumReady()) {
         *error = QStringLiteral("the signature library cannot start");
@@ -58,29 +97,27 @@ QString UpdateSignature::signFile(const QString& path, const QByteArray& secretK
         *error = QStringLiteral("the secret key has the wrong size");
         return {};
     }
-    const MappedFile file(path);
-    if (!file.isValid()) {
-        *error = QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString());
+    crypto_sign_state state;
+    if (!addRelease(state, release, error))
         return {};
-    }
     QByteArray signature(crypto_sign_BYTES, Qt::Uninitialized);
-    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr, file.data(),
-                         file.size(), reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    crypto_sign_final_create(&state, reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
     return QString::fromLatin1(signature.toBase64());
 }
 
-bool UpdateSignature::verifyFile(const QString& path, const QString& publicKey, const QString& signature)
+bool UpdateSignature::verify(const Release& release, const QString& publicKey, const QString& signature)
 {
     const QByteArray key = decode(publicKey, crypto_sign_PUBLICKEYBYTES);
-    const QByteArray sig = decode(signature, crypto_sign_BYTES);
+    QByteArray sig = decode(signature, crypto_sign_BYTES);
     if (key.isEmpty() || sig.isEmpty() || !sodiumReady())
         return false;
-    const MappedFile file(path);
-    if (!file.isValid())
+    crypto_sign_state state;
+    QString error;
+    if (!addRelease(state, release, &error))
         return false;
-    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.constData()), file.data(),
-                                       file.size(),
-                                       reinterpret_cast<const unsigned char*>(key.constData())) == 0;
+    return crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
+                                    reinterpret_cast<const unsigned char*>(key.constData())) == 0;
 }
 
 QByteArray UpdateSignature::decode(const QString& text, qsizetype size)

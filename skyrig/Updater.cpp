@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
+
 #include <algorithm>
 #include <limits>
 
@@ -28,9 +29,16 @@ QString fillPlaceholder(const QString& text, const QString& value)
     return text.contains(placeholder) ? text.arg(value) : text;
 }
 
+// Addresses are taken as a user writes them: a blank in a folder name is encoded rather than the
+// address refused.
+QUrl addressUrl(const QString& address)
+{
+    return QUrl(address, QUrl::TolerantMode);
+}
+
 bool isUsableAddress(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url = addressUrl(address);
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.path().isEmpty();
@@ -85,10 +93,12 @@ bool Updater::checkForUpdate()
         showError(tr("Can't start application."));
     m_stage = StageWebConfig;
     // The data value comes from the command line: encoded, it cannot change the address's shape.
+    // That includes "/": where the address puts "%2" into its path, a "/" would add folders (or
+    // ".." climb out of them); in the query an encoded "/" reads the same to the server.
     const QString data = QString::fromLatin1(QUrl::toPercentEncoding(m_data));
     const QString address =
         fillPlaceholder(fillPlaceholder(m_webConfigAddress, fileVersion(m_appPath)), data);
-    if (download(address, m_webConfigPath))
+    if (download(address, m_webConfigPath, m_limits.webConfigBytes))
         return true;
     showError(tr("Can't update, web config file not set."));
     return false;
@@ -111,7 +121,7 @@ bool Updater::readSettings()
     return true;
 }
 
-bool Updater::download(const QString& address, const QString& localPath)
+bool Updater::download(const QString& address, const QString& localPath, qint64 maxBytes)
 {
     if (!isUsableAddress(address))
         return false;
@@ -123,10 +133,29 @@ bool Updater::download(const QString& address, const QString& localPath)
         return false;
     }
     m_writeFailed = false;
-    m_reply = m_network.get(QNetworkRequest(QUrl(address, QUrl::StrictMode)));
+    m_maxBytes = maxBytes;
+    m_receivedBytes = 0;
+    QNetworkRequest request(addressUrl(address));
+    // A server that takes the connection and then sends nothing would keep a silent run going
+    // for ever.
+    request.setTransferTimeout(m_limits.stallTimeoutMs);
+    m_reply = m_network.get(request);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Updater::checkStatedSize);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &Updater::updateDataReadProgress);
     connect(m_reply, &QNetworkReply::readyRead, this, &Updater::downloadReadyRead);
     return true;
+}
+
+// A download that says it is too large is ended before it fills the disk.
+void Updater::checkStatedSize()
+{
+    if (m_ended || !m_reply)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_maxBytes) {
+        m_writeFailed = true;
+        m_reply->abort();
+    }
 }
 
 void Updater::downloadReadyRead()
@@ -134,6 +163,13 @@ void Updater::downloadReadyRead()
     if (m_ended || !m_reply)
         return;
     const QByteArray bytes = m_reply->readAll();
+    m_receivedBytes += bytes.size();
+    // Nothing past the limit is written; abort() ends the download through getFileDone.
+    if (m_receivedBytes > m_maxBytes) {
+        m_writeFailed = true;
+        m_reply->abort();
+        return;
+    }
     if (m_downloadFile.write(bytes) != bytes.size())
         m_writeFailed = true;
 }
@@ -165,6 +201,8 @@ void Updater::getFileDone(QNetworkReply* reply)
     reply->deleteLater();
     m_downloadFile.close();
     if (reply->error() != QNetworkReply::NoError || m_writeFailed) {
+        // A part of a file is of no use, and may be most of a disk.
+        m_downloadFile.remove();
         showError(m_stage == StageWebConfig ? tr("Can't update, web config file error.")
                                             : tr("Can't update, udate not found."));
         end();
@@ -233,9 +271,9 @@ void Updater::startInstallerDownload()
     // The name is the last path segment; it holds no "/" (a decoded "%2F" splits it too), so the
     // download stays in our directory. An address ending in "/" leaves the directory itself,
     // which cannot be opened for writing.
-    const QString fileName = QUrl(m_installerAddress, QUrl::StrictMode).fileName();
+    const QString fileName = addressUrl(m_installerAddress).fileName();
     m_installerPath += fileName;
-    if (!download(m_installerAddress, m_installerPath)) {
+    if (!download(m_installerAddress, m_installerPath, m_limits.installerBytes)) {
         end();
         return;
     }
@@ -253,8 +291,9 @@ void Updater::finishInstaller()
         m_progress->deleteLater();
         m_progress = nullptr;
     }
-    // Downloaded code runs only when the publisher's signature covers exactly these bytes.
-    if (!UpdateSignature::verifyFile(m_installerPath, m_publicKey, m_signature)) {
+    // Downloaded code runs only when the publisher's signature covers exactly these bytes, as the
+    // version offered and with the argument it is given.
+    if (!UpdateSignature::verify({m_installerPath, m_version, m_installerParams}, m_publicKey, m_signature)) {
         QFile::remove(m_installerPath);
         showError(tr("Can't update, update signature not valid."));
         end();
@@ -333,6 +372,11 @@ int Updater::compareVersions(const QString& a, const QString& b)
 void Updater::setDialogHook(DialogHook hook)
 {
     m_dialogHook = std::move(hook);
+}
+
+void Updater::setLimits(const Limits& limits)
+{
+    m_limits = limits;
 }
 
 QString Updater::installerPath() const

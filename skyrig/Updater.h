@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <functional>
 
 class QDialog;
@@ -31,6 +32,17 @@ public:
     // Called with each dialog and message box once it is up, so that tests can answer it.
     using DialogHook = std::function<void(QDialog*)>;
 
+    // What a download may cost. A transfer that goes past its size or moves no byte for the stall
+    // time fails like any other failed download.
+    struct Limits
+    {
+        // A web configuration is a few keys and a description.
+        qint64 webConfigBytes = 1024 * 1024;
+        // Several times what an installer of the application needs.
+        qint64 installerBytes = 512 * 1024 * 1024;
+        int stallTimeoutMs = 30000;
+    };
+
     explicit Updater(QObject* parent = nullptr);
     ~Updater() override;
 
@@ -45,6 +57,8 @@ public:
     static int compareVersions(const QString& a, const QString& b);
 
     void setDialogHook(DialogHook hook);
+    // Tests make the limits small enough to reach quickly.
+    void setLimits(const Limits& limits);
     QString installerPath() const;
 
 signals:
@@ -65,7 +79,8 @@ private:
     };
 
     bool readSettings();
-    bool download(const QString& address, const QString& localPath);
+    bool download(const QString& address, const QString& localPath, qint64 maxBytes);
+    void checkStatedSize();
     WebConfig readWebConfig();
     bool askForUpdate();
     void startInstallerDownload();
@@ -100,6 +115,9 @@ private:
     bool m_startApp = false;
     QString m_data;
     bool m_writeFailed = false;
+    Limits m_limits;
+    qint64 m_maxBytes = 0;
+    qint64 m_receivedBytes = 0;
     bool m_ended = false;
     DialogHook m_dialogHook;
 };

@@ -1,11 +1,15 @@
 // skyrig-sign: the publisher's side of signed updates.
-//   skyrig-sign keygen SECRET-KEY-FILE        makes a key pair, prints the settings line
-//   skyrig-sign sign SECRET-KEY-FILE INSTALLER signs the installer, prints the web configuration line
+//   skyrig-sign keygen SECRET-KEY-FILE
+//       makes a key pair, prints the settings line
+//   skyrig-sign sign SECRET-KEY-FILE INSTALLER VERSION PARAMS
+//       signs the installer as that version started with that argument (empty for none), prints
+//       the web configuration line
 #include "UpdateSignature.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -24,7 +28,7 @@ QTextStream& err()
 int usage()
 {
     err() << "usage: skyrig-sign keygen SECRET-KEY-FILE\n"
-             "       skyrig-sign sign SECRET-KEY-FILE INSTALLER\n";
+             "       skyrig-sign sign SECRET-KEY-FILE INSTALLER VERSION PARAMS\n";
     return 2;
 }
 
@@ -58,7 +62,7 @@ int keygen(const QString& path)
     return 0;
 }
 
-int sign(const QString& keyPath, const QString& installer)
+int sign(const QString& keyPath, const UpdateSignature::Release& release)
 {
     QFile keyFile(keyPath);
     if (!keyFile.open(QIODevice::ReadOnly))
@@ -72,7 +76,7 @@ int sign(const QString& keyPath, const QString& installer)
     if (secretKey.isEmpty())
         return fail(QStringLiteral("\"%1\" holds no secret key").arg(keyPath));
     QString error;
-    const QString signature = UpdateSignature::signFile(installer, secretKey, &error);
+    const QString signature = UpdateSignature::sign(release, secretKey, &error);
     sodium_memzero(secretKey.data(), size_t(secretKey.size()));
     if (signature.isEmpty())
         return fail(error);
@@ -88,7 +92,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args.at(0) == QLatin1String("keygen"))
         return keygen(args.at(1));
-    if (args.size() == 3 && args.at(0) == QLatin1String("sign"))
-        return sign(args.at(1), args.at(2));
+    if (args.size() == 5 && args.at(0) == QLatin1String("sign"))
+        return sign(args.at(1), {args.at(2), args.at(3), args.at(4)});
     return usage();
 }

@@ -1,5 +1,6 @@
 #include "DnsResolver.h"
 
+#include <algorithm>
 #include <ares.h>
 #include <arpa/nameser.h>
 #include <cstring>
@@ -8,8 +9,8 @@
 namespace {
 
 // A dead name server costs at most about six seconds (two tries, the second with twice the wait).
-constexpr int QueryTimeoutMs = 2000;
-constexpr int QueryTries = 2;
+constexpr int queryTimeoutMs = 2000;
+constexpr int queryTries = 2;
 
 void mxAnswered(void* arg, int status, int /*timeouts*/, unsigned char* answer, int length)
 {
@@ -48,8 +49,8 @@ DnsResolver::DnsResolver()
     if (ares_library_init(ARES_LIB_INIT_ALL) != ARES_SUCCESS)
         return;
     ares_options options{};
-    options.timeout = QueryTimeoutMs;
-    options.tries = QueryTries;
+    options.timeout = queryTimeoutMs;
+    options.tries = queryTries;
     ares_channel channel = nullptr;
     if (ares_init_options(&channel, &options, ARES_OPT_TIMEOUTMS | ARES_OPT_TRIES) == ARES_SUCCESS)
         m_channel = channel;
@@ -60,6 +61,11 @@ DnsResolver::~DnsResolver()
     if (m_channel)
         ares_destroy(m_channel);
     ares_library_cleanup();
+}
+
+void DnsResolver::setDeadline(std::chrono::steady_clock::time_point deadline)
+{
+    m_deadline = deadline;
 }
 
 bool DnsResolver::setNameServer(const QByteArray& server)
@@ -110,9 +116,19 @@ void DnsResolver::waitForAnswers()
         }
         if (count == 0)
             return; // nothing in flight: every callback has run
+        const long long untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            m_deadline - std::chrono::steady_clock::now())
+                                            .count();
+        if (untilDeadline <= 0) {
+            // Runs every pending callback with ARES_ECANCELLED: the lookup yields nothing.
+            ares_cancel(m_channel);
+            return;
+        }
         timeval wait{};
         const timeval* limit = ares_timeout(m_channel, nullptr, &wait);
-        const int waitMs = limit ? static_cast<int>(limit->tv_sec * 1000 + limit->tv_usec / 1000) : -1;
+        const long long aresMs = limit ? limit->tv_sec * 1000LL + limit->tv_usec / 1000 : untilDeadline;
+        // Without a deadline the distance to it does not fit poll's int; a minute at a time does.
+        const int waitMs = static_cast<int>(std::min({aresMs, untilDeadline, 60000LL}));
         if (poll(fds, count, waitMs) <= 0) {
             ares_process_fd(m_channel, ARES_SOCKET_BAD, ARES_SOCKET_BAD);
             continue;

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QList>
+
+#include <chrono>
 #include <vector>
 
 struct ares_channeldata;
@@ -21,6 +23,8 @@ public:
     bool isValid() const { return m_channel != nullptr; }
     // Replaces the configured name servers, "127.0.0.1:5353" or "[::1]:5353".
     bool setNameServer(const QByteArray& server);
+    // Lookups still unanswered at this point are given up, as if they had failed.
+    void setDeadline(std::chrono::steady_clock::time_point deadline);
 
     // The exchange hosts of the domain's MX records in answer order; empty when the query fails.
     QList<QByteArray> findMailExchangers(const QByteArray& domain);
@@ -31,4 +35,5 @@ private:
     void waitForAnswers();
 
     ares_channeldata* m_channel = nullptr;
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
 };

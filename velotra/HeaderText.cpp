@@ -3,6 +3,7 @@
 #include "LocaleCharset.h"
 
 #include <QStringBuilder>
+
 #include <vector>
 
 namespace {

@@ -1,6 +1,7 @@
 #include "LocaleCharset.h"
 
 #include <QStringBuilder>
+
 #include <langinfo.h>
 
 QByteArray LocaleCharset::mimeName()

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+
 #include <cwchar>
 
-// The MIME charset name under which the program's 8-bit texts are labelled.
+// The MIME charset name under which the program's texts that are not UTF-8 are labelled.
 class LocaleCharset
 {
 public:

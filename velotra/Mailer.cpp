@@ -17,13 +17,16 @@ QByteArray ownHostName()
 
 } // namespace
 
-Mailer::Mailer(DnsResolver& resolver, quint16 smtpPort)
-    : m_resolver(resolver), m_port(smtpPort), m_connection(ReplyTimeoutMs)
-{}
+Mailer::Mailer(DnsResolver& resolver, quint16 smtpPort, Clock::time_point deadline)
+    : m_resolver(resolver), m_port(smtpPort), m_deadline(deadline), m_connection(replyTimeoutMs, deadline)
+{
+    m_resolver.setDeadline(deadline);
+}
 
 QByteArray Mailer::domainOf(const QByteArray& recipient)
 {
-    const qsizetype at = recipient.indexOf('@');
+    // The last at sign: a quoted local part may hold one itself, the domain never does.
+    const qsizetype at = recipient.lastIndexOf('@');
     return (at < 0 ? recipient : recipient.mid(at + 1)).left(100);
 }
 
@@ -32,25 +35,27 @@ QList<QByteArray> Mailer::findMailExchangers(const QByteArray& domain)
     return m_resolver.findMailExchangers(domain);
 }
 
-bool Mailer::connectToDomain(const QByteArray& domain, int connectTimeoutMs)
+bool Mailer::connectToDomain(const QByteArray& domain, int timeoutMs)
 {
     const QList<QByteArray> hosts = findMailExchangers(domain);
     for (const QByteArray& host : hosts) {
-        if (connectToHost(host, connectTimeoutMs))
+        if (Clock::now() >= m_deadline)
+            return false;
+        if (connectToHost(host, timeoutMs))
             return true;
     }
     return false;
 }
 
-bool Mailer::connectToHost(const QByteArray& host, int connectTimeoutMs)
+bool Mailer::connectToHost(const QByteArray& host, int timeoutMs)
 {
     const std::vector<SocketAddress> addresses = m_resolver.resolveHost(host, m_port);
-    return m_connection.connectToAny(addresses, connectTimeoutMs) && m_connection.greet(ownHostName());
+    return m_connection.connectToAny(addresses, timeoutMs) && m_connection.greet(ownHostName());
 }
 
-bool Mailer::deliver(const MimeMessage& message)
+Mailer::Outcome Mailer::deliver(const MimeMessage& message)
 {
-    const bool sent = m_connection.sendMail(message.senderAddress(), {message.recipient()}, message);
+    const Outcome outcome = m_connection.sendMail(message.senderAddress(), {message.recipient()}, message);
     m_connection.close();
-    return sent;
+    return outcome;
 }

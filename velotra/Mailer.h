@@ -7,29 +7,37 @@
 
 class MimeMessage;
 
-// Delivery of one message to the first exchanger of the recipient's domain that greets properly.
+// Delivery of one message to the first exchanger of the recipient's domain that greets properly,
+// all of it, name lookups included, before one deadline.
 class Mailer
 {
 public:
-    // Replies are awaited at most this long, well under the 30 seconds the main program waits.
-    static constexpr int ReplyTimeoutMs = 10000;
-    static constexpr int ConnectTimeoutMs = 10000;
+    // The main program waits 30 seconds for the whole run; the run ends before that, so that
+    // no message goes out after the program has counted it as failed.
+    static constexpr int deadlineMs = 25000;
+    // Each step waits at most this long, and never past the deadline.
+    static constexpr int replyTimeoutMs = 10000;
+    static constexpr int connectTimeoutMs = 10000;
 
-    Mailer(DnsResolver& resolver, quint16 smtpPort);
+    using Clock = SmtpConnection::Clock;
+    using Outcome = SmtpConnection::Outcome;
 
-    // What follows the first at sign, or the whole address without one; at most 100 characters.
+    Mailer(DnsResolver& resolver, quint16 smtpPort, Clock::time_point deadline);
+
+    // What follows the last at sign, or the whole address without one; at most 100 characters.
     static QByteArray domainOf(const QByteArray& recipient);
 
     QList<QByteArray> findMailExchangers(const QByteArray& domain);
     // True with an open, greeted connection to the first exchanger that took it.
-    bool connectToDomain(const QByteArray& domain, int connectTimeoutMs);
+    bool connectToDomain(const QByteArray& domain, int timeoutMs);
     // One transaction on the open connection; the connection is closed afterwards either way.
-    bool deliver(const MimeMessage& message);
+    Outcome deliver(const MimeMessage& message);
 
 private:
-    bool connectToHost(const QByteArray& host, int connectTimeoutMs);
+    bool connectToHost(const QByteArray& host, int timeoutMs);
 
     DnsResolver& m_resolver;
     quint16 m_port;
+    Clock::time_point m_deadline;
     SmtpConnection m_connection;
 };

@@ -6,19 +6,21 @@
 
 #include <QMimeDatabase>
 #include <QRandomGenerator>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr qsizetype MaxLineLength = 998;
-constexpr qsizetype Base64LineBytes = 57;
+constexpr qsizetype maxLineLength = 998;
+constexpr qsizetype base64LineBytes = 57;
 // Attachments are read and encoded in slices of whole base64 lines.
-constexpr qsizetype AttachmentSlice = Base64LineBytes * 2048;
+constexpr qsizetype attachmentSlice = base64LineBytes * 2048;
 
 QByteArray makeBoundary()
 {
@@ -38,7 +40,9 @@ QByteArray fileNameOf(const QByteArray& path)
 
 } // namespace
 
-MimeMessage::MimeMessage(const QByteArray& charset) : m_charset(charset), m_boundary(makeBoundary()) {}
+MimeMessage::MimeMessage(const QByteArray& localeCharset)
+    : m_localeCharset(localeCharset), m_boundary(makeBoundary())
+{}
 
 void MimeMessage::setSender(const QByteArray& displayName, const QByteArray& address)
 {
@@ -107,7 +111,7 @@ QByteArray MimeMessage::transparentText(const QByteArray& text, const QByteArray
             continue;
         }
         const int length = LocaleCharset::characterLength(data + i, size - i, charset, state);
-        if (lineLength + length > MaxLineLength) {
+        if (lineLength + length > maxLineLength) {
             out += "\r\n";
             lineLength = 0;
         }
@@ -125,16 +129,34 @@ QByteArray MimeMessage::transparentText(const QByteArray& text, const QByteArray
 
 QByteArray MimeMessage::contentTypeFor(const QByteArray& fileName)
 {
+    const qsizetype dot = fileName.lastIndexOf('.');
+    if (dot < 0 || dot + 1 == fileName.size())
+        return QByteArrayLiteral("application/octet-stream");
+    // The type belongs to the extension alone: matched against the whole name, the database also
+    // knows names such as "README" or "Makefile" and patterns such as "README*".
+    const QString byExtension = QStringLiteral("file.") + QString::fromUtf8(fileName.mid(dot + 1));
     const QMimeDatabase database;
-    return database.mimeTypeForFile(QString::fromUtf8(fileName), QMimeDatabase::MatchExtension)
-        .name()
-        .toLatin1();
+    return database.mimeTypeForFile(byExtension, QMimeDatabase::MatchExtension).name().toLatin1();
+}
+
+QByteArray MimeMessage::charsetOf(const QByteArray& text, const QByteArray& localeCharset)
+{
+    return QByteArrayView(text).isValidUtf8() ? QByteArrayLiteral("utf-8") : localeCharset;
+}
+
+bool MimeMessage::isAttachable(const QByteArray& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size <= maxAttachmentBytes;
 }
 
 QByteArray MimeMessage::textPartFields() const
 {
-    return "Content-Type: text/plain;\r\n\tcharset=" + HeaderText::quoted(m_charset) +
-           "\r\nContent-Transfer-Encoding: 8bit\r\n";
+    return "Content-Type: text/plain;\r\n\tcharset=" +
+           HeaderText::quoted(charsetOf(m_text, m_localeCharset)) + "\r\nContent-Transfer-Encoding: 8bit\r\n";
 }
 
 QByteArray MimeMessage::attachmentPartFields() const
@@ -142,17 +164,27 @@ QByteArray MimeMessage::attachmentPartFields() const
     const QByteArray name = HeaderText::withoutLineBreaks(fileNameOf(m_attachmentPath));
     const QByteArray quotedName = HeaderText::quoted(name);
     // Parameters are separated by semicolons, or readers keep only the first one.
-    return "Content-Type: " + contentTypeFor(name) + ";\r\n\tcharset=" + HeaderText::quoted(m_charset) +
+    return "Content-Type: " + contentTypeFor(name) + ";\r\n\tcharset=" + HeaderText::quoted(m_localeCharset) +
            ";\r\n\tname=" + quotedName + "\r\nContent-Transfer-Encoding: base64\r\n" +
            "Content-Disposition: attachment;\r\n\tfilename=" + quotedName + "\r\n";
 }
 
 bool MimeMessage::writeAttachment(MessageSink& sink) const
 {
-    const int fd = ::open(m_attachmentPath.constData(), O_RDONLY | O_CLOEXEC);
+    // Checked again on the open file, which may not be the one checked before connecting; opening
+    // without blocking keeps a pipe put there from holding the run.
+    const int fd = ::open(m_attachmentPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    QByteArray slice(AttachmentSlice, Qt::Uninitialized);
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    qint64 total = 0;
+    QByteArray slice(attachmentSlice, Qt::Uninitialized);
     QByteArray lines;
     bool ok = true;
     for (;;) {
@@ -167,6 +199,10 @@ bool MimeMessage::writeAttachment(MessageSink& sink) const
                 break;
             filled += n;
         }
+        total += filled;
+        // A file that grew past the limit since it was checked is not sent cut off.
+        if (total > maxAttachmentBytes)
+            ok = false;
         if (!ok || filled == 0)
             break;
         const QByteArray encoded = QByteArray::fromRawData(slice.constData(), filled).toBase64();
@@ -195,15 +231,18 @@ bool MimeMessage::writeTo(MessageSink& sink) const
     if (name.isEmpty())
         head += "From: <" + m_senderAddress + ">\r\n";
     else
-        head += "From: " + HeaderText::phrase(name, m_charset) + " <" + m_senderAddress + ">\r\n";
-    if (!m_subject.isEmpty())
-        head += "Subject: " + HeaderText::unstructured(HeaderText::withoutLineBreaks(m_subject), m_charset) +
-                "\r\n";
+        head += "From: " + HeaderText::phrase(name, charsetOf(name, m_localeCharset)) + " <" +
+                m_senderAddress + ">\r\n";
+    if (!m_subject.isEmpty()) {
+        const QByteArray subject = HeaderText::withoutLineBreaks(m_subject);
+        head += "Subject: " + HeaderText::unstructured(subject, charsetOf(subject, m_localeCharset)) + "\r\n";
+    }
     head += "To: <" + m_recipient + ">\r\n";
     head += "X-Priority: 3\r\n";
 
     const bool hasAttachment = !m_attachmentPath.isEmpty();
-    const QByteArray text = m_hasText ? transparentText(m_text, m_charset) : QByteArray();
+    const QByteArray text =
+        m_hasText ? transparentText(m_text, charsetOf(m_text, m_localeCharset)) : QByteArray();
 
     if (m_hasText && hasAttachment) {
         const QByteArray delimiter = "\r\n--" + m_boundary + "\r\n";

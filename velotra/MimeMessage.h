@@ -10,13 +10,19 @@ class MessageSink;
 class MimeMessage
 {
 public:
-    explicit MimeMessage(const QByteArray& charset);
+    // Common mail servers refuse messages over 10,240,000 bytes; an attachment this large still
+    // fits once it is base64 (78 bytes on the wire for 57), with room for the text.
+    static constexpr qint64 maxAttachmentBytes = 7 * 1024 * 1024;
+
+    // localeCharset labels the texts that are not UTF-8 and the attachment.
+    explicit MimeMessage(const QByteArray& localeCharset);
 
     void setSender(const QByteArray& displayName, const QByteArray& address);
     void setRecipient(const QByteArray& address);
     void setSubject(const QByteArray& subject);
     void setText(const QByteArray& text);
-    // The file is read only while the message is written.
+    // The file is read only while the message is written; it must then still be a regular file
+    // of at most maxAttachmentBytes.
     void setAttachment(const QByteArray& path);
     // The time the Date field shows; unset, it is the time the message is written.
     void setDate(const QDateTime& date);
@@ -33,15 +39,21 @@ public:
     // The text's bytes as the data stream carries them: line ends made CR LF, lines over 998
     // characters broken, a dot that starts a line doubled, the last line ended.
     static QByteArray transparentText(const QByteArray& text, const QByteArray& charset);
-    // The content type the shared MIME database gives the file name.
+    // The content type the shared MIME database gives the file name's extension; a name without
+    // one is application/octet-stream.
     static QByteArray contentTypeFor(const QByteArray& fileName);
+    // "utf-8" for bytes that are valid UTF-8, whatever the locale: Qt 6 programs, the main
+    // program among them, hand their texts over in UTF-8. Other bytes are the locale's.
+    static QByteArray charsetOf(const QByteArray& text, const QByteArray& localeCharset);
+    // A regular file of at most maxAttachmentBytes: a device or a pipe would stream without end.
+    static bool isAttachable(const QByteArray& path);
 
 private:
     QByteArray textPartFields() const;
     QByteArray attachmentPartFields() const;
     bool writeAttachment(MessageSink& sink) const;
 
-    QByteArray m_charset;
+    QByteArray m_localeCharset;
     QByteArray m_boundary;
     QByteArray m_displayName;
     QByteArray m_senderAddress;

@@ -2,8 +2,8 @@
 
 #include "MimeMessage.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,16 +11,47 @@
 namespace {
 
 // A reply longer than this is not an SMTP reply; reading stops rather than growing without end.
-constexpr qsizetype MaxReplySize = 64 * 1024;
+constexpr qsizetype maxReplySize = 64 * 1024;
 
-using Clock = std::chrono::steady_clock;
+using Clock = SmtpConnection::Clock;
 
-// Waits until the socket is ready for events or the deadline passes.
-bool waitFor(int socket, short events, Clock::time_point deadline)
+// The message data on its way to the connection in pieces of a useful size. The final dot goes
+// out with the last piece, so a short message and its end leave in one write: a peer that drops
+// the connection cannot have taken part of it and not the rest.
+class DataStream : public MessageSink
+{
+public:
+    explicit DataStream(SmtpConnection& connection) : m_connection(connection) {}
+
+    bool write(const char* data, qsizetype size) override
+    {
+        if (m_pending.size() + size > pieceBytes && !flush())
+            return false;
+        if (size > pieceBytes)
+            return m_connection.write(data, size);
+        m_pending.append(data, size);
+        return true;
+    }
+
+    bool flush()
+    {
+        const bool written = m_connection.write(m_pending.constData(), m_pending.size());
+        m_pending.clear();
+        return written;
+    }
+
+private:
+    static constexpr qsizetype pieceBytes = 64 * 1024;
+
+    SmtpConnection& m_connection;
+    QByteArray m_pending;
+};
+
+// Waits until the socket is ready for events or the limit passes.
+bool waitFor(int socket, short events, Clock::time_point limit)
 {
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
         if (left <= 0)
             return false;
         pollfd fd{socket, events, 0};
@@ -32,9 +63,11 @@ bool waitFor(int socket, short events, Clock::time_point deadline)
     }
 }
 
-int replyCode(const QByteArray& line)
+// One reply line without its line end: three digits, then a blank, a hyphen (more lines follow)
+// or nothing. Anything else, "2501" among them, is no reply line at all.
+int replyLineCode(const QByteArray& line, bool* more)
 {
-    if (line.size() < 3)
+    if (line.size() < 3 || (line.size() > 3 && line.at(3) != ' ' && line.at(3) != '-'))
         return -1;
     int code = 0;
     for (int i = 0; i < 3; ++i) {
@@ -43,29 +76,39 @@ int replyCode(const QByteArray& line)
             return -1;
         code = code * 10 + (c - '0');
     }
+    *more = line.size() > 3 && line.at(3) == '-';
     return code;
 }
 
 } // namespace
 
-SmtpConnection::SmtpConnection(int replyTimeoutMs) : m_replyTimeoutMs(replyTimeoutMs) {}
+SmtpConnection::SmtpConnection(int replyTimeoutMs, Clock::time_point deadline)
+    : m_replyTimeoutMs(replyTimeoutMs), m_deadline(deadline)
+{}
 
 SmtpConnection::~SmtpConnection()
 {
     close();
 }
 
+Clock::time_point SmtpConnection::stepLimit(int timeoutMs) const
+{
+    return std::min(Clock::now() + std::chrono::milliseconds(timeoutMs), m_deadline);
+}
+
 bool SmtpConnection::connectToAny(const std::vector<SocketAddress>& addresses, int connectTimeoutMs)
 {
     close();
     for (const SocketAddress& address : addresses) {
+        if (Clock::now() >= m_deadline)
+            return false;
         const int s = ::socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (s < 0)
             return false;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(connectTimeoutMs);
+        const auto limit = stepLimit(connectTimeoutMs);
         bool connected =
             ::connect(s, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0;
-        if (!connected && errno == EINPROGRESS && waitFor(s, POLLOUT, deadline)) {
+        if (!connected && errno == EINPROGRESS && waitFor(s, POLLOUT, limit)) {
             int error = 0;
             socklen_t length = sizeof error;
             connected = getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
@@ -82,32 +125,41 @@ bool SmtpConnection::connectToAny(const std::vector<SocketAddress>& addresses, i
 
 bool SmtpConnection::greet(const QByteArray& heloName)
 {
-    if (readReply() == 220 && command("HELO " + heloName + "\r\n") == 250)
+    if (readReply(stepLimit(m_replyTimeoutMs)) == 220 && command("HELO " + heloName + "\r\n") == 250)
         return true;
     close();
     return false;
 }
 
-bool SmtpConnection::sendMail(const QByteArray& sender, const QList<QByteArray>& recipients,
-                              const MimeMessage& message)
+SmtpConnection::Outcome SmtpConnection::sendMail(const QByteArray& sender,
+                                                 const QList<QByteArray>& recipients,
+                                                 const MimeMessage& message)
 {
     if (command("MAIL FROM:<" + sender + ">\r\n") != 250)
-        return false;
+        return Outcome::Refused;
     for (const QByteArray& recipient : recipients) {
         const int code = command("RCPT TO:<" + recipient + ">\r\n");
         if (code != 250 && code != 251) {
             reset();
-            return false;
+            return Outcome::Refused;
         }
     }
     if (command(QByteArrayLiteral("DATA\r\n")) != 354) {
         reset();
-        return false;
+        return Outcome::Refused;
     }
     // The composed message ends its last line itself, so the dot line alone closes the data.
-    if (!message.writeTo(*this))
-        return false;
-    return command(QByteArrayLiteral(".\r\n")) == 250;
+    static const QByteArray end = QByteArrayLiteral(".\r\n");
+    DataStream data(*this);
+    if (!message.writeTo(data) || !data.write(end.constData(), end.size()) || !data.flush())
+        return Outcome::Refused;
+    // Once the dot is out the server may be busy with the message for a long time (RFC 5321
+    // allows minutes); giving up early would report a delivered message as failed, so the reply
+    // is awaited for as long as the run may last.
+    const int code = readReply(m_deadline);
+    if (code == 250)
+        return Outcome::Sent;
+    return code < 0 ? Outcome::Unknown : Outcome::Refused;
 }
 
 void SmtpConnection::reset()
@@ -127,7 +179,7 @@ void SmtpConnection::close()
 
 int SmtpConnection::command(const QByteArray& line)
 {
-    return write(line.constData(), line.size()) ? readReply() : -1;
+    return write(line.constData(), line.size()) ? readReply(stepLimit(m_replyTimeoutMs)) : -1;
 }
 
 bool SmtpConnection::write(const char* data, qsizetype size)
@@ -145,38 +197,41 @@ bool SmtpConnection::write(const char* data, qsizetype size)
             continue;
         // A peer that takes nothing for a whole reply time has stalled.
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-            waitFor(m_socket, POLLOUT, Clock::now() + std::chrono::milliseconds(m_replyTimeoutMs)))
+            waitFor(m_socket, POLLOUT, stepLimit(m_replyTimeoutMs)))
             continue;
         return false;
     }
     return true;
 }
 
-int SmtpConnection::readReply()
+int SmtpConnection::readReply(Clock::time_point limit)
 {
     if (m_socket < 0)
         return -1;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_replyTimeoutMs);
     qsizetype lineStart = 0;
     int code = -1;
-    bool firstLine = true;
     for (;;) {
         // A multi-line reply ("250-...") is read to its last line ("250 ..."), so that its
-        // further lines are not taken for the replies to later commands.
+        // further lines are not taken for the replies to later commands. Every line carries the
+        // same code; a reply that changes it midway says two things at once and is not trusted.
         const qsizetype end = m_received.indexOf('\n', lineStart);
         if (end >= 0) {
-            const QByteArray line = m_received.mid(lineStart, end - lineStart);
-            if (firstLine)
-                code = replyCode(line);
-            firstLine = false;
+            QByteArray line = m_received.mid(lineStart, end - lineStart);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            bool more = false;
+            const int lineCode = replyLineCode(line, &more);
+            if (lineCode < 0 || (code >= 0 && lineCode != code))
+                break;
+            code = lineCode;
             lineStart = end + 1;
-            if (line.size() < 4 || line.at(3) != '-') {
+            if (!more) {
                 m_received.remove(0, lineStart);
                 return code;
             }
             continue;
         }
-        if (m_received.size() > MaxReplySize || !waitFor(m_socket, POLLIN, deadline))
+        if (m_received.size() > maxReplySize || !waitFor(m_socket, POLLIN, limit))
             break;
         char buffer[4096];
         const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);

@@ -5,16 +5,30 @@
 
 #include <QByteArray>
 #include <QList>
+
+#include <chrono>
 #include <vector>
 
 class MimeMessage;
 
 // One SMTP client connection (RFC 5321) without relay, authentication or encryption. Every
-// wait, for the connect, a reply or room to write, is bounded.
+// wait, for the connect, a reply or room to write, is bounded by its own limit and by the
+// deadline of the whole run.
 class SmtpConnection : public MessageSink
 {
 public:
-    explicit SmtpConnection(int replyTimeoutMs);
+    using Clock = std::chrono::steady_clock;
+
+    // How a transaction ended. Unknown: the message went out whole but its reply did not come,
+    // so the server may have taken it.
+    enum class Outcome
+    {
+        Sent,
+        Refused,
+        Unknown
+    };
+
+    SmtpConnection(int replyTimeoutMs, Clock::time_point deadline);
     ~SmtpConnection() override;
     SmtpConnection(const SmtpConnection&) = delete;
     SmtpConnection& operator=(const SmtpConnection&) = delete;
@@ -25,20 +39,24 @@ public:
     // Greeting 220, then "HELO heloName" answered by 250.
     bool greet(const QByteArray& heloName);
     // MAIL, RCPT for each recipient, DATA, the message and the final dot.
-    bool sendMail(const QByteArray& sender, const QList<QByteArray>& recipients, const MimeMessage& message);
+    Outcome sendMail(const QByteArray& sender, const QList<QByteArray>& recipients,
+                     const MimeMessage& message);
     // Shuts the connection down and closes it; no QUIT is sent.
     void close();
     bool isOpen() const { return m_socket >= 0; }
 
-    // The reply code, or -1 when no complete reply came in time or it does not start with a code.
-    int readReply();
+    // The reply code, or -1 when no complete, well-formed reply came before the limit.
+    int readReply(Clock::time_point limit);
     bool write(const char* data, qsizetype size) override;
 
 private:
+    // The end of one step's wait: its own limit, or the run's deadline when that comes first.
+    Clock::time_point stepLimit(int timeoutMs) const;
     int command(const QByteArray& line);
     void reset();
 
     int m_socket = -1;
     int m_replyTimeoutMs;
+    Clock::time_point m_deadline;
     QByteArray m_received;
 };

@@ -3,33 +3,27 @@
 
 #include "DnsResolver.h"
 #include "LocaleCharset.h"
+#include "Mailbox.h"
 #include "Mailer.h"
 #include "MimeMessage.h"
 
 #include <QFile>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr quint16 SmtpPort = 25;
+constexpr quint16 smtpPort = 25;
 
 int fail(std::FILE* stream, const char* text)
 {
     std::fputs(text, stream);
     return 1;
-}
-
-bool holdsLineBreak(const char* text)
-{
-    // A CR or LF would end the SMTP command early and start one of the sender's choosing; a NUL
-    // cannot reach the program inside an argument.
-    return std::strpbrk(text, "\r\n") != nullptr;
 }
 
 bool readFile(const char* path, QByteArray& content)
@@ -46,16 +40,9 @@ bool readFile(const char* path, QByteArray& content)
     return file.error() == QFileDevice::NoError;
 }
 
-bool isFile(const char* path)
-{
-    struct stat info
-    {
-    };
-    return ::stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-// Tests point the resolver at their own name server and the connection at their own port.
-bool configureFromEnvironment(DnsResolver& resolver, quint16& port)
+// Tests point the resolver at their own name server and the connection at their own port, and
+// shorten the run's deadline.
+bool configureFromEnvironment(DnsResolver& resolver, quint16& port, int& deadlineMs)
 {
     const QByteArray nameServer = qgetenv("VELOTRA_NAME_SERVER");
     if (!nameServer.isEmpty() && !resolver.setNameServer(nameServer)) {
@@ -71,6 +58,15 @@ bool configureFromEnvironment(DnsResolver& resolver, quint16& port)
             return false;
         }
     }
+    const QByteArray deadlineText = qgetenv("VELOTRA_DEADLINE_MS");
+    if (!deadlineText.isEmpty()) {
+        bool ok = false;
+        deadlineMs = deadlineText.toInt(&ok);
+        if (!ok || deadlineMs <= 0) {
+            std::fputs("Invalid VELOTRA_DEADLINE_MS.\n", stderr);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -83,7 +79,7 @@ int main(int argc, char* argv[])
                     "\nVelotra from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile "
                     "attache_file\n");
 
-    // The texts arrive in the locale's encoding, and the message is labelled with it.
+    // Texts that are not UTF-8 are taken to be in the locale's encoding.
     std::setlocale(LC_CTYPE, "");
 
     MimeMessage message(LocaleCharset::mimeName());
@@ -99,23 +95,34 @@ int main(int argc, char* argv[])
         message.setText(text);
     }
     if (argc == 8) {
-        if (!isFile(argv[7]))
+        if (!MimeMessage::isAttachable(argv[7]))
             return fail(stderr, "Error opening attachment file.\n");
         message.setAttachment(argv[7]);
     }
 
-    if (holdsLineBreak(argv[2]) || holdsLineBreak(argv[3]))
+    // The addresses go into SMTP commands and address fields as they are: anything but one
+    // mailbox each would add to them what the user never wrote.
+    if (!Mailbox::isValid(argv[2]) || !Mailbox::isValid(argv[3]))
         return fail(stdout, "\nError: Mail could not be sent.\n");
 
     DnsResolver resolver;
-    quint16 port = SmtpPort;
-    if (!configureFromEnvironment(resolver, port))
+    quint16 port = smtpPort;
+    int deadlineMs = Mailer::deadlineMs;
+    if (!configureFromEnvironment(resolver, port, deadlineMs))
         return 1;
-    Mailer mailer(resolver, port);
-    if (!mailer.connectToDomain(Mailer::domainOf(argv[3]), Mailer::ConnectTimeoutMs))
+    Mailer mailer(resolver, port, Mailer::Clock::now() + std::chrono::milliseconds(deadlineMs));
+    if (!mailer.connectToDomain(Mailer::domainOf(argv[3]), Mailer::connectTimeoutMs))
         return fail(stdout, "Can't connect to domain.\n");
-    if (!mailer.deliver(message))
+    switch (mailer.deliver(message)) {
+    case Mailer::Outcome::Sent:
+        std::fputs("\nMail sent successfully.\n", stdout);
+        return 0;
+    case Mailer::Outcome::Refused:
         return fail(stdout, "\nError: Mail could not be sent.\n");
-    std::fputs("\nMail sent successfully.\n", stdout);
-    return 0;
+    case Mailer::Outcome::Unknown:
+        break;
+    }
+    // Sending it again could give the customer the mail twice: the user has to find out first.
+    return fail(stdout, "\nError: The mail server did not confirm the mail in time; it may have been "
+                        "delivered.\n");
 }

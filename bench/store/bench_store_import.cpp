@@ -1,6 +1,8 @@
 // Importing 1,000 UBL files into a store that already holds 10,000 documents, against a bare
 // Xerces parse of the same files plus one parse of the store file, in the same run; and the heap
-// in use as the import goes on, against what the new records themselves take.
+// in use as the import goes on, against what the new records themselves take. Each round runs
+// the baseline and then the import on a fresh store; the figures printed last are the medians
+// over the rounds, the ratios the medians of the rounds' ratios.
 //
 // bench_store_import [CORPUS_DIR [FILES [STORED [RUNS]]]]: the invoices are the corpus files
 // that import (by default those of the shared UBL corpus), each copied with a fresh ID and UUID
@@ -21,8 +23,10 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <vector>
 
 using namespace Halvek::Invoicer;
 
@@ -31,6 +35,13 @@ namespace {
 double seconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double heapMB()
@@ -145,7 +156,7 @@ int main(int argc, char** argv)
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : shared + QStringLiteral("/corpus/ubl");
     const int count = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
     const int stored = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 10000;
-    const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 3;
+    const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
@@ -160,7 +171,7 @@ int main(int argc, char** argv)
     }
     const QString storePath = XMLDBManager::dataDirectory() + QStringLiteral("/bench");
 
-    double bestOurs = 0, bestWithCommit = 0, bestBase = 0;
+    std::vector<double> imports, withCommits, bases, ratios, ratiosWithCommit;
     for (int run = 0; run < runs; ++run) {
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         fillStore(stored);
@@ -199,6 +210,12 @@ int main(int argc, char** argv)
         if (!engine.commit())
             return 1;
         const double withCommit = seconds(timer);
+        // The same commit again has no copies left to flush: what the store file itself costs.
+        QElapsedTimer again;
+        again.start();
+        if (!engine.commit())
+            return 1;
+        const double storeWrite = seconds(again);
         const double heapEnd = heapMB();
         if (imported != count) {
             std::fprintf(stderr, "only %d of %d files imported\n", imported, count);
@@ -227,25 +244,26 @@ int main(int argc, char** argv)
         std::printf("run %d: import %.3f s (with commit %.3f s), bare Xerces parse %.3f s, ratio %.2f (with "
                     "commit %.2f)\n",
                     run + 1, ours, withCommit, base, ours / base, withCommit / base);
-        std::printf("       of the import: opening the store %.3f s; reading the files into Documents alone "
-                    "takes %.3f s\n",
-                    opened, readOnly);
+        std::printf(
+            "       of the import: opening the store %.3f s; reading the files into Documents alone "
+            "takes %.3f s; of the commit, writing the store file (a commit again) %.3f s, the rest is "
+            "flushing the copied files to disk\n",
+            opened, readOnly, storeWrite);
         std::printf("       heap after open %.1f MB; after each quarter of the files:", heapOpen);
         for (double heap : heapAt)
             std::printf(" %.1f", heap);
         std::printf(" MB; growth %.2f MB for %d files, %d bare records take %.2f MB\n", heapEnd - heapOpen,
                     count, count, recordsOnly);
-        if (run == 0 || ours < bestOurs)
-            bestOurs = ours;
-        if (run == 0 || withCommit < bestWithCommit)
-            bestWithCommit = withCommit;
-        if (run == 0 || base < bestBase)
-            bestBase = base;
+        imports.push_back(ours);
+        withCommits.push_back(withCommit);
+        bases.push_back(base);
+        ratios.push_back(ours / base);
+        ratiosWithCommit.push_back(withCommit / base);
     }
     std::printf(
-        "%d files into a store of %d: best import %.3f s, with commit %.3f s, best bare parse %.3f s: "
-        "ratio %.2f, with commit %.2f (target <= 2); peak RSS %.1f MB\n",
-        count, stored, bestOurs, bestWithCommit, bestBase, bestOurs / bestBase, bestWithCommit / bestBase,
-        peakRssMB());
+        "%d files into a store of %d, medians of %d rounds: import %.3f s, with commit %.3f s, bare parse "
+        "%.3f s: ratio %.2f, with commit %.2f (target <= 1.5); peak RSS %.1f MB\n",
+        count, stored, runs, median(imports), median(withCommits), median(bases), median(ratios),
+        median(ratiosWithCommit), peakRssMB());
     return 0;
 }

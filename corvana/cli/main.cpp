@@ -27,8 +27,8 @@ const char* const helpText =
     "Usage: corvana-cli COMMAND [ARGUMENT...]\n"
     "\n"
     "Works on the document store of the company that the accounting connection has open, in the\n"
-    "same data location and with the same settings as the Corvana program. Run it while the program\n"
-    "is closed: the program writes its store again when it ends.\n"
+    "same data location and with the same settings as the Corvana program. While the program has\n"
+    "the store open, commands that change it are refused; list only reads and always works.\n"
     "\n"
     "Commands:\n"
     "  import FILE...    Import UBL invoice files, or PDF files carrying one, into the Inbox in one\n"
@@ -74,23 +74,6 @@ QTextStream& err()
     return stream;
 }
 
-// Result log texts are rich text; the console wants what a reader would see.
-QString plainText(QString text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    text.replace(lineBreak, QStringLiteral("\n"));
-    text.remove(tag);
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&#39;"), QLatin1String("'"));
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
-}
-
 // Prints the result log; true when it holds an error.
 bool printLog(QTextStream& stream = out())
 {
@@ -100,7 +83,8 @@ bool printLog(QTextStream& stream = out())
                            : entry.kind == KindWarning ? "warning"
                                                        : "message";
         failed = failed || entry.kind == KindError;
-        stream << kind << '\t' << plainText(entry.text) << '\n';
+        // Result log texts are rich text; the console wants what a reader would see.
+        stream << kind << '\t' << ResultLog::plainText(entry.text) << '\n';
     }
     stream.flush();
     return failed;

@@ -1,6 +1,34 @@
 #include "core/ResultLog.h"
 
+#include <QRegularExpression>
+
 namespace Halvek::Invoicer {
+
+QString ResultLog::richText(const QString& plain)
+{
+    QString text = plain.toHtmlEscaped();
+    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    text.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+    return text;
+}
+
+QString ResultLog::plainText(QString rich)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    rich.replace(lineBreak, QStringLiteral("\n"));
+    rich.remove(tag);
+    rich.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    rich.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    rich.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    rich.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    rich.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    // Last, so that an escaped entity ("&amp;lt;") stays the text it was.
+    rich.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return rich;
+}
 
 ResultLog& ResultLog::instance()
 {

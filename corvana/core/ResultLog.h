@@ -25,6 +25,13 @@ class ResultLog
 public:
     static ResultLog& instance();
 
+    // Plain text from outside (file names, reasons, tool output) as the log's rich text: markup
+    // characters escaped, line breaks as "<br>".
+    static QString richText(const QString& plain);
+    // What a reader sees of the log's rich text: line breaks as newlines, tags dropped, the
+    // entities the log uses decoded.
+    static QString plainText(QString rich);
+
     void addMessage(const QString& text);
     void addWarning(const QString& text);
     void addError(const QString& text);

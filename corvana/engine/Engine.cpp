@@ -74,7 +74,7 @@ bool Engine::init()
         m_connection->endSession();
         // A store that is in use by another process or cannot be read is no reason to lose it.
         if (!opened)
-            ResultLog::instance().addError(error.toHtmlEscaped());
+            ResultLog::instance().addError(ResultLog::richText(error));
         return opened;
     } catch (const std::exception& error) {
         ResultLog::instance().addError(QString::fromLocal8Bit(error.what()).toHtmlEscaped());
@@ -122,7 +122,8 @@ Document* Engine::importFile(const QString& path)
     document->setIsReceived(true);
     QString error;
     if (!m_store->addDocument(document, error)) {
-        ResultLog::instance().addError(tr("Cannot import file %1. %2").arg(shown, error.toHtmlEscaped()));
+        ResultLog::instance().addError(
+            tr("Cannot import file %1. %2").arg(shown, ResultLog::richText(error)));
         delete document;
         return nullptr;
     }

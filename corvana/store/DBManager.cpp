@@ -9,7 +9,7 @@ namespace {
 bool reported(bool done, const QString& error)
 {
     if (!done)
-        ResultLog::instance().addError(error.toHtmlEscaped());
+        ResultLog::instance().addError(ResultLog::richText(error));
     return done;
 }
 

@@ -14,6 +14,7 @@
 #include <xercesc/util/XMLException.hpp>
 
 #include <DBSchema.hxx>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -229,13 +230,12 @@ private:
     QString m_error;
 };
 
-bool identify(int fd, std::uint64_t& device, std::uint64_t& inode, std::int64_t& size, std::int64_t& modified)
+// The size and the time of the last change of an open file.
+bool identify(int fd, std::int64_t& size, std::int64_t& modified)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0)
         return false;
-    device = info.st_dev;
-    inode = info.st_ino;
     size = info.st_size;
     modified = std::int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return true;
@@ -303,11 +303,9 @@ void StoreFile::forget()
 
 bool StoreFile::sourceUnchanged() const
 {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
     std::int64_t size = -1;
     std::int64_t modified = 0;
-    return m_source >= 0 && identify(m_source, device, inode, size, modified) && size == m_sourceSize &&
+    return m_source >= 0 && identify(m_source, size, modified) && size == m_sourceSize &&
            modified == m_sourceModified;
 }
 
@@ -324,9 +322,7 @@ std::unique_ptr<DB> StoreFile::read(const QString& path, QString* error)
     std::vector<StoreReader::Span> found;
     switch (StoreReader::read(fd, db, found, error)) {
     case StoreReader::Outcome::Read: {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        if (!identify(fd, device, inode, m_sourceSize, m_sourceModified)) {
+        if (!identify(fd, m_sourceSize, m_sourceModified)) {
             ::close(fd);
             return db;
         }

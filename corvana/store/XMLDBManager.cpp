@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <DBSchema.hxx>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -266,13 +267,10 @@ void XMLDBManager::removeLeftovers()
 {
     // Under the store's lock no other process saves this store; copies into the shared folders
     // are told apart by the lock their writer holds.
-    try {
-        removeAbandonedSaves(databasePath());
-        removeAbandonedCopies(dataDirectory());
-        removeAbandonedCopies(filesDirectory());
-    } catch (const std::exception&) {
-        // Nothing to clear where no folder can be made.
-    }
+    const QString directory = dataDirectory();
+    removeAbandonedSaves(databasePath());
+    removeAbandonedCopies(directory);
+    removeAbandonedCopies(directory + QLatin1Char('/') + filesFolder);
 }
 
 void XMLDBManager::release()
@@ -508,20 +506,8 @@ bool XMLDBManager::adoptFiles(Document* document, QString& error)
     // Checked before anything is copied, and the paths again once they are final.
     if (const QString element = uncarriedText(document, QString(), QString()); !element.isEmpty())
         return refuseText(element);
-    QString directory;
-    QString files;
-    try {
-        directory = dataDirectory();
-        files = filesDirectory();
-    } catch (const std::exception& failure) {
-        error = QString::fromLocal8Bit(failure.what());
-        return false;
-    }
-    const QString stem = copyStem(document->uuid());
-    const auto destination = [&](int n, const QString& suffix) {
-        return n == 1 ? QStringLiteral("%1/%2%3").arg(files, stem, suffix)
-                      : QStringLiteral("%1/%2-%3%4").arg(files, stem).arg(n).arg(suffix);
-    };
+    // Compared only; the folders are made when a file is to be copied into them.
+    const QString directory = Utils::dataLocation() + QStringLiteral("/db");
     struct Adoption
     {
         QString path;
@@ -531,6 +517,20 @@ bool XMLDBManager::adoptFiles(Document* document, QString& error)
                             {document->heldUBLFile(), QStringLiteral(".xml")}};
     const auto needsCopy = [&](const Adoption& adoption) {
         return !adoption.path.isEmpty() && !isStoreCopy(adoption.path, directory);
+    };
+    QString files;
+    if (std::any_of(std::begin(adoptions), std::end(adoptions), needsCopy)) {
+        try {
+            files = filesDirectory();
+        } catch (const std::exception& failure) {
+            error = QString::fromLocal8Bit(failure.what());
+            return false;
+        }
+    }
+    const QString stem = copyStem(document->uuid());
+    const auto destination = [&](int n, const QString& suffix) {
+        return n == 1 ? QStringLiteral("%1/%2%3").arg(files, stem, suffix)
+                      : QStringLiteral("%1/%2-%3%4").arg(files, stem).arg(n).arg(suffix);
     };
     // The first number free for both files, so a document's two copies share their stem.
     int first = 1;

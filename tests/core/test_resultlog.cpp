@@ -28,6 +28,40 @@ private slots:
         QVERIFY(log.entries().isEmpty());
         QCOMPARE(entries.size(), 3); // what a caller copied stays as it was
     }
+
+    void richTextAndBack_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("rich");
+        QTest::newRow("markup characters")
+            << "<b>Smith & Sons</b> \"quoted\" 'single'"
+            << "&lt;b&gt;Smith &amp; Sons&lt;/b&gt; &quot;quoted&quot; 'single'";
+        QTest::newRow("an entity as text") << "&lt; is less"
+                                           << "&amp;lt; is less";
+        QTest::newRow("line breaks of every kind") << "a\nb"
+                                                   << "a<br>b";
+        QTest::newRow("plain") << "/home/clerk/invoice 7.xml"
+                               << "/home/clerk/invoice 7.xml";
+    }
+
+    void richTextAndBack()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, rich);
+        QCOMPARE(ResultLog::richText(plain), rich);
+        QCOMPARE(ResultLog::plainText(rich), plain);
+    }
+
+    void richTextBreaksEveryLine()
+    {
+        QCOMPARE(ResultLog::richText(QStringLiteral("a\r\nb\rc\nd")), QStringLiteral("a<br>b<br>c<br>d"));
+    }
+
+    void plainTextDropsTheLogsMarkup()
+    {
+        QCOMPARE(ResultLog::plainText(QStringLiteral("<b>Done</b><br/>next<BR >last&nbsp;one&#39;s")),
+                 QStringLiteral("Done\nnext\nlast one's"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestResultLog)

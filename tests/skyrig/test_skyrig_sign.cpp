@@ -61,29 +61,42 @@ void TestSkyrigSign::signedInstallerVerifies()
 
     const QString installer = dir.filePath(QStringLiteral("setup"));
     writeFile(installer, QByteArray(100000, 'x'));
-    const Result signed_ = signTool({QStringLiteral("sign"), key, installer});
+    const UpdateSignature::Release release{installer, QStringLiteral("2.1.0.12"), QStringLiteral("/quiet")};
+    const Result signed_ =
+        signTool({QStringLiteral("sign"), key, installer, release.version, release.params});
     QCOMPARE(signed_.exitCode, 0);
     QVERIFY(signed_.out.startsWith(QLatin1String("signature=")));
     const QString signature = signed_.out.mid(10);
-    QVERIFY(UpdateSignature::verifyFile(installer, publicKey, signature));
+    QVERIFY(UpdateSignature::verify(release, publicKey, signature));
 
     // One byte changed, one byte more, or another publisher's key: no longer verified.
     QByteArray changed(100000, 'x');
     changed[50000] = 'y';
     writeFile(installer, changed);
-    QVERIFY(!UpdateSignature::verifyFile(installer, publicKey, signature));
+    QVERIFY(!UpdateSignature::verify(release, publicKey, signature));
     writeFile(installer, QByteArray(100001, 'x'));
-    QVERIFY(!UpdateSignature::verifyFile(installer, publicKey, signature));
+    QVERIFY(!UpdateSignature::verify(release, publicKey, signature));
     writeFile(installer, QByteArray(100000, 'x'));
-    QVERIFY(UpdateSignature::verifyFile(installer, publicKey, signature));
+    QVERIFY(UpdateSignature::verify(release, publicKey, signature));
     const Result other = signTool({QStringLiteral("keygen"), dir.filePath(QStringLiteral("other.key"))});
-    QVERIFY(!UpdateSignature::verifyFile(installer, other.out.mid(11), signature));
+    QVERIFY(!UpdateSignature::verify(release, other.out.mid(11), signature));
 
-    // An empty installer can be signed too.
+    // The version and the parameters are signed with the bytes; a character moved from one
+    // field to the other is a change too.
+    QVERIFY(!UpdateSignature::verify({installer, QStringLiteral("2.1.0.13"), release.params}, publicKey,
+                                     signature));
+    QVERIFY(!UpdateSignature::verify({installer, release.version, QStringLiteral("/quieT")}, publicKey,
+                                     signature));
+    QVERIFY(!UpdateSignature::verify({installer, QStringLiteral("2.1.0.12/"), QStringLiteral("quiet")},
+                                     publicKey, signature));
+    QVERIFY(!UpdateSignature::verify({installer, release.version, QString()}, publicKey, signature));
+
+    // An empty installer and empty parameters can be signed too.
     writeFile(installer, QByteArray());
-    const Result empty = signTool({QStringLiteral("sign"), key, installer});
+    const Result empty = signTool({QStringLiteral("sign"), key, installer, QStringLiteral("3.0"), QString()});
     QCOMPARE(empty.exitCode, 0);
-    QVERIFY(UpdateSignature::verifyFile(installer, publicKey, empty.out.mid(10)));
+    QVERIFY(
+        UpdateSignature::verify({installer, QStringLiteral("3.0"), QString()}, publicKey, empty.out.mid(10)));
 }
 
 void TestSkyrigSign::secretKeyStaysPrivate()
@@ -111,7 +124,8 @@ void TestSkyrigSign::secretKeyStaysPrivate()
     QVERIFY(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     const QString installer = dir.filePath(QStringLiteral("setup"));
     writeFile(installer, "#!/bin/sh\n");
-    const Result refused = signTool({QStringLiteral("sign"), key, installer});
+    const Result refused =
+        signTool({QStringLiteral("sign"), key, installer, QStringLiteral("2.0"), QString()});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(QLatin1String("chmod 600")), qPrintable(refused.err));
     QCOMPARE(refused.out, QString());
@@ -125,9 +139,16 @@ void TestSkyrigSign::usageErrors_data()
     QTest::newRow("no command") << QStringList() << 2 << "usage:";
     QTest::newRow("sign without installer")
         << QStringList{QStringLiteral("sign"), QStringLiteral("k")} << 2 << "usage:";
-    QTest::newRow("missing key file") << QStringList{QStringLiteral("sign"), QStringLiteral("/nonexistent/k"),
-                                                     QStringLiteral("/nonexistent/i")}
-                                      << 1 << "cannot read \"/nonexistent/k\"";
+    // The installer alone is no longer what is signed.
+    QTest::newRow("sign without version and parameters")
+        << QStringList{QStringLiteral("sign"), QStringLiteral("k"), QStringLiteral("i")} << 2 << "usage:";
+    QTest::newRow("sign without parameters") << QStringList{QStringLiteral("sign"), QStringLiteral("k"),
+                                                            QStringLiteral("i"), QStringLiteral("2.0")}
+                                             << 2 << "usage:";
+    QTest::newRow("missing key file")
+        << QStringList{QStringLiteral("sign"), QStringLiteral("/nonexistent/k"),
+                       QStringLiteral("/nonexistent/i"), QStringLiteral("2.0"), QString()}
+        << 1 << "cannot read \"/nonexistent/k\"";
     QTest::newRow("keygen into a missing folder")
         << QStringList{QStringLiteral("keygen"), QStringLiteral("/nonexistent/k")} << 1
         << "cannot create \"/nonexistent/k\"";

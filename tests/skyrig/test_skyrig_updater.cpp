@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,6 +30,8 @@ struct Dialogs
 {
     Answer update = Answer::Install;
     bool cancelDownload = false;
+    // How long the download keeps running once under way before it is cancelled.
+    int cancelAfterMs = 0;
 
     QStringList messages; // "critical: text" or "information: text"
     QStringList messageTitles;
@@ -40,6 +43,7 @@ struct Dialogs
     QString progressTitle;
     QString progressLabel;
     int progressMaximum = 0;
+    int progressValueAtCancel = 0;
 
     void answer(QDialog* dialog)
     {
@@ -70,6 +74,12 @@ struct Dialogs
                 // Cancel once the download is visibly under way, as a user would.
                 if (QTest::qWaitFor([progress] { return progress->value() > 0; }, 10000))
                     progressMaximum = progress->maximum();
+                // A download that ends meanwhile takes its dialog with it.
+                const QPointer<QProgressDialog> open(progress);
+                QTest::qWait(cancelAfterMs);
+                if (!open)
+                    return;
+                progressValueAtCancel = progress->value();
                 progress->findChild<QPushButton*>()->click();
             } else {
                 // Never leave a test hanging on a download that does not end.
@@ -98,9 +108,17 @@ private slots:
     void failureMessages_data();
     void failureMessages();
     void startFailureStillChecks();
+    void signedReleaseFields_data();
+    void signedReleaseFields();
+    void transfersAreBounded_data();
+    void transfersAreBounded();
+    void slowDownloadIsNoStall();
+    void addressesWithBlanks();
+    void dataStaysOneSegment();
 
 private:
-    QString sign(const QString& file);
+    // The signature line skyrig-sign prints for the installer as that version with that argument.
+    QString sign(const QString& file, const QString& version, const QString& params = QString());
     // A case folder served at case<N>/, holding the installer and the web configuration.
     QString servedCase();
     void writeFile(const QString& path, const QByteArray& content);
@@ -169,10 +187,11 @@ void TestSkyrigUpdater::writeFile(const QString& path, const QByteArray& content
     QCOMPARE(file.write(content), content.size());
 }
 
-QString TestSkyrigUpdater::sign(const QString& file)
+QString TestSkyrigUpdater::sign(const QString& file, const QString& version, const QString& params)
 {
     QProcess signer;
-    signer.start(qEnvironmentVariable("SKYRIG_SIGN"), {QStringLiteral("sign"), m_secretKey, file});
+    signer.start(qEnvironmentVariable("SKYRIG_SIGN"),
+                 {QStringLiteral("sign"), m_secretKey, file, version, params});
     if (!signer.waitForFinished(10000) || signer.exitCode() != 0)
         return {};
     const QString line = QString::fromLatin1(signer.readAllStandardOutput().trimmed());
@@ -219,7 +238,7 @@ void TestSkyrigUpdater::newerSignedUpdateIsInstalled()
 {
     const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
     writeFile(installer, m_installer);
-    const QString signature = sign(installer);
+    const QString signature = sign(installer, QStringLiteral("2.1.0.12"), QStringLiteral("/quiet /dir=x, y"));
     QVERIFY(!signature.isEmpty());
     const QString caseUrl = m_server.url(QStringLiteral("case%1/").arg(m_case));
     // The parameter holds a blank and a comma: quoted, it reaches the installer as one argument.
@@ -273,7 +292,7 @@ void TestSkyrigUpdater::declinedOrCancelledRunsNothing()
     const QString path = cancel ? QStringLiteral("stall/corvana-setup.sh")
                                 : QStringLiteral("case%1/corvana-setup.sh").arg(m_case);
     writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
-              webConfig(QStringLiteral("3.0"), m_server.url(path), sign(installer)));
+              webConfig(QStringLiteral("3.0"), m_server.url(path), sign(installer, QStringLiteral("3.0"))));
     const QString settings =
         writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
 
@@ -310,7 +329,7 @@ void TestSkyrigUpdater::unverifiedInstallerNeverRuns()
     QFETCH(bool, silent);
     const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
     writeFile(installer, m_installer);
-    QString signature = sign(installer);
+    QString signature = sign(installer, QStringLiteral("2.2"));
     QVERIFY(!signature.isEmpty());
     if (fault == QLatin1String("tampered"))
         writeFile(installer, m_installer + "touch \"$SKYRIG_TEST_MARKER.tampered\"\n");
@@ -321,7 +340,7 @@ void TestSkyrigUpdater::unverifiedInstallerNeverRuns()
     else if (fault == QLatin1String("other file")) {
         const QString other = m_caseDir + QStringLiteral("/other.sh");
         writeFile(other, "#!/bin/sh\n");
-        signature = sign(other);
+        signature = sign(other, QStringLiteral("2.2"));
     }
     writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
               webConfig(QStringLiteral("2.2"),
@@ -464,6 +483,216 @@ void TestSkyrigUpdater::startFailureStillChecks()
     QCOMPARE(dialogs.messages, (QStringList{QStringLiteral("critical: Can't start application."),
                                             QStringLiteral("information: You already have the latest version "
                                                            "installed.")}));
+}
+
+// A web configuration made with skyrig-sign, served as signed or with one byte of one signed
+// field changed, as anyone on the path of a plain http download could.
+void TestSkyrigUpdater::signedReleaseFields_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("signedVersion");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("runs");
+
+    const QStringList invalid{QStringLiteral("critical: Can't update, update signature not valid.")};
+    QTest::newRow("as signed") << "none"
+                               << "2.1.0.12" << QStringList() << true;
+    QTest::newRow("one byte of the version") << "version"
+                                             << "2.1.0.12" << invalid << false;
+    QTest::newRow("one byte of the parameters") << "params"
+                                                << "2.1.0.12" << invalid << false;
+    QTest::newRow("one byte of the installer") << "installer"
+                                               << "2.1.0.12" << invalid << false;
+    // An old release keeps its valid signature; offered again it is still not newer.
+    QTest::newRow("signed, but older than installed")
+        << "none"
+        << "2.1.0.4"
+        << QStringList{QStringLiteral("information: You already have the latest version installed.")}
+        << false;
+}
+
+void TestSkyrigUpdater::signedReleaseFields()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, signedVersion);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, runs);
+
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    const QString signedParams = QStringLiteral("/quiet");
+    const QString signature = sign(installer, signedVersion, signedParams);
+    QVERIFY(!signature.isEmpty());
+
+    QString version = signedVersion;
+    QString params = signedParams;
+    if (change == QLatin1String("version")) {
+        version[0] = QLatin1Char('3');
+    } else if (change == QLatin1String("params")) {
+        params[5] = QLatin1Char('u');
+    } else if (change == QLatin1String("installer")) {
+        QByteArray changed = m_installer;
+        changed[changed.size() - 2] = ';';
+        writeFile(installer, changed);
+    }
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(version, m_server.url(QStringLiteral("case%1/corvana-setup.sh").arg(m_case)),
+                        signature, "params=" + params.toUtf8() + '\n'));
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
+
+    Dialogs dialogs;
+    QVERIFY(run({settings}, dialogs));
+    QCOMPARE(dialogs.messages, messages);
+    if (runs) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
+        QFile marker(m_marker);
+        QVERIFY(marker.open(QIODevice::ReadOnly));
+        QCOMPARE(marker.readAll(), QByteArray("1\n/quiet\n"));
+        return;
+    }
+    QTest::qWait(1000);
+    QVERIFY(!QFile::exists(m_marker));
+}
+
+// Servers that send without end, say they will send too much, or take the request and go quiet:
+// each download ends with its failure message and leaves nothing behind.
+void TestSkyrigUpdater::transfersAreBounded_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("server"); // a mode of loopback_http.py
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("shippedSizes"); // else the installer may have 64 KiB only
+
+    QTest::newRow("endless web configuration")
+        << QStringLiteral("webconf") << QStringLiteral("endless") << false << false;
+    QTest::newRow("endless web configuration, silent")
+        << QStringLiteral("webconf") << QStringLiteral("endless") << true << false;
+    QTest::newRow("web configuration stated too large")
+        << QStringLiteral("webconf") << QStringLiteral("huge") << false << false;
+    QTest::newRow("web configuration never answered")
+        << QStringLiteral("webconf") << QStringLiteral("silent") << false << false;
+    QTest::newRow("web configuration never answered, silent")
+        << QStringLiteral("webconf") << QStringLiteral("silent") << true << false;
+    QTest::newRow("endless installer")
+        << QStringLiteral("installer") << QStringLiteral("endless") << false << false;
+    QTest::newRow("installer stated too large")
+        << QStringLiteral("installer") << QStringLiteral("huge") << false << false;
+    QTest::newRow("installer stated a terabyte, shipped limits")
+        << QStringLiteral("installer") << QStringLiteral("huge") << false << true;
+    QTest::newRow("installer never answered")
+        << QStringLiteral("installer") << QStringLiteral("silent") << false << false;
+    QTest::newRow("installer never answered, silent")
+        << QStringLiteral("installer") << QStringLiteral("silent") << true << false;
+}
+
+void TestSkyrigUpdater::transfersAreBounded()
+{
+    QFETCH(QString, stage);
+    QFETCH(QString, server);
+    QFETCH(bool, silent);
+    QFETCH(bool, shippedSizes);
+
+    const bool webConfigStage = stage == QLatin1String("webconf");
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("9.0"), m_server.url(server + QStringLiteral("/corvana-setup.sh")),
+                        sign(installer, QStringLiteral("9.0"))));
+    const QString webConfigUrl = webConfigStage
+                                     ? m_server.url(server + QStringLiteral("/webconf.ini"))
+                                     : m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case));
+    QStringList arguments{writeSettings(webConfigUrl, m_app, m_publicKey)};
+    if (silent)
+        arguments << QStringLiteral("-silent");
+
+    Updater updater;
+    // The real installer is a few hundred bytes; the stall time is shortened so the test is quick.
+    Updater::Limits limits;
+    if (!shippedSizes)
+        limits.installerBytes = 64 * 1024;
+    limits.stallTimeoutMs = 1000;
+    updater.setLimits(limits);
+    Dialogs dialogs;
+    QVERIFY(run(arguments, dialogs, &updater));
+
+    const QString message = webConfigStage ? QStringLiteral("critical: Can't update, web config file error.")
+                                           : QStringLiteral("critical: Can't update, udate not found.");
+    QCOMPARE(dialogs.messages, silent ? QStringList() : QStringList{message});
+    QCOMPARE(dialogs.updateDialogs, webConfigStage ? 0 : 1);
+    const QString downloads = updater.installerPath().section(QLatin1Char('/'), 0, -2);
+    QVERIFY(QFileInfo(downloads).isDir());
+    // Only the web configuration read before the installer download stays.
+    QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden),
+             webConfigStage ? QStringList() : QStringList{QStringLiteral("webconf.ini")});
+    QVERIFY(!QFile::exists(m_marker));
+}
+
+// A byte every 0.2 seconds keeps a download alive however long it takes: the stall time counts
+// from the last byte, not from the start.
+void TestSkyrigUpdater::slowDownloadIsNoStall()
+{
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("3.0"), m_server.url(QStringLiteral("stall/corvana-setup.sh")),
+                        sign(installer, QStringLiteral("3.0"))));
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
+
+    Updater updater;
+    Updater::Limits limits;
+    limits.stallTimeoutMs = 2000;
+    updater.setLimits(limits);
+    Dialogs dialogs;
+    dialogs.cancelDownload = true;
+    dialogs.cancelAfterMs = 5000;
+    QVERIFY(run({settings}, dialogs, &updater));
+    QCOMPARE(dialogs.messages, QStringList());
+    // The first part, then about one byte for every 0.2 seconds of the wait.
+    QVERIFY2(dialogs.progressValueAtCancel > 4096 + 10,
+             qPrintable(QString::number(dialogs.progressValueAtCancel)));
+}
+
+// Addresses as a user writes them, with blanks in folder and file names.
+void TestSkyrigUpdater::addressesWithBlanks()
+{
+    const QString folder = m_caseDir + QStringLiteral("/release 2");
+    QVERIFY(QDir().mkpath(folder));
+    const QString installer = folder + QStringLiteral("/corvana setup.sh");
+    writeFile(installer, m_installer);
+    const QString folderUrl = m_server.url(QStringLiteral("case%1/release 2/").arg(m_case));
+    writeFile(folder + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("2.2"), folderUrl + QStringLiteral("corvana setup.sh"),
+                        sign(installer, QStringLiteral("2.2")), "downloading_str=Fetching %1\n"));
+    const QString settings =
+        writeSettings(folderUrl + QStringLiteral("webconf.ini?v=%1&d=%2"), m_app, m_publicKey);
+
+    Dialogs dialogs;
+    QVERIFY(run({QStringLiteral("-data"), QStringLiteral("a/b"), settings}, dialogs));
+    QCOMPARE(dialogs.messages, QStringList());
+    QCOMPARE(dialogs.progressLabel, QStringLiteral("Fetching corvana setup.sh"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
+    const QStringList requests = m_server.requests();
+    QVERIFY2(
+        requests.contains(QStringLiteral("/case%1/release%202/webconf.ini?v=2.1.0.5&d=a%2Fb").arg(m_case)),
+        qPrintable(requests.join(QLatin1Char(' '))));
+    QVERIFY(requests.contains(QStringLiteral("/case%1/release%202/corvana%20setup.sh").arg(m_case)));
+}
+
+// Where the address puts the data value into its path, a "/" in it would add folders and ".."
+// climb out of them; encoded, the value stays one segment.
+void TestSkyrigUpdater::dataStaysOneSegment()
+{
+    const QString settings = writeSettings(
+        m_server.url(QStringLiteral("case") + QString::number(m_case) + QStringLiteral("/%1/%2/webconf.ini")),
+        m_app, m_publicKey);
+    Dialogs dialogs;
+    QVERIFY(run({QStringLiteral("-silent"), QStringLiteral("-data"), QStringLiteral("a/../../b"), settings},
+                dialogs));
+    const QStringList requests = m_server.requests();
+    QVERIFY2(requests.contains(QStringLiteral("/case%1/2.1.0.5/a%2F..%2F..%2Fb/webconf.ini").arg(m_case)),
+             qPrintable(requests.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestSkyrigUpdater)

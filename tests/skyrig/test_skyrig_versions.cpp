@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <cstring>
 
 class TestSkyrigVersions : public QObject

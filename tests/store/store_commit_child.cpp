@@ -1,5 +1,6 @@
 // Commits the store "crash" in a loop, one record more each time, and prints "+" before and
 // the number of records after every commit. The crash-safety test kills it at random moments.
+// Exits 2 when the store cannot be opened.
 #include "document/Document.h"
 #include "store/XMLDBManager.h"
 
@@ -16,7 +17,12 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     XMLDBManager store;
-    store.open(QStringLiteral("crash"));
+    QString error;
+    // A store held by another process is refused; the reason goes to standard error.
+    if (!store.open(QStringLiteral("crash"), error)) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
     const QList<Document*> existing = store.documents(true, Document::StatusPending);
     qsizetype count = existing.size();
     qDeleteAll(existing);

@@ -2,13 +2,17 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/ResultLog.h"
+#include "core/Utils.h"
 #include "document/Document.h"
 #include "store/XMLDBManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,7 +22,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Halvek::Invoicer::Document;
 using Halvek::Invoicer::ResultLog;
@@ -99,6 +107,52 @@ QStringList inDatesWritten(const QString& path)
     return list;
 }
 
+// The data location, the folder above the data directory; asking for it makes nothing.
+QString dataLocation()
+{
+    return Utils::dataLocation();
+}
+
+// A store file whose first record's element holds text instead of what the program wrote.
+QByteArray storeWith(const QByteArray& from, const QByteArray& to)
+{
+    QByteArray store = readAll(fixture(QStringLiteral("indate-forms-as-written-before.xml")));
+    const qsizetype at = store.indexOf(from);
+    return at < 0 ? QByteArray() : store.replace(at, from.size(), to);
+}
+
+// Makes a file unreadable for this process while in scope. Root reads every file, so a test run
+// as root checks the file system's permissions as the unprivileged user "nobody" meanwhile, with
+// the folders of the test's home opened to that user.
+class Unreadable
+{
+public:
+    explicit Unreadable(const QString& path) : m_path(path)
+    {
+        QFile::setPermissions(m_path, QFileDevice::Permissions());
+        if (::geteuid() != 0)
+            return;
+        const QString home = QDir::cleanPath(qEnvironmentVariable("HOME"));
+        for (QString folder = QFileInfo(m_path).path(); folder.startsWith(home);
+             folder = QFileInfo(folder).path())
+            ::chmod(QFile::encodeName(folder).constData(), 0777);
+        ::setfsuid(nobody);
+        m_changedUser = true;
+    }
+    ~Unreadable()
+    {
+        if (m_changedUser)
+            ::setfsuid(0);
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    Unreadable(const Unreadable&) = delete;
+    Unreadable& operator=(const Unreadable&) = delete;
+
+private:
+    static constexpr uid_t nobody = 65534;
+    QString m_path;
+    bool m_changedUser = false;
+};
 } // namespace
 
 class TestStore : public QObject
@@ -397,6 +451,468 @@ private slots:
         QCOMPARE(readAll(outside), QByteArray("precious"));
     }
 
+    void textsXmlCannotCarryAreRefused_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("control character in the sender name")
+            << "SenderName" << QStringLiteral("Quarry\u0001Lane Tools");
+        QTest::newRow("escape in the identifier") << "Identifier" << QStringLiteral("INV\u001B7");
+        QTest::newRow("U+FFFE in the ID") << "ID" << QString(QStringLiteral("INV-") + QChar(0xFFFE));
+        QTest::newRow("lone surrogate in the receiver name")
+            << "ReceiverName" << QString(QStringLiteral("Fenwick ") + QChar(0xD800));
+        QTest::newRow("NUL in the send error") << "SendError" << QString(QChar(0)) + QStringLiteral("x");
+        QTest::newRow("control character in the UUID") << "UUID" << QStringLiteral("abc\u0002def");
+    }
+
+    void textsXmlCannotCarryAreRefused()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, text);
+        const QString ubl = m_sources.filePath(QStringLiteral("hostile.xml"));
+        writeFile(ubl, "<Invoice/>");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        store.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+        QVERIFY(store.commit());
+
+        auto hostile = makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme"));
+        hostile->setUBLFile(ubl);
+        if (element == QLatin1String("SenderName"))
+            hostile->setSenderName(text);
+        else if (element == QLatin1String("Identifier"))
+            hostile->setIdentifier(text);
+        else if (element == QLatin1String("ID"))
+            hostile->setId(text);
+        else if (element == QLatin1String("ReceiverName"))
+            hostile->setReceiverName(text);
+        else if (element == QLatin1String("SendError"))
+            hostile->setSendError(text);
+        else
+            hostile->setUuid(text);
+        store.addDocument(hostile.get());
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QCOMPARE(
+            ResultLog::instance().entries().first().text,
+            QStringLiteral("Its %1 holds a character that the document database cannot store.").arg(element));
+        QCOMPARE(hostile->heldUBLFile(), ubl);
+        QCOMPARE(QDir(dataLocation() + QStringLiteral("/db/files")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
+
+        // The rest of the batch goes on and is committed.
+        store.addDocument(makeDocument(QStringLiteral("INV-3"), QStringLiteral("Acme")).get());
+        QVERIFY(store.commit());
+        store.close(); // a store is open in one place at a time
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        QCOMPARE(ids(reopened.documents(true, 1)),
+                 QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-3")}));
+    }
+
+    // Real invoices repeat UUIDs: templates copied between suppliers, public sample sets.
+    void documentsSharingAUuidKeepFilesOfTheirOwn()
+    {
+        const QString first = m_sources.filePath(QStringLiteral("quarry.xml"));
+        const QString second = m_sources.filePath(QStringLiteral("mill.xml"));
+        const QString secondPdf = m_sources.filePath(QStringLiteral("mill.pdf"));
+        writeFile(first, "<Invoice>quarry</Invoice>");
+        writeFile(second, "<Invoice>mill</Invoice>");
+        writeFile(secondPdf, "%PDF-1.4 mill");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto quarry = makeDocument(QStringLiteral("Q-1"), QStringLiteral("Quarry Lane Tools"));
+        quarry->setUuid(QStringLiteral("repeated-template-uuid"));
+        quarry->setUBLFile(first);
+        auto mill = makeDocument(QStringLiteral("M-1"), QStringLiteral("Mill Road Timber"));
+        mill->setUuid(QStringLiteral("repeated-template-uuid"));
+        mill->setUBLFile(second);
+        mill->setPDFFile(secondPdf);
+        store.addDocument(quarry.get());
+        store.addDocument(mill.get());
+        QVERIFY(ResultLog::instance().entries().isEmpty());
+        QVERIFY(quarry->heldUBLFile() != mill->heldUBLFile());
+        QCOMPARE(readAll(quarry->heldUBLFile()), QByteArray("<Invoice>quarry</Invoice>"));
+        QCOMPARE(readAll(mill->heldUBLFile()), QByteArray("<Invoice>mill</Invoice>"));
+        // One document's two copies share their name.
+        QCOMPARE(QFileInfo(mill->heldPDFFile()).completeBaseName(),
+                 QFileInfo(mill->heldUBLFile()).completeBaseName());
+
+        store.removeDocument(quarry.get());
+        QVERIFY(!QFile::exists(quarry->heldUBLFile()));
+        QCOMPARE(readAll(mill->heldUBLFile()), QByteArray("<Invoice>mill</Invoice>"));
+        QCOMPARE(readAll(mill->heldPDFFile()), QByteArray("%PDF-1.4 mill"));
+        QVERIFY(store.commit());
+        store.close();
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("co"));
+        const QList<Document*> left = reopened.documents(true, 1);
+        QCOMPARE(ids(left), QStringList(QStringLiteral("M-1")));
+        QCOMPARE(readAll(left.first()->heldUBLFile()), QByteArray("<Invoice>mill</Invoice>"));
+    }
+
+    // Stores written before each document had copies of its own can name one file twice.
+    void fileSharedByOlderRecordsStaysWhileOneNamesIt()
+    {
+        const QString directory = XMLDBManager::dataDirectory();
+        const QString shared = directory + QStringLiteral("/repeated-template-uuid.xml");
+        writeFile(shared, "<Invoice>one of two</Invoice>");
+        writeFile(directory + QStringLiteral("/co"),
+                  readAll(fixture(QStringLiteral("two-records-sharing-one-copy.xml")))
+                      .replace("@DIR@", directory.toUtf8()));
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = std::make_unique<Document>();
+        document->setUuid(QStringLiteral("repeated-template-uuid"));
+        store.removeDocument(document.get());
+        QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("M-1")));
+        QCOMPARE(readAll(shared), QByteArray("<Invoice>one of two</Invoice>"));
+        store.removeDocument(document.get());
+        QVERIFY(store.documents(true, 1).isEmpty());
+        QVERIFY(!QFile::exists(shared));
+    }
+
+    void uuidNamingAnotherStoreTouchesNoStore_data()
+    {
+        QTest::addColumn<QString>("otherStore");
+        QTest::addColumn<bool>("pdf");
+        QTest::newRow("store named like a UBL copy") << "Other.xml" << false;
+        QTest::newRow("store named like a PDF copy") << "Other.pdf" << true;
+    }
+
+    void uuidNamingAnotherStoreTouchesNoStore()
+    {
+        QFETCH(QString, otherStore);
+        QFETCH(bool, pdf);
+        {
+            XMLDBManager other;
+            other.open(otherStore);
+            other.addDocument(makeDocument(QStringLiteral("KEEP-1"), QStringLiteral("Acme")).get());
+            QVERIFY(other.commit());
+        }
+        const QString otherPath = XMLDBManager::dataDirectory() + QLatin1Char('/') + otherStore;
+        const QByteArray otherContent = readAll(otherPath);
+        const QString source =
+            m_sources.filePath(pdf ? QStringLiteral("named.pdf") : QStringLiteral("named.xml"));
+        writeFile(source, "received");
+
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-8"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("Other"));
+        if (pdf)
+            document->setPDFFile(source);
+        else
+            document->setUBLFile(source);
+        store.addDocument(document.get());
+        const QString copy = pdf ? document->heldPDFFile() : document->heldUBLFile();
+        QVERIFY(copy != otherPath);
+        QCOMPARE(readAll(copy), QByteArray("received"));
+        store.removeDocument(document.get());
+        QVERIFY(store.commit());
+        store.close();
+        QCOMPARE(readAll(otherPath), otherContent);
+        XMLDBManager other;
+        other.open(otherStore);
+        QCOMPARE(ids(other.documents(true, 1)), QStringList(QStringLiteral("KEEP-1")));
+    }
+
+    // "Lies in the data directory" decides what is copied in and what a removal deletes: the
+    // data directory itself and its "files" folder, nothing beside them and nothing below.
+    void onlyTheStoresOwnFoldersHoldItsCopies_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("the data directory") << "db" << true;
+        QTest::newRow("its files folder") << "db/files" << true;
+        QTest::newRow("sibling db.bak") << "db.bak" << false;
+        QTest::newRow("sibling db-old") << "db-old" << false;
+        QTest::newRow("sibling files.bak") << "db/files.bak" << false;
+        QTest::newRow("subfolder of the data directory") << "db/sub" << false;
+        QTest::newRow("subfolder of the files folder") << "db/files/sub" << false;
+    }
+
+    void onlyTheStoresOwnFoldersHoldItsCopies()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, ours);
+        const QString directory = dataLocation() + QLatin1Char('/') + folder;
+        QVERIFY(QDir().mkpath(directory));
+        const QString file = directory + QStringLiteral("/placed.xml");
+        writeFile(file, "<Invoice>placed</Invoice>");
+
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("adopted"));
+        document->setUBLFile(file);
+        store.addDocument(document.get());
+        QCOMPARE(document->heldUBLFile() == file, ours);
+        QCOMPARE(readAll(document->heldUBLFile()), QByteArray("<Invoice>placed</Invoice>"));
+        store.close();
+
+        // A record that names the file itself, as one written by hand would.
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"),
+                  storeWith("<UBLFile></UBLFile>", "<UBLFile>" + file.toUtf8() + "</UBLFile>"));
+        XMLDBManager probe;
+        probe.open(QStringLiteral("co"));
+        auto named = std::make_unique<Document>();
+        named->setUuid(QStringLiteral("midnight"));
+        probe.removeDocument(named.get());
+        QCOMPARE(QFile::exists(file), !ours);
+    }
+
+    void secondOpenIsRefusedNamingTheHolder()
+    {
+        XMLDBManager holder;
+        holder.open(QStringLiteral("co"));
+        holder.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+        QVERIFY(holder.commit());
+        const QString path = holder.databasePath();
+        const QByteArray committed = readAll(path);
+        // Held for hours by a program left open: age alone never frees the lock.
+        QFile lockFile(path + QStringLiteral(".lock"));
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                     QFileDevice::FileModificationTime));
+        lockFile.close();
+
+        XMLDBManager second;
+        second.open(QStringLiteral("co"));
+        QVERIFY(!second.isOpen());
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QCOMPARE(
+            ResultLog::instance().entries().first().text,
+            QStringLiteral("The document database %1 is in use by %2 (process %3 on %4). Close it there and "
+                           "try again.")
+                .arg(path, QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                .arg(QCoreApplication::applicationPid())
+                .arg(QSysInfo::machineHostName())
+                .toHtmlEscaped());
+        second.addDocument(makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme")).get());
+        QVERIFY(!second.commit());
+        second.close();
+        QCOMPARE(readAll(path), committed);
+
+        holder.close();
+        second.open(QStringLiteral("co"));
+        QVERIFY(second.isOpen());
+        QCOMPARE(ids(second.documents(true, 1)), QStringList(QStringLiteral("INV-1")));
+    }
+
+    void storeThatCannotBeOpenedIsLeftAlone_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("permission denied") << false;
+        QTest::newRow("a folder where the file belongs") << true;
+    }
+
+    void storeThatCannotBeOpenedIsLeftAlone()
+    {
+        QFETCH(bool, folder);
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/co");
+        QByteArray committed;
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            XMLDBManager writer;
+            writer.open(QStringLiteral("co"));
+            writer.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+            writer.close();
+            committed = readAll(path);
+            QVERIFY(!committed.isEmpty());
+        }
+        {
+            const std::unique_ptr<Unreadable> unreadable(folder ? nullptr : new Unreadable(path));
+            XMLDBManager store;
+            store.open(QStringLiteral("co"));
+            QVERIFY(!store.isOpen());
+            store.addDocument(makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme")).get());
+            QVERIFY(!store.commit());
+            store.close();
+        }
+        const QString reason = folder ? QStringLiteral("The document database %1 is not a file.").arg(path)
+                                      : QStringLiteral("The document database %1 cannot be opened: %2.")
+                                            .arg(path, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QCOMPARE(ResultLog::instance().entries().first().text, reason.toHtmlEscaped());
+        QCOMPARE(QDir(XMLDBManager::dataDirectory())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("co")));
+        if (!folder) {
+            QCOMPARE(readAll(path), committed);
+            XMLDBManager reopened;
+            reopened.open(QStringLiteral("co"));
+            QCOMPARE(ids(reopened.documents(true, 1)), QStringList(QStringLiteral("INV-1")));
+        }
+    }
+
+    // What a killed import or commit left is cleared when the store is opened; what a running
+    // one is writing stays.
+    void abandonedTemporaryFilesAreClearedOnOpen()
+    {
+        const QString directory = XMLDBManager::dataDirectory();
+        const QString files = directory + QStringLiteral("/files");
+        QVERIFY(QDir().mkpath(files));
+        const QStringList abandoned = {files + QStringLiteral("/.a.xml.part-AbC123"),
+                                       directory + QStringLiteral("/.b.pdf.part-XyZ789"),
+                                       directory + QStringLiteral("/.co.save-k3j2m9")};
+        const QStringList kept = {files + QStringLiteral("/.busy.xml.part-Run000"),
+                                  directory + QStringLiteral("/.other.save-abc123"),
+                                  files + QStringLiteral("/not-ours.xml.part-AbC123")};
+        for (const QString& path : abandoned + kept)
+            writeFile(path, "partial");
+        // A copy another process is still writing holds its lock.
+        QFile busy(kept.first());
+        QVERIFY(busy.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(busy.handle(), LOCK_EX), 0);
+
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        QVERIFY(store.isOpen());
+        for (const QString& path : abandoned)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString& path : kept)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
+    void readOnlyStoreChangesNothing()
+    {
+        // A fresh home: nothing is made, not even the data directory.
+        QVERIFY(QDir(XMLDBManager::dataDirectory()).removeRecursively());
+        {
+            XMLDBManager store;
+            store.setReadOnly(true);
+            store.open(QStringLiteral("co"));
+            QVERIFY(store.isOpen());
+            QVERIFY(store.documents(true, 1).isEmpty());
+            store.close();
+        }
+        QVERIFY(!QFileInfo::exists(dataLocation() + QStringLiteral("/db")));
+
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/co");
+        {
+            XMLDBManager writer;
+            writer.open(QStringLiteral("co"));
+            writer.addDocument(makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme")).get());
+            writer.close();
+        }
+        const QByteArray committed = readAll(path);
+        XMLDBManager store;
+        store.setReadOnly(true);
+        store.open(QStringLiteral("co"));
+        QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("INV-1")));
+        store.addDocument(makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme")).get());
+        QString error;
+        QVERIFY(!store.commit(error));
+        QCOMPARE(error, QStringLiteral("The document database co was opened only for reading."));
+        store.close();
+        QCOMPARE(readAll(path), committed);
+        QCOMPARE(QDir(XMLDBManager::dataDirectory())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("co")));
+
+        // A damaged store is reported, not set aside.
+        writeFile(path, readAll(fixture(QStringLiteral("truncated-store.xml"))));
+        XMLDBManager looker;
+        looker.setReadOnly(true);
+        QVERIFY(!looker.open(QStringLiteral("co"), error));
+        QCOMPARE(error,
+                 QStringLiteral("The document database %1 is damaged and could not be read.").arg(path));
+        QCOMPARE(readAll(path), readAll(fixture(QStringLiteral("truncated-store.xml"))));
+        QCOMPARE(QDir(XMLDBManager::dataDirectory())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("co")));
+    }
+
+    // The binding leaves the fields of a date it cannot read unset; such a date reads as none.
+    // The leap-year rows are the calendar's: 1900 and 2100 have no 29 February, 2000 has.
+    void datesAsStoredReadAsDatesOrNone_data()
+    {
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QDate>("expected");
+        for (const QByteArray& element : {QByteArray("Date"), QByteArray("InDate")}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", element.constData(), name) << element;
+            };
+            row("junk") << QByteArray("junk") << QDate();
+            row("empty") << QByteArray() << QDate();
+            row("shorter than a date") << QByteArray("2026-3-1") << QDate();
+            row("year and month only") << QByteArray("2026-03") << QDate();
+            row("no separators") << QByteArray("20260301xx") << QDate();
+            row("letters for the day") << QByteArray("2026-03-ab") << QDate();
+            row("1900-02-29") << QByteArray("1900-02-29") << QDate();
+            row("2100-02-29") << QByteArray("2100-02-29") << QDate();
+            row("2000-02-29") << QByteArray("2000-02-29") << QDate(2000, 2, 29);
+            row("2024-02-29") << QByteArray("2024-02-29") << QDate(2024, 2, 29);
+            row("surrounded by blanks") << QByteArray("  2026-03-01\n ") << QDate(2026, 3, 1);
+        }
+    }
+
+    void datesAsStoredReadAsDatesOrNone()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(QByteArray, text);
+        QFETCH(QDate, expected);
+        const QByteArray written = element == "Date" ? QByteArray("2026-03-01") : QByteArray("2026-03-02Z");
+        const QByteArray open = "<" + element + ">";
+        const QByteArray close = "</" + element + ">";
+        const QByteArray store = storeWith(open + written + close, open + text + close);
+        QVERIFY(!store.isEmpty());
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+        XMLDBManager reader;
+        reader.open(QStringLiteral("co"));
+        const QList<Document*> inbox = reader.documents(true, 1);
+        QCOMPARE(inbox.size(), 2);
+        QVERIFY(ResultLog::instance().entries().isEmpty());
+        const QDate read = element == "Date" ? inbox.first()->date() : inbox.first()->inDate().date();
+        QCOMPARE(read, expected);
+        if (expected.isNull() && element == "InDate")
+            QVERIFY(!inbox.first()->inDate().isValid());
+    }
+
+    // The same dates read by a process under valgrind: a date whose fields the binding left
+    // unset reads as none by chance alone, but valgrind sees the unset memory being used.
+    void datesThatAreNoDatesUseNoUnsetMemory()
+    {
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            QSKIP("valgrind is not installed (scripts/setup installs it)");
+        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
+        QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
+        QByteArray store = storeWith("<Date>2026-03-01</Date>", "<Date>junk</Date>");
+        const qsizetype second = store.indexOf("<InDate>2026-03-02+14:30</InDate>");
+        QVERIFY(second > 0);
+        store.replace(second, 33, "<InDate>2026-3</InDate>");
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+
+        QProcess child;
+        child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
+                               QStringLiteral("co")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString diagnostics = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitCode() == 0, qPrintable(diagnostics));
+        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()),
+                 QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
+    }
+
+    // Pinned: the XML declaration, the indentation, the schema location and the lexical forms.
+    void writtenFormOfTheStore()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-7"), QStringLiteral("Smith & <Sons>"));
+        document->setUuid(QStringLiteral("0b8c3a5e-0000-4000-8000-000000000001"));
+        document->setAmount(310.25);
+        document->setStatus(Document::StatusProcessed);
+        store.addDocument(document.get());
+        QVERIFY(store.commit());
+        const QByteArray expected = readAll(fixture(QStringLiteral("written-form-one-record.xml")))
+                                        .replace("@SCHEMA@", XMLDBManager::schemaPath().toUtf8());
+        // Line by line, so a difference shows where it is.
+        QCOMPARE(QString::fromUtf8(readAll(store.databasePath())).split(QLatin1Char('\n')),
+                 QString::fromUtf8(expected).split(QLatin1Char('\n')));
+    }
+
     void inDateKeepsTheTimeOfDay_data()
     {
         QTest::addColumn<QTime>("time");
@@ -520,6 +1036,8 @@ private slots:
         QTest::newRow("climbing") << "../../../etc/passwd" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("too long") << QString(300, QLatin1Char('x')) << false;
+        QTest::newRow("the copies' folder") << "files" << false;
+        QTest::newRow("a lock's name") << "Acme.lock" << false;
     }
 
     void storeFileNames()

@@ -1,5 +1,6 @@
 // A store being committed when its process dies keeps the last completed commit: a child
 // process commits in a loop and is killed at random moments.
+#include "TestFiles.h"
 #include "TestHome.h"
 #include "document/Document.h"
 #include "store/XMLDBManager.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSysInfo>
 #include <QTest>
 #include <QThread>
 
@@ -101,6 +103,46 @@ private slots:
         }
         qInfo("%d of %d kills landed inside a commit", midWrite, kills);
         QVERIFY2(midWrite >= kills / 2, "too few kills hit a commit to show anything");
+
+        // What the killed commits left half written is cleared when the store is opened again.
+        XMLDBManager store;
+        store.open(QStringLiteral("crash"));
+        QVERIFY(store.isOpen());
+        QCOMPARE(QDir(XMLDBManager::dataDirectory()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("crash"), QStringLiteral("crash.lock")}));
+    }
+
+    // Two processes on one store would each write back only their own records. The second is
+    // refused, told who holds the store, and nothing the first holds is lost.
+    void anotherProcessIsRefusedAndLosesNothing()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("crash"));
+        QVERIFY(store.isOpen());
+        Document document;
+        document.setId(QStringLiteral("HELD-1"));
+        document.setSenderName(QStringLiteral("Crash Test Supplies"));
+        document.setIsReceived(true);
+        store.addDocument(&document);
+        QVERIFY(store.commit());
+        const QString path = store.databasePath();
+        const QByteArray committed = readAll(path);
+        const qsizetype held = store.documents(true, Document::StatusPending).size();
+
+        QProcess child;
+        child.setProgram(m_child);
+        child.start();
+        QVERIFY2(child.waitForFinished(20000), "the second process was not refused");
+        QCOMPARE(child.exitCode(), 2);
+        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardError()),
+                 QStringLiteral("The document database %1 is in use by %2 (process %3 on %4). Close it there "
+                                "and try again.\n")
+                     .arg(path, QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QSysInfo::machineHostName()));
+        QCOMPARE(readAll(path), committed);
+        QVERIFY(store.commit());
+        QCOMPARE(store.documents(true, Document::StatusPending).size(), held);
     }
 
 private:

@@ -252,7 +252,7 @@ private slots:
         QTest::newRow("delete") << std::string("a\x7f") << true;
         QTest::newRow("C1 control") << std::string("a\xc2\x80\xc2\x9f") << true;
         QTest::newRow("line separators") << std::string("\xc2\x85\xe2\x80\xa8") << true;
-        QTest::newRow("very long") << std::string(300000, 'x') + "&<" + std::string(300000, 'y') << true;
+        QTest::newRow("very long") << std::string(1500000, 'x') + "&<" + std::string(1500000, 'y') << true;
         // The binding's transcoder reads an overlong form as the character it spells.
         QTest::newRow("overlong slash") << std::string("a\xc0\xafz") << true;
         QTest::newRow("NUL") << std::string("a\0b", 3) << true;
@@ -492,6 +492,14 @@ private slots:
         QTest::newRow("other date forms")
             << fileWith("<Date>2026-02-02</Date>", "<Date>-0044-03-15+01:00</Date>")
                    .replace("<InDate>2026-12-18+01:01</InDate>", "<InDate>2026-12-18Zulu</InDate>");
+        // Dates the binding would not read fully are read as the null date, as readDB reads them.
+        QTest::newRow("dates that are no dates")
+            << fileWith("<Date>2026-02-02</Date>", "<Date>26-02-02</Date>")
+                   .replace("<InDate>2026-12-18+01:01</InDate>", "<InDate>2026-1-18</InDate>")
+                   .replace("<InDate>2026-12-18Z</InDate>", "<InDate> \t2026-12-18Z</InDate>");
+        QTest::newRow("date behind a no-break space")
+            << fileWith("<Date>2026-02-02</Date>", "<Date>\xc2\xa0"
+                                                   "2026-02-02</Date>");
         QTest::newRow("other white space")
             << fileWith("\n    <ID>", "\t\r\n<ID>").replace("</DBDocument>", "</DBDocument >");
         QTest::newRow("carriage returns in text") << fileWith(record, "<UUID>a\r\nb\rc</UUID>");
@@ -573,6 +581,25 @@ private slots:
         }
         read->getDBDocument()[3].setSenderName("changed");
         QCOMPARE(storeBytes(store, *read, path(QStringLiteral("after-change"))), bindingBytes(*read));
+    }
+
+    // The bytes of unchanged records come from the file read even once it is gone from its
+    // folder, as it is after a commit renamed a new file over it.
+    void fileReadStaysTheSourceWhenReplaced()
+    {
+        const QString file = path(QStringLiteral("replaced"));
+        const DB db = makeDB(30);
+        StoreFile writer;
+        QVERIFY(storeBytes(writer, db, file).has_value());
+        StoreFile store;
+        std::unique_ptr<DB> read = store.read(file, nullptr);
+        QVERIFY(read);
+        QVERIFY(QFile::remove(file));
+        read->getDBDocument().erase(read->getDBDocument().begin() + 10);
+        read->getDBDocument()[20].setID("changed");
+        const auto written = storeBytes(store, *read, path(QStringLiteral("after-replace")));
+        QVERIFY(written.has_value());
+        QCOMPARE(*written, *bindingBytes(*read));
     }
 
     // Through the store itself: what a commit leaves on disk is what serializeDB writes for the

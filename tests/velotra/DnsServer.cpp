@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QUdpSocket>
+
 #include <unistd.h>
 
 namespace {

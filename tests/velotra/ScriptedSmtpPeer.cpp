@@ -1,6 +1,8 @@
 #include "ScriptedSmtpPeer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 ScriptedSmtpPeer::ScriptedSmtpPeer(const Script& script, QObject* parent)
     : QObject(parent), m_script({{"GREETING", "220 peer.test ready"},
@@ -84,5 +86,15 @@ void ScriptedSmtpPeer::reply(QTcpSocket* socket, const QByteArray& key)
     const QByteArray text = m_script.value(key, "500 unknown command");
     if (text.isEmpty())
         return;
-    socket->write(QByteArray(text).replace("\n", "\r\n") + "\r\n");
+    const QByteArray wire = QByteArray(text).replace("\n", "\r\n") + "\r\n";
+    const int delayMs = m_script.value(key + "_DELAY").toInt();
+    if (delayMs <= 0) {
+        socket->write(wire);
+        return;
+    }
+    // The client may have given up and closed meanwhile.
+    QTimer::singleShot(delayMs, this, [socket = QPointer<QTcpSocket>(socket), wire] {
+        if (socket)
+            socket->write(wire);
+    });
 }

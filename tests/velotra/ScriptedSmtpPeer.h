@@ -12,8 +12,9 @@ class QTcpSocket;
 // An SMTP peer in the test's own event loop that answers from a script, for the faults a real
 // server does not make on demand. The script maps "GREETING", a command verb ("HELO", "MAIL",
 // "RCPT", "DATA", "RSET") or "END" (the dot that ends the data) to the reply, lines separated
-// by "\n"; an empty reply is never sent, the peer just stalls. "DROP" gives a number of data
-// bytes after which the peer drops the connection.
+// by "\n"; an empty reply is never sent, the peer just stalls. "<key>_DELAY" holds the
+// milliseconds the peer waits before that reply. "DROP" gives a number of data bytes after which
+// the peer drops the connection.
 class ScriptedSmtpPeer : public QObject
 {
     Q_OBJECT

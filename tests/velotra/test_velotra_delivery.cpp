@@ -3,11 +3,12 @@
 // scripted peer for the faults.
 
 #include "DnsServer.h"
+#include "MimeMessage.h"
 #include "ScriptedSmtpPeer.h"
 #include "SmtpSink.h"
+#include "VelotraRun.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,75 +17,18 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <memory>
+
+#include <sys/stat.h>
 
 using Script = ScriptedSmtpPeer::Script;
+using namespace VelotraRun;
 
 namespace {
 
-const QByteArray Success = QByteArrayLiteral("\nMail sent successfully.\n");
-const QByteArray NotSent = QByteArrayLiteral("\nError: Mail could not be sent.\n");
-const QByteArray NoDomain = QByteArrayLiteral("Can't connect to domain.\n");
-const QByteArray Usage = QByteArrayLiteral(
+const QByteArray usage = QByteArrayLiteral(
     "\nVelotra from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile attache_file\n");
 // Nothing listens there: a program that wrongly goes to the network learns nothing.
-const QByteArray DeadNameServer = QByteArrayLiteral("127.0.0.1:9");
-
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    qint64 elapsedMs = 0;
-};
-
-// Runs Velotra while the event loop keeps serving the scripted peers.
-Run runVelotra(const QStringList& arguments, const QByteArray& nameServer, quint16 smtpPort)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELOTRA_NAME_SERVER"), QString::fromLatin1(nameServer));
-    environment.insert(QStringLiteral("VELOTRA_SMTP_PORT"), QString::number(smtpPort));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    // Half an hour east of a whole hour shows the minutes of the zone offset.
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("VLT-5:30"));
-    process.setProcessEnvironment(environment);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(45000, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/Velotra"), arguments);
-    if (process.waitForStarted(10000))
-        loop.exec();
-    Run run;
-    run.elapsedMs = clock.elapsed();
-    run.finished = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-// A port on which both loopback addresses are free, so that two exchangers can share the one
-// SMTP port the program is given.
-quint16 sharedFreePort()
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        QTcpServer v4;
-        QTcpServer v6;
-        if (v4.listen(QHostAddress::LocalHost, 0) && v6.listen(QHostAddress::LocalHostIPv6, v4.serverPort()))
-            return v4.serverPort();
-    }
-    return 0;
-}
+const QByteArray deadNameServer = QByteArrayLiteral("127.0.0.1:9");
 
 QJsonObject inspect(const QString& path)
 {
@@ -116,20 +60,6 @@ QStringList toStrings(const QJsonArray& array)
     return list;
 }
 
-// DNS records for a domain whose exchangers are named in the order of the DNS answer (dnsmasq
-// answers with its MX records in the reverse order of their options).
-QStringList exchangers(const QString& domain, const QList<QPair<QString, QString>>& hostsAndAddresses)
-{
-    QStringList records;
-    int preference = 10 * static_cast<int>(hostsAndAddresses.size());
-    for (auto it = hostsAndAddresses.crbegin(); it != hostsAndAddresses.crend(); ++it) {
-        records << QStringLiteral("--mx-host=%1,%2,%3").arg(domain, it->first).arg(preference)
-                << QStringLiteral("--host-record=%1,%2").arg(it->first, it->second);
-        preference -= 10;
-    }
-    return records;
-}
-
 } // namespace
 
 class TestVelotraDelivery : public QObject
@@ -139,14 +69,18 @@ class TestVelotraDelivery : public QObject
 private slots:
     void arguments_data();
     void arguments();
-    void lineBreakInAddressIsRefusedBeforeConnecting_data();
-    void lineBreakInAddressIsRefusedBeforeConnecting();
+    void invalidAddressIsRefusedBeforeConnecting_data();
+    void invalidAddressIsRefusedBeforeConnecting();
     void realServerReceivesTheMessage_data();
     void realServerReceivesTheMessage();
     void exchangerChoice_data();
     void exchangerChoice();
     void faults_data();
     void faults();
+    void largeAttachment_data();
+    void largeAttachment();
+    void textsInALatin1Locale_data();
+    void textsInALatin1Locale();
 
 private:
     QTemporaryDir m_files;
@@ -164,9 +98,9 @@ void TestVelotraDelivery::arguments_data()
                           QStringLiteral("Invoice"),
                           QStringLiteral("-t"),
                           QStringLiteral("Dear customer")};
-    QTest::newRow("5 arguments") << six.mid(0, 5) << Usage << QByteArray();
+    QTest::newRow("5 arguments") << six.mid(0, 5) << usage << QByteArray();
     QTest::newRow("8 arguments") << six + QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}
-                                 << Usage << QByteArray();
+                                 << usage << QByteArray();
     QStringList missingText = six;
     missingText[4] = QStringLiteral("-f");
     missingText[5] = QStringLiteral("/nonexistent/velotra/message.txt");
@@ -175,6 +109,17 @@ void TestVelotraDelivery::arguments_data()
     QTest::newRow("missing attachment")
         << six + QStringList{QStringLiteral("/nonexistent/velotra/invoice.pdf")} << QByteArray()
         << QByteArray("Error opening attachment file.\n");
+    // Neither a device nor a pipe ever ends; a file over the limit would be refused by the server.
+    QTest::newRow("attachment is a device") << six + QStringList{QStringLiteral("/dev/zero")} << QByteArray()
+                                            << QByteArray("Error opening attachment file.\n");
+    const QString fifo = m_files.filePath(QStringLiteral("invoice-fifo.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QTest::newRow("attachment is a pipe")
+        << six + QStringList{fifo} << QByteArray() << QByteArray("Error opening attachment file.\n");
+    QFile large(m_files.filePath(QStringLiteral("over-the-limit.pdf")));
+    QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(MimeMessage::maxAttachmentBytes + 1));
+    QTest::newRow("attachment over the limit") << six + QStringList{large.fileName()} << QByteArray()
+                                               << QByteArray("Error opening attachment file.\n");
 }
 
 void TestVelotraDelivery::arguments()
@@ -183,14 +128,14 @@ void TestVelotraDelivery::arguments()
     QFETCH(QByteArray, out);
     QFETCH(QByteArray, err);
 
-    const Run run = runVelotra(arguments, DeadNameServer, 2525);
-    QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, out);
-    QCOMPARE(run.err, err);
+    const Run result = run(arguments, deadNameServer, 2525);
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err, err);
 }
 
-void TestVelotraDelivery::lineBreakInAddressIsRefusedBeforeConnecting_data()
+void TestVelotraDelivery::invalidAddressIsRefusedBeforeConnecting_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -199,9 +144,19 @@ void TestVelotraDelivery::lineBreakInAddressIsRefusedBeforeConnecting_data()
                             << QStringLiteral("bob@customer.test");
     QTest::newRow("recipient") << QStringLiteral("sales@acme.test")
                                << QStringLiteral("bob@customer.test\nRCPT TO:<victim@elsewhere.test>");
+    // Inside MAIL FROM the rest would be read as SMTP parameters of the sender's choosing.
+    QTest::newRow("sender with parameters")
+        << QStringLiteral("a@b.example> SIZE=1 AUTH=<x@b.example") << QStringLiteral("bob@customer.test");
+    QTest::newRow("recipient with a blank")
+        << QStringLiteral("sales@acme.test") << QStringLiteral("bob smith@customer.test");
+    QTest::newRow("two recipients") << QStringLiteral("sales@acme.test")
+                                    << QStringLiteral("bob@customer.test,victim@elsewhere.test");
+    QTest::newRow("recipient without at sign")
+        << QStringLiteral("sales@acme.test") << QStringLiteral("customer.test");
+    QTest::newRow("no sender") << QString() << QStringLiteral("bob@customer.test");
 }
 
-void TestVelotraDelivery::lineBreakInAddressIsRefusedBeforeConnecting()
+void TestVelotraDelivery::invalidAddressIsRefusedBeforeConnecting()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -212,12 +167,12 @@ void TestVelotraDelivery::lineBreakInAddressIsRefusedBeforeConnecting()
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    const Run run =
-        runVelotra({from, from, to, QStringLiteral("Invoice"), QStringLiteral("-t"), QStringLiteral("x")},
-                   dns.address(), peer.port());
-    QVERIFY(run.finished);
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, NotSent);
+    const Run result =
+        run({from, from, to, QStringLiteral("Invoice"), QStringLiteral("-t"), QStringLiteral("x")},
+            dns.address(), peer.port());
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out, notSent);
     QCOMPARE(peer.connections(), 0);
 }
 
@@ -276,6 +231,26 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("ignored"),
                        QStringLiteral("@ATTACHMENT@")}
         << QByteArray() << QStringLiteral("ledger.velotraunknown")
+        << QStringList{QStringLiteral("Date"),
+                       QStringLiteral("From"),
+                       QStringLiteral("To"),
+                       QStringLiteral("X-Priority"),
+                       QStringLiteral("MIME-Version"),
+                       QStringLiteral("Content-Type"),
+                       QStringLiteral("Content-Transfer-Encoding"),
+                       QStringLiteral("Content-Disposition")}
+        << QString() << QString() << QStringList{QStringLiteral("application/octet-stream")} << QByteArray()
+        << QStringLiteral("application/octet-stream");
+    // The type comes from the extension; a name without one is not guessed from as a whole.
+    QTest::newRow("attachment without extension")
+        << QStringList{QString(),
+                       from,
+                       to,
+                       QString(),
+                       QStringLiteral("-x"),
+                       QString(),
+                       QStringLiteral("@ATTACHMENT@")}
+        << QByteArray() << QStringLiteral("README")
         << QStringList{QStringLiteral("Date"),
                        QStringLiteral("From"),
                        QStringLiteral("To"),
@@ -348,11 +323,11 @@ void TestVelotraDelivery::realServerReceivesTheMessage()
     failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    const Run run = runVelotra(arguments, dns.address(), port);
-    QVERIFY(run.finished);
-    QCOMPARE(run.out, Success);
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.exitCode, 0);
+    const Run result = run(arguments, dns.address(), port);
+    QVERIFY(result.finished);
+    QCOMPARE(result.out, success);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
 
     const QStringList stored = sink.messages();
     QCOMPARE(stored.size(), 1);
@@ -434,17 +409,19 @@ void TestVelotraDelivery::exchangerChoice_data()
                             QStringLiteral("--mx-host=two.test,mx-backup.two.test,20"),
                             QStringLiteral("--host-record=mx-backup.two.test,::1")};
     QTest::newRow("backup first in the answer")
-        << backupFirst << QStringLiteral("bob@two.test") << Success << false << true;
-    QTest::newRow("no at sign: the whole address is the domain")
-        << backupFirst << QStringLiteral("two.test") << Success << false << true;
+        << backupFirst << QStringLiteral("bob@two.test") << success << false << true;
+    QTest::newRow("quoted local part with a blank")
+        << backupFirst << QStringLiteral("\"bob smith\"@two.test") << success << false << true;
+    QTest::newRow("quoted local part with an at sign")
+        << backupFirst << QStringLiteral("\"bob@home\"@two.test") << success << false << true;
     QTest::newRow("address record but no MX")
         << QStringList{QStringLiteral("--host-record=aonly.test,127.0.0.1")}
-        << QStringLiteral("bob@aonly.test") << NoDomain << false << false;
-    QTest::newRow("unknown domain") << backupFirst << QStringLiteral("bob@unknown.test") << NoDomain << false
+        << QStringLiteral("bob@aonly.test") << noDomain << false << false;
+    QTest::newRow("unknown domain") << backupFirst << QStringLiteral("bob@unknown.test") << noDomain << false
                                     << false;
     QTest::newRow("exchanger name unknown")
         << QStringList{QStringLiteral("--mx-host=lost.test,mx.nowhere.test,10")}
-        << QStringLiteral("bob@lost.test") << NoDomain << false << false;
+        << QStringLiteral("bob@lost.test") << noDomain << false << false;
 }
 
 void TestVelotraDelivery::exchangerChoice()
@@ -465,13 +442,12 @@ void TestVelotraDelivery::exchangerChoice()
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    const Run run =
-        runVelotra({QStringLiteral("Acme"), QStringLiteral("sales@acme.test"), to, QStringLiteral("Invoice"),
-                    QStringLiteral("-t"), QStringLiteral("Dear customer")},
-                   dns.address(), port);
-    QVERIFY(run.finished);
-    QCOMPARE(run.out, out);
-    QCOMPARE(run.exitCode, out == Success ? 0 : 1);
+    const Run result = run({QStringLiteral("Acme"), QStringLiteral("sales@acme.test"), to,
+                            QStringLiteral("Invoice"), QStringLiteral("-t"), QStringLiteral("Dear customer")},
+                           dns.address(), port);
+    QVERIFY(result.finished);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.exitCode, out == success ? 0 : 1);
     QCOMPARE(v4.connections() > 0, v4Used);
     QCOMPARE(v6.connections() > 0, v6Used);
     if (v6Used)
@@ -488,33 +464,46 @@ void TestVelotraDelivery::faults_data()
 
     const QByteArrayList whole{"HELO", "MAIL", "RCPT", "DATA", "."};
     QTest::newRow("greeting 554: next exchanger")
-        << Script{{"GREETING", "554 not here"}} << true << Success << QByteArrayList() << true;
+        << Script{{"GREETING", "554 not here"}} << true << success << QByteArrayList() << true;
     QTest::newRow("HELO refused: next exchanger")
-        << Script{{"HELO", "501 who are you"}} << true << Success << QByteArrayList{"HELO"} << true;
+        << Script{{"HELO", "501 who are you"}} << true << success << QByteArrayList{"HELO"} << true;
     QTest::newRow("first exchanger not listening")
-        << Script() << false << Success << QByteArrayList() << true;
+        << Script() << false << success << QByteArrayList() << true;
     QTest::newRow("greeting stalls: next exchanger")
-        << Script{{"GREETING", ""}} << true << Success << QByteArrayList() << true;
+        << Script{{"GREETING", ""}} << true << success << QByteArrayList() << true;
     QTest::newRow("multi-line replies") << Script{{"GREETING", "220-peer.test\n220-welcome\n220 ready"},
                                                   {"HELO", "250-peer.test\n250-SIZE 1000000\n250 HELP"},
                                                   {"END", "250-queued\n250 as 42"}}
-                                        << true << Success << whole << false;
+                                        << true << success << whole << false;
+    QTest::newRow("code alone on its line") << Script{{"MAIL", "250"}} << true << success << whole << false;
+    // A reply is judged by every line and by its whole code, not by the first three characters.
+    QTest::newRow("greeting continued by a refusal: next exchanger")
+        << Script{{"GREETING", "220-peer.test\n554 go away"}} << true << success << QByteArrayList() << true;
+    QTest::newRow("four-digit code after HELO: next exchanger")
+        << Script{{"HELO", "2501 peer.test"}} << true << success << QByteArrayList{"HELO"} << true;
+    QTest::newRow("four-digit code after MAIL")
+        << Script{{"MAIL", "2501 sender ok"}} << true << notSent << QByteArrayList{"HELO", "MAIL"} << false;
+    QTest::newRow("recipient 250 continued by 550")
+        << Script{{"RCPT", "250-recipient ok\n550 no such user"}} << true << notSent
+        << QByteArrayList{"HELO", "MAIL", "RCPT"} << false;
     QTest::newRow("recipient 251 accepted")
-        << Script{{"RCPT", "251 will forward"}} << true << Success << whole << false;
-    QTest::newRow("sender refused") << Script{{"MAIL", "553 not you"}} << true << NotSent
+        << Script{{"RCPT", "251 will forward"}} << true << success << whole << false;
+    QTest::newRow("sender refused") << Script{{"MAIL", "553 not you"}} << true << notSent
                                     << QByteArrayList{"HELO", "MAIL"} << false;
-    QTest::newRow("recipient 550: final") << Script{{"RCPT", "550-no such\n550 user here"}} << true << NotSent
+    QTest::newRow("recipient 550: final") << Script{{"RCPT", "550-no such\n550 user here"}} << true << notSent
                                           << QByteArrayList{"HELO", "MAIL", "RCPT", "RSET"} << false;
     QTest::newRow("recipient 450 counts as refusal")
-        << Script{{"RCPT", "450 try later"}} << true << NotSent
+        << Script{{"RCPT", "450 try later"}} << true << notSent
         << QByteArrayList{"HELO", "MAIL", "RCPT", "RSET"} << false;
-    QTest::newRow("DATA refused") << Script{{"DATA", "554 no data"}} << true << NotSent
+    QTest::newRow("DATA refused") << Script{{"DATA", "554 no data"}} << true << notSent
                                   << QByteArrayList{"HELO", "MAIL", "RCPT", "DATA", "RSET"} << false;
-    QTest::newRow("message refused") << Script{{"END", "554 rejected"}} << true << NotSent << whole << false;
+    QTest::newRow("message refused") << Script{{"END", "554 rejected"}} << true << notSent << whole << false;
     QTest::newRow("stall after the greeting")
-        << Script{{"MAIL", ""}} << true << NotSent << QByteArrayList{"HELO", "MAIL"} << false;
-    QTest::newRow("dropped during DATA") << Script{{"DROP", "50"}} << true << NotSent
-                                         << QByteArrayList{"HELO", "MAIL", "RCPT", "DATA"} << false;
+        << Script{{"MAIL", ""}} << true << notSent << QByteArrayList{"HELO", "MAIL"} << false;
+    // The short message and its final dot left in one write: the peer had all of it.
+    QTest::newRow("dropped after the data, before its reply")
+        << Script{{"DROP", "50"}} << true << unconfirmed << QByteArrayList{"HELO", "MAIL", "RCPT", "DATA"}
+        << false;
 }
 
 void TestVelotraDelivery::faults()
@@ -537,21 +526,21 @@ void TestVelotraDelivery::faults()
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    const Run run = runVelotra({QStringLiteral("sales@acme.test"), QStringLiteral("sales@acme.test"),
-                                QStringLiteral("bob@faults.test"), QStringLiteral("Invoice 117"),
-                                QStringLiteral("-t"), QStringLiteral("Dear customer")},
-                               dns.address(), port);
-    QVERIFY(run.finished);
-    QCOMPARE(run.out, out);
-    QCOMPARE(run.exitCode, out == Success ? 0 : 1);
+    const Run result = run({QStringLiteral("sales@acme.test"), QStringLiteral("sales@acme.test"),
+                            QStringLiteral("bob@faults.test"), QStringLiteral("Invoice 117"),
+                            QStringLiteral("-t"), QStringLiteral("Dear customer")},
+                           dns.address(), port);
+    QVERIFY(result.finished);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.exitCode, out == success ? 0 : 1);
     // Each reply is awaited a bounded time; a stalled peer ends the run well within the 30 seconds
     // the main program waits.
-    QVERIFY2(run.elapsedMs < 25000, qPrintable(QString::number(run.elapsedMs)));
+    QVERIFY2(result.elapsedMs < 25000, qPrintable(QString::number(result.elapsedMs)));
     QCOMPARE(first.verbs(), firstVerbs);
     QCOMPARE(second.connections() > 0, secondUsed);
 
     ScriptedSmtpPeer& used = secondUsed ? second : first;
-    if (out == Success) {
+    if (out == success) {
         QCOMPARE(used.verbs(), (QByteArrayList{"HELO", "MAIL", "RCPT", "DATA", "."}));
         QCOMPARE(used.commands().at(0), "HELO " + QSysInfo::machineHostName().toLatin1());
         QCOMPARE(used.commands().at(1), QByteArray("MAIL FROM:<sales@acme.test>"));
@@ -561,6 +550,129 @@ void TestVelotraDelivery::faults()
     }
     // No QUIT: the connection is shut down and closed by the program.
     QTRY_COMPARE_WITH_TIMEOUT(used.closedByClient(), used.connections(), 5000);
+}
+
+void TestVelotraDelivery::largeAttachment_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<QByteArray>("out");
+
+    QTest::newRow("at the limit: sent") << Script() << success;
+    // Long before the end of the data: the rest of the message cannot be written.
+    QTest::newRow("dropped during the attachment") << Script{{"DROP", "100000"}} << notSent;
+}
+
+void TestVelotraDelivery::largeAttachment()
+{
+    QFETCH(Script, script);
+    QFETCH(QByteArray, out);
+
+    QVERIFY(m_files.isValid());
+    QFile file(m_files.filePath(QStringLiteral("at-the-limit.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(allByteValues(int(MimeMessage::maxAttachmentBytes))),
+             MimeMessage::maxAttachmentBytes);
+    file.close();
+    ScriptedSmtpPeer peer(script);
+    QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    const QString failure = dns.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const Run result = run({QStringLiteral("sales@acme.test"), QStringLiteral("sales@acme.test"),
+                            QStringLiteral("bob@customer.test"), QStringLiteral("Invoice"),
+                            QStringLiteral("-x"), QString(), file.fileName()},
+                           dns.address(), peer.port());
+    QVERIFY(result.finished);
+    QCOMPARE(result.out, out);
+    if (out != success)
+        return;
+    // Base64 of every byte, in lines of 57 bytes each ended by CR LF.
+    const QByteArray data = peer.data();
+    const qsizetype body = data.indexOf("\r\n\r\n") + 4;
+    const qint64 size = MimeMessage::maxAttachmentBytes;
+    QCOMPARE(data.size() - body, (size + 2) / 3 * 4 + (size + 56) / 57 * 2);
+}
+
+// The main program hands its texts over in UTF-8 whatever the locale; a text file may still be in
+// the locale's own encoding. Each is labelled with what it is.
+void TestVelotraDelivery::textsInALatin1Locale_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QByteArray>("text"); // the argument, or the file's bytes with -f
+    QTest::addColumn<QString>("charset");
+
+    QTest::newRow("UTF-8 text argument") << QStringLiteral("-t")
+                                         << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                       "e")
+                                         << "utf-8";
+    QTest::newRow("Latin-1 text file") << QStringLiteral("-f")
+                                       << QByteArray("Gr\xfc\xdf"
+                                                     "e")
+                                       << "iso-8859-1";
+}
+
+void TestVelotraDelivery::textsInALatin1Locale()
+{
+    QFETCH(QString, flag);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, charset);
+
+    QVERIFY(m_files.isValid());
+    const QString locales = m_files.filePath(QStringLiteral("locales"));
+    const QString locale = QStringLiteral("de_DE.ISO-8859-1");
+    if (!QFile::exists(locales + QLatin1Char('/') + locale)) {
+        if (!QFile::exists(QStringLiteral("/usr/share/i18n/locales/de_DE")))
+            QSKIP("no locale sources to build an ISO-8859-1 locale from (scripts/setup installs locales)");
+        QVERIFY(QDir().mkpath(locales));
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                         QStringLiteral("ISO-8859-1"), locales + QLatin1Char('/') + locale});
+        QVERIFY(localedef.waitForFinished(60000));
+        QVERIFY2(localedef.exitCode() == 0, localedef.readAllStandardError().constData());
+    }
+    QFile textFile(m_files.filePath(QStringLiteral("latin1-text.txt")));
+    QVERIFY(textFile.open(QIODevice::WriteOnly));
+    textFile.write(text);
+    textFile.close();
+    QFile attachment(m_files.filePath(QStringLiteral("invoice.pdf")));
+    QVERIFY(attachment.open(QIODevice::WriteOnly));
+    attachment.write("%PDF-1.4\n");
+    attachment.close();
+
+    const quint16 port = sharedFreePort();
+    QVERIFY(port != 0);
+    SmtpSink sink;
+    QString failure = sink.start(QStringLiteral("127.0.0.1"), port);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    failure = dns.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("LOCPATH"), locales);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    const QString name = QStringLiteral("J\u00f6rg M\u00fcller");
+    const QString subject = QStringLiteral("Rechnung f\u00fcr J\u00f6rg");
+    const Run result = run(
+        {name, QStringLiteral("sales@acme.test"), QStringLiteral("bob@customer.test"), subject, flag,
+         flag == QLatin1String("-t") ? QString::fromUtf8(text) : textFile.fileName(), attachment.fileName()},
+        dns.address(), port, environment);
+    QVERIFY(result.finished);
+    QCOMPARE(result.out, success);
+
+    const QStringList stored = sink.messages();
+    QCOMPARE(stored.size(), 1);
+    const QJsonObject seen = inspect(stored.first());
+    QCOMPARE(seen.value(QStringLiteral("from_display_name")).toString(), name);
+    QCOMPARE(seen.value(QStringLiteral("subject")).toString(), subject);
+    const QJsonArray parts = seen.value(QStringLiteral("parts")).toArray();
+    QCOMPARE(parts.size(), 2);
+    const QJsonObject textPart = parts.at(0).toObject();
+    QCOMPARE(payload(textPart), text + "\r\n");
+    QCOMPARE(textPart.value(QStringLiteral("params")).toObject().value(QStringLiteral("charset")).toString(),
+             charset);
 }
 
 QTEST_GUILESS_MAIN(TestVelotraDelivery)

@@ -81,6 +81,8 @@ private slots:
     void dateFormat();
     void charsetName_data();
     void charsetName();
+    void textCharset_data();
+    void textCharset();
     void contentType_data();
     void contentType();
     void layout_data();
@@ -226,6 +228,27 @@ void TestVelotraMessage::charsetName()
     QCOMPARE(LocaleCharset::mimeNameOf(codeset), mimeName);
 }
 
+void TestVelotraMessage::textCharset_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("charset");
+
+    const QByteArray latin1 = QByteArrayLiteral("iso-8859-1");
+    QTest::newRow("plain ASCII") << QByteArray("Invoice 117") << Utf8;
+    QTest::newRow("UTF-8") << QByteArray("J\xc3\xb6rg") << Utf8;
+    QTest::newRow("Latin-1") << QByteArray("J\xf6rg") << latin1;
+    QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << latin1;
+    QTest::newRow("cut-off sequence") << QByteArray("J\xc3") << latin1;
+}
+
+// What is valid UTF-8 is labelled as such; other bytes keep the locale's charset.
+void TestVelotraMessage::textCharset()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, charset);
+    QCOMPARE(MimeMessage::charsetOf(text, QByteArrayLiteral("iso-8859-1")), charset);
+}
+
 void TestVelotraMessage::contentType_data()
 {
     QTest::addColumn<QByteArray>("fileName");
@@ -236,6 +259,12 @@ void TestVelotraMessage::contentType_data()
     QTest::newRow("unknown extension")
         << QByteArray("ledger.velotraunknown") << QByteArray("application/octet-stream");
     QTest::newRow("no extension") << QByteArray("ledger") << QByteArray("application/octet-stream");
+    // Names the database knows as a whole still have no extension to go by.
+    QTest::newRow("README") << QByteArray("README") << QByteArray("application/octet-stream");
+    QTest::newRow("Makefile") << QByteArray("Makefile") << QByteArray("application/octet-stream");
+    QTest::newRow("name ending in a dot") << QByteArray("invoice.") << QByteArray("application/octet-stream");
+    QTest::newRow("extension decides, not the name") << QByteArray("README.txt") << QByteArray("text/plain");
+    QTest::newRow("upper-case extension") << QByteArray("INVOICE.PDF") << QByteArray("application/pdf");
 }
 
 void TestVelotraMessage::contentType()

@@ -1,0 +1,218 @@
+// Saving a file whole or not at all, on real files; a full disk is a lowered file size limit.
+#include "AtomicSaveFile.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Lowers the largest file this process may write, as a full disk would, while in scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        // Past the limit a write fails instead of the process being stopped by the signal.
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestAtomicSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+    }
+
+    void newFileTakesTheContentAndTheUsualMode()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("new.xml"));
+        const mode_t mask = ::umask(022);
+        QString error;
+        const bool saved = saveFileAtomically(path, "<CompanyFile/>", error);
+        ::umask(mask);
+        QVERIFY2(saved, qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("<CompanyFile/>"));
+        QCOMPARE(modeOf(path), mode_t(0644));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("new.xml")));
+    }
+
+    void replacedFileKeepsItsMode()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("kept.xml"));
+        writeFile(path, "old");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        QString error;
+        QVERIFY2(saveFileAtomically(path, "new", error), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(modeOf(path), mode_t(0600));
+    }
+
+    // A link is followed: the file it names gets the content and the link stays a link.
+    void linkIsFollowed()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("target.xml"));
+        const QString link = m_dir.filePath(QStringLiteral("link.xml"));
+        writeFile(target, "old");
+        QVERIFY(QFile::link(target, link));
+        QString error;
+        QVERIFY2(saveFileAtomically(link, "new", error), qPrintable(error));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(target), QByteArray("new"));
+    }
+
+    // Every write is checked where it happens: a file small enough for a write buffer fails as
+    // a large one does, and the old content stays.
+    void fullDiskKeepsTheOldContent_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<rlim_t>("limit");
+        QTest::newRow("small file, no room") << 100 << rlim_t(0);
+        QTest::newRow("small file, part of it") << 100 << rlim_t(50);
+        QTest::newRow("large file, part of it") << (1 << 20) << rlim_t(100000);
+    }
+
+    void fullDiskKeepsTheOldContent()
+    {
+        QFETCH(int, size);
+        QFETCH(rlim_t, limit);
+        const QString path = m_dir.filePath(QStringLiteral("full.xml"));
+        writeFile(path, "last saved");
+        const QByteArray content(size, 'x');
+        QString error;
+        {
+            const FileSizeLimit full(limit);
+            QVERIFY(!saveFileAtomically(path, content, error));
+        }
+        QCOMPARE(error, QStringLiteral("Cannot save %1: cannot write it (%2).")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(readAll(path), QByteArray("last saved"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("full.xml")));
+    }
+
+    void streamedWritesAndCancel()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("streamed.xml"));
+        writeFile(path, "before");
+        QString error;
+        {
+            AtomicSaveFile file(path);
+            QVERIFY2(file.begin(error), qPrintable(error));
+            QCOMPARE(file.write("first "), qint64(6));
+            QCOMPARE(file.write("second"), qint64(6));
+            QCOMPARE(readAll(path), QByteArray("before"));
+            file.cancel();
+        }
+        QCOMPARE(readAll(path), QByteArray("before"));
+        {
+            AtomicSaveFile file(path);
+            QVERIFY2(file.begin(error), qPrintable(error));
+            file.write("written ");
+            file.write("in parts");
+            QVERIFY2(file.commit(error), qPrintable(error));
+        }
+        QCOMPARE(readAll(path), QByteArray("written in parts"));
+        {
+            // Dropped without commit: nothing changes and nothing is left behind.
+            AtomicSaveFile file(path);
+            QVERIFY(file.begin(error));
+            file.write("lost");
+        }
+        QCOMPARE(readAll(path), QByteArray("written in parts"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList(QStringLiteral("streamed.xml")));
+    }
+
+    void folderThatIsNotThereIsAReason()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("missing/file.xml"));
+        QString error;
+        QVERIFY(!saveFileAtomically(path, "x", error));
+        QCOMPARE(error, QStringLiteral("Cannot save %1: cannot create a file in %2 (%3).")
+                            .arg(path, m_dir.filePath(QStringLiteral("missing")),
+                                 QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
+
+    // What a killed save left is removed; what a running one writes, and other files, stay.
+    void abandonedSavesAreRemoved()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Company.xml"));
+        writeFile(path, "saved");
+        const QString abandoned = m_dir.filePath(QStringLiteral(".Company.xml.save-k3j2m9"));
+        const QString running = m_dir.filePath(QStringLiteral(".Company.xml.save-abc123"));
+        const QString otherFile = m_dir.filePath(QStringLiteral(".Other.xml.save-k3j2m9"));
+        for (const QString& file : {abandoned, running, otherFile})
+            writeFile(file, "partial");
+        QFile held(running);
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(held.handle(), LOCK_EX), 0);
+
+        removeAbandonedSaves(path);
+        QVERIFY(!QFile::exists(abandoned));
+        QVERIFY(QFile::exists(running));
+        QVERIFY(QFile::exists(otherFile));
+        QCOMPARE(readAll(path), QByteArray("saved"));
+
+        // A save in progress holds its own temporary file locked.
+        AtomicSaveFile file(path);
+        QString error;
+        QVERIFY(file.begin(error));
+        removeAbandonedSaves(path);
+        file.write("newer");
+        QVERIFY2(file.commit(error), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("newer"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestAtomicSave)
+#include "test_atomicsave.moc"
