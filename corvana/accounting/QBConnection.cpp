@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace Halvek::Invoicer::QuickBooks {
@@ -303,6 +304,8 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
 {
     ResultLog& log = ResultLog::instance();
     QList<Document*> documents;
+    m_cache = std::make_unique<ConversionCache>();
+    const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
     try {
         auto set = createRequestSet();
         set->appendInvoiceQueryRq().setIncludeLineItems(true);

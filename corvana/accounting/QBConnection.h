@@ -77,10 +77,11 @@ public:
         using std::runtime_error::runtime_error;
     };
     // Throws ConversionError when the line's tax code is not in the table.
-    static Halvek::Ostrel::Common::InvoiceLine*
-    convertInvoiceLine(const QbSdk::Element& line, const std::wstring& currency, int lineNumber,
-                       const RecordTable& taxCodeTable, const Decimal& percent,
-                       const std::wstring& taxTypeCode);
+    Halvek::Ostrel::Common::InvoiceLine* convertInvoiceLine(const QbSdk::Element& line,
+                                                            const std::wstring& currency, int lineNumber,
+                                                            const RecordTable& taxCodeTable,
+                                                            const Decimal& percent,
+                                                            const std::wstring& taxTypeCode);
 
     // Vendor and item lookup and creation for the bill upload.
     ListIdTable loadVendors();
@@ -99,6 +100,7 @@ protected:
 private:
     // The own company, shared by every connection of the process; no party until a load succeeds.
     static Halvek::Ostrel::Common::SupplierParty& companyParty();
+    Halvek::Ostrel::Common::TaxCategory taxCategory(const Decimal& percent, const std::wstring& taxTypeCode);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
@@ -107,6 +109,11 @@ private:
     QString m_incomeAccountId;
     QString m_cogsAccountId;
     QString m_assetAccountId;
+    // The parts that repeat from invoice to invoice (a customer's party, an item, a tax
+    // category), made once while fetchInvoices runs: building UBL elements is most of a
+    // conversion, and copying a finished one costs a fraction of it.
+    struct ConversionCache;
+    std::unique_ptr<ConversionCache> m_cache;
 };
 
 } // namespace Halvek::Invoicer::QuickBooks

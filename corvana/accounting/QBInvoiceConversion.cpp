@@ -24,7 +24,7 @@ Decimal decimalOf(const QbSdk::Element& record, QStringView name)
     return Decimal::fromText(record.value(name));
 }
 
-TaxCategory taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
+TaxCategory makeTaxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
 {
     TaxScheme scheme;
     scheme.setTaxTypeCode(Code(taxTypeCode));
@@ -108,12 +108,30 @@ void convertCustomer(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& cus
 
 } // namespace
 
+TaxCategory QBConnection::taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
+{
+    if (!m_cache)
+        return makeTaxCategory(percent, taxTypeCode);
+    const QString key = percent.toString() + QLatin1Char('\n') + Support::fromWide(taxTypeCode);
+    auto found = m_cache->taxCategories.find(key);
+    if (found == m_cache->taxCategories.end())
+        found = m_cache->taxCategories.emplace(key, makeTaxCategory(percent, taxTypeCode)).first;
+    return found->second;
+}
+
 Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const QbSdk::Element& customer,
                                             const RecordTable& taxCodeTable)
 {
     ResultLog& log = ResultLog::instance();
     try {
-        auto invoice = std::make_unique<Halvek::Ostrel::Invoice>(invoiceTemplate());
+        // During a fetch every invoice starts from the template with the own company already in
+        // it: the party does not change while a fetch runs, and is then copied with the rest.
+        if (m_cache && !m_cache->start) {
+            m_cache->start.emplace(invoiceTemplate());
+            m_cache->start->setAccountingSupplierParty(companyParty());
+        }
+        auto invoice =
+            std::make_unique<Halvek::Ostrel::Invoice>(m_cache ? *m_cache->start : invoiceTemplate());
         const std::wstring currency = wide(CorvanaSettings::ublCurrencyCode());
 
         if (record.has(u"RefNumber"))
@@ -139,9 +157,27 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
             if (message->has(u"FullName"))
                 addPaymentTermsNote(*invoice, message->value(u"FullName"));
         }
-        invoice->setAccountingSupplierParty(companyParty());
+        if (!m_cache)
+            invoice->setAccountingSupplierParty(companyParty());
 
-        convertCustomer(*invoice, customer);
+        // A customer's party is the same on each of its invoices; it is made once per fetch.
+        const QString customerId = customer.value(u"ListID");
+        auto cached =
+            m_cache ? m_cache->customers.find(customerId) : decltype(m_cache->customers)::iterator();
+        if (m_cache && cached != m_cache->customers.end()) {
+            invoice->setAccountingCustomerParty(cached->second.party);
+            if (cached->second.delivery)
+                invoice->addDelivery(new Delivery(*cached->second.delivery));
+        } else {
+            const int deliveries = invoice->getDeliveryCount();
+            convertCustomer(*invoice, customer);
+            if (m_cache) {
+                ConversionCache::Customer made{*invoice->getAccountingCustomerParty(), std::nullopt};
+                if (invoice->getDeliveryCount() > deliveries)
+                    made.delivery = *invoice->getDelivery(deliveries);
+                m_cache->customers.emplace(customerId, std::move(made));
+            }
+        }
 
         const Decimal taxTotal = decimalOf(record, u"SalesTaxTotal");
         const Decimal subtotal = decimalOf(record, u"Subtotal");
@@ -227,18 +263,30 @@ InvoiceLine* QBConnection::convertInvoiceLine(const QbSdk::Element& line, const 
     reference->setLineID(Identifier(number));
 
     if (line.has(u"ItemRef") || line.has(u"Desc")) {
-        Item item;
-        if (const QbSdk::Element* itemRef = line.child(u"ItemRef")) {
-            const QString fullName = itemRef->value(u"FullName");
-            const std::wstring name = wide(fullName.mid(fullName.lastIndexOf(QLatin1Char(':')) + 1));
-            item.setName(Name(name));
-            ItemIdentification sellers;
-            sellers.setID(Identifier(name));
-            item.setSellersItemIdentification(sellers);
+        const QbSdk::Element* itemRef = line.child(u"ItemRef");
+        const QbSdk::Element* desc = line.child(u"Desc");
+        // The same item with the same text recurs across invoices; its element is made once.
+        const QString key = (itemRef ? QLatin1Char('+') + itemRef->value(u"FullName") : QString()) +
+                            QLatin1Char('\n') + (desc ? QLatin1Char('+') + desc->text() : QString());
+        auto cached = m_cache ? m_cache->items.find(key) : decltype(m_cache->items)::iterator();
+        if (m_cache && cached != m_cache->items.end()) {
+            converted->setItem(cached->second);
+        } else {
+            Item item;
+            if (itemRef) {
+                const QString fullName = itemRef->value(u"FullName");
+                const std::wstring name = wide(fullName.mid(fullName.lastIndexOf(QLatin1Char(':')) + 1));
+                item.setName(Name(name));
+                ItemIdentification sellers;
+                sellers.setID(Identifier(name));
+                item.setSellersItemIdentification(sellers);
+            }
+            if (desc)
+                item.addDescription(new Text(wide(desc->text())));
+            converted->setItem(item);
+            if (m_cache)
+                m_cache->items.emplace(key, std::move(item));
         }
-        if (line.has(u"Desc"))
-            item.addDescription(new Text(wide(line.value(u"Desc"))));
-        converted->setItem(item);
     }
 
     if (line.has(u"Amount")) {

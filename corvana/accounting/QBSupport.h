@@ -1,10 +1,34 @@
 #pragma once
 
 #include "MsgSetResponse.h"
+#include "accounting/QBConnection.h"
 
 #include <QString>
 
+#include <map>
+#include <optional>
 #include <string>
+
+namespace Halvek::Invoicer::QuickBooks {
+
+struct QBConnection::ConversionCache
+{
+    struct Customer
+    {
+        Halvek::Ostrel::Common::CustomerParty party;
+        std::optional<Halvek::Ostrel::Common::Delivery> delivery;
+    };
+    // The template with the own company as supplier.
+    std::optional<Halvek::Ostrel::Invoice> start;
+    // By ListID: the customer table does not change while one fetch runs.
+    std::map<QString, Customer> customers;
+    // By item reference and line text.
+    std::map<QString, Halvek::Ostrel::Common::Item> items;
+    // By percent and tax type.
+    std::map<QString, Halvek::Ostrel::Common::TaxCategory> taxCategories;
+};
+
+} // namespace Halvek::Invoicer::QuickBooks
 
 // What the parts of the QuickBooks link share: reading responses and moving texts between the
 // SDK's strings and the UBL library's wide strings.

@@ -294,7 +294,7 @@ int writeOutbox(const QString& directory)
         err() << "corvana-cli: cannot make the folder " << directory << '\n';
         return 1;
     }
-    Session session;
+    Session session(true);
     if (!session.start()) {
         printLog();
         return 1;

@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <exception>
+#include <memory>
 
 namespace Halvek::Invoicer {
 
@@ -112,6 +115,40 @@ QString pdftkArchive()
     return Utils::applicationDir() + QStringLiteral("/pdftk.jsa");
 }
 
+// The renderer sets a letter that no font of the layout has as "#" and still succeeds; it names
+// each such letter on standard error. Those lines, one per letter, escaped for the log.
+QString missingLetters(const QByteArray& standardError)
+{
+    QStringList lines;
+    for (const QByteArray& line : standardError.split('\n'))
+        if (line.startsWith("ubl2pdf: Glyph") && line.contains("not available"))
+            lines.append(toolText(line.trimmed()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The name the UBL file carries inside the PDF, which its reader sees when saving it: the file's
+// own, or, for a temporary file of ours, one made from the invoice's ID ("INV-2041.xml").
+QString attachmentName(const QString& xml)
+{
+    const QFileInfo file(xml);
+    if (file.absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath())
+        return file.fileName();
+    QString id;
+    try {
+        Halvek::Ostrel::Invoice invoice;
+        invoice.Read(QFile::encodeName(xml).toStdString());
+        if (invoice.isIDSet())
+            id = QString::fromStdWString(invoice.getID()->getValue());
+    } catch (const std::exception&) {
+        // An ID that cannot be read leaves the generic name.
+    }
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
+    id = id.replace(unsafe, QStringLiteral("_")).left(100);
+    while (id.startsWith(QLatin1Char('.')))
+        id.remove(0, 1);
+    return (id.isEmpty() ? QStringLiteral("invoice") : id) + QStringLiteral(".xml");
+}
+
 } // namespace
 
 QString generatePDF(const QString& xml)
@@ -153,7 +190,21 @@ QString generatePDF(const QString& xml)
         return QString();
     }
 
-    const QString delivered = PDFManager::attachFile(intermediate, xml);
+    const QString missing = missingLetters(run.standardError);
+    if (!missing.isEmpty())
+        ResultLog::instance().addWarning(withHtmlBreaks(
+            tr("The PDF shows some letters of the invoice as \"#\":") + QLatin1Char('\n') + missing));
+
+    // pdftk names the attachment after the file it is given: a copy under the plain name.
+    QString attachment = xml;
+    std::unique_ptr<QTemporaryDir> staging;
+    const QString name = attachmentName(xml);
+    if (name != QFileInfo(xml).fileName()) {
+        staging = std::make_unique<QTemporaryDir>();
+        if (staging->isValid() && QFile::copy(xml, staging->filePath(name)))
+            attachment = staging->filePath(name);
+    }
+    const QString delivered = PDFManager::attachFile(intermediate, attachment);
     QFile::remove(intermediate);
     return delivered;
 }

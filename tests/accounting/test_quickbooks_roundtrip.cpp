@@ -105,6 +105,86 @@ class TestQuickBooksRoundTrip : public QObject
     QTemporaryDir m_dir;
 
 private slots:
+    void outboxUblWritesEveryOutboxInvoiceAndEachValidates()
+    {
+        // A fresh user: the per-user copy of the sample company is the company file.
+        QTemporaryDir out;
+        const Run listed =
+            program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("outbox")});
+        QCOMPARE(listed.exitCode, 0);
+        QVERIFY(listed.lines.size() > 30);
+        const Run written =
+            program(QStringLiteral("corvana-cli"), {QStringLiteral("outbox-ubl"), out.path()});
+        QCOMPARE(written.exitCode, 0);
+        QCOMPARE(written.lines.size(), listed.lines.size());
+        // Each fetch makes its invoices' UUIDs afresh; the invoice numbers are what both runs share.
+        QStringList listedNumbers;
+        for (const QString& line : listed.lines)
+            listedNumbers << line.split(QLatin1Char('\t')).at(2);
+        QStringList writtenNumbers;
+        for (const QString& path : written.lines) {
+            QVERIFY2(path.startsWith(out.path() + QLatin1Char('/')) && path.endsWith(QLatin1String(".xml")),
+                     qPrintable(path));
+            Halvek::Ostrel::Invoice invoice;
+            invoice.Read(QFile::encodeName(path).toStdString());
+            QCOMPARE(text(invoice.getUUID()->getValue()) + QStringLiteral(".xml"),
+                     QFileInfo(path).fileName());
+            writtenNumbers << text(invoice.getID()->getValue());
+        }
+        listedNumbers.sort();
+        writtenNumbers.sort();
+        QCOMPARE(writtenNumbers, listedNumbers);
+        SKIP_WITHOUT_SHARED(QStringLiteral("ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd"));
+        QProcess xmllint;
+        xmllint.start(QStringLiteral("xmllint"),
+                      QStringList{QStringLiteral("--nonet"), QStringLiteral("--noout"),
+                                  QStringLiteral("--schema"),
+                                  sharedData(QStringLiteral("ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd"))} +
+                          written.lines);
+        QVERIFY(xmllint.waitForFinished(120000));
+        QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().constData());
+    }
+
+    void uploadNamesItsDocumentsByUuid()
+    {
+        QTemporaryDir dir;
+        const QString company = dir.filePath(QStringLiteral("Company.xml"));
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/company/SampleCompany.xml"), company));
+        QFile::setPermissions(company, QFile::ReadOwner | QFile::WriteOwner);
+        qputenv("CORVANA_COMPANY_FILE", QFile::encodeName(company));
+        QVERIFY(QDir(dataDirectory()).removeRecursively());
+        const QString invoice = testData(QStringLiteral("accounting/supplier-with-registration-name.xml"));
+        QCOMPARE(program(QStringLiteral("corvana-cli"), {QStringLiteral("import"), invoice}).exitCode, 0);
+        const Run inbox =
+            program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(inbox.lines.size(), 1);
+        const QString uuid = inbox.lines.first().split(QLatin1Char('\t')).first();
+
+        const Run unknown = program(QStringLiteral("corvana-cli"),
+                                    {QStringLiteral("upload"), QStringLiteral("no-such-uuid")});
+        QCOMPARE(unknown.exitCode, 1);
+        QCOMPARE(unknown.lines,
+                 QStringList(QStringLiteral("error\tNo Inbox document has the UUID no-such-uuid.")));
+        QCOMPARE(
+            program(QStringLiteral("corvana-cli"), {QStringLiteral("upload"), QStringLiteral("--all"), uuid})
+                .exitCode,
+            2);
+
+        // Named twice, uploaded once.
+        const Run upload = program(QStringLiteral("corvana-cli"), {QStringLiteral("upload"), uuid, uuid});
+        QCOMPARE(upload.exitCode, 0);
+        QCOMPARE(upload.lines, QStringList({QStringLiteral("warning\tCreated Vendor 'Bright Tools'"),
+                                            QStringLiteral("warning\tCreated Item 'FJ-HEX'"),
+                                            QStringLiteral("message\tBill BT-7 was uploaded successfully")}));
+        QVERIFY(program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("inbox")})
+                    .lines.isEmpty());
+        QCOMPARE(program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("received")})
+                     .lines.size(),
+                 1);
+        qunsetenv("CORVANA_COMPANY_FILE");
+    }
+
     void corpusInvoicesBecomeBillsAndASecondUploadMakesNoSecondVendorOrItem()
     {
         SKIP_WITHOUT_SHARED(QStringLiteral("corpus/ubl"));
@@ -114,6 +194,7 @@ private slots:
             qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/company/SampleCompany.xml"), company));
         QFile::setPermissions(company, QFile::ReadOwner | QFile::WriteOwner);
         qputenv("CORVANA_COMPANY_FILE", QFile::encodeName(company));
+        QVERIFY(QDir(dataDirectory()).removeRecursively());
         const QStringList files = corpusFiles();
         QVERIFY(files.size() > 50);
 

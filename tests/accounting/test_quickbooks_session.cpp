@@ -383,6 +383,44 @@ private slots:
         qDeleteAll(documents);
     }
 
+    void invoicesOfOneCustomerAndItemAreAlikeBeyondTheirNumbers()
+    {
+        // The parts a fetch makes once and copies (customer party, delivery, item, tax
+        // category) must come out as a conversion of their own would make them.
+        const QString shipped = QStringLiteral(
+            "<CustomerRet><ListID>C-SHIP</ListID><Name>Dock</Name><CompanyName>Dock Works</CompanyName>"
+            "<BillAddress><Addr2>1 Pier</Addr2><City>Erie</City></BillAddress><ShipAddress><Addr2>2 "
+            "Pier</Addr2>"
+            "<City>Erie</City></ShipAddress><Phone>555-9</Phone></CustomerRet>");
+        const QString taxed = QStringLiteral(
+            "<InvoiceRet><TxnID>TX-%1</TxnID><CustomerRef><ListID>C-SHIP</ListID></"
+            "CustomerRef><TxnDate>2026-11-02"
+            "</TxnDate><RefNumber>%1</RefNumber><Subtotal>10.00</Subtotal><ItemSalesTaxRef><ListID>S</ListID>"
+            "<FullName>County</FullName></ItemSalesTaxRef><SalesTaxPercentage>7.5</SalesTaxPercentage>"
+            "<InvoiceLineRet><TxnLineID>L</TxnLineID><ItemRef><ListID>I-BOLT</ListID><FullName>Bolt</"
+            "FullName>"
+            "</ItemRef><Desc>Bolt, M8</Desc><Amount>10.00</Amount><SalesTaxCodeRef><ListID>T-TAX</ListID>"
+            "</SalesTaxCodeRef></InvoiceLineRet></InvoiceRet>");
+        CompanyCopy company = CompanyCopy::fromFixture(QStringLiteral("small-company.xml"),
+                                                       shipped + taxed.arg(QStringLiteral("R-1")) +
+                                                           taxed.arg(QStringLiteral("R-2")));
+        LinkUnderTest link(company.path());
+        QVERIFY(link.connect() && link.beginSession());
+        const QList<Document*> documents = link.fetchInvoices(QDate());
+        QCOMPARE(documents.size(), 2);
+        QTemporaryDir dir;
+        QStringList texts;
+        for (Document* document : documents) {
+            const QString file = dir.filePath(document->identifier());
+            document->invoice()->Write(QFile::encodeName(file).toStdString());
+            texts << QString::fromUtf8(readAll(file)).remove(document->uuid()).remove(document->identifier());
+        }
+        qDeleteAll(documents);
+        QVERIFY(texts.first().contains(QLatin1String("2 Pier")));
+        QVERIFY(texts.first().contains(QLatin1String("Bolt, M8")));
+        QCOMPARE(texts.last(), texts.first());
+    }
+
     void aLoopingCustomerChainFailsOnlyItsInvoice()
     {
         const QString looping = QStringLiteral(
