@@ -1,6 +1,6 @@
 #include "store/XMLDBManager.h"
 
-#include "AtomicSaveFile.h"
+#include "atomicsave/AtomicSaveFile.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"

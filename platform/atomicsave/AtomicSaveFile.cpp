@@ -1,4 +1,4 @@
-#include "AtomicSaveFile.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Saving a file whole or not at all, on real files; a full disk is a lowered file size limit.
-#include "AtomicSaveFile.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,4 +188,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestAtomicSave)
-#include "test_atomicsave.moc"
+#include "test_platform_atomicsave.moc"
