@@ -105,10 +105,11 @@ QString withHtmlBreaks(QString text)
     return text;
 }
 
-QString tr(const char* text)
+// The user's messages of these functions, in the translation context "Document".
+struct DocumentTexts
 {
-    return QCoreApplication::translate("Document", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(Document)
+};
 
 QString pdftkArchive()
 {
@@ -174,16 +175,17 @@ QString generatePDF(const QString& xml)
     const ToolRun run = runTool(QStringLiteral("java"), arguments, javaEnvironment(archive));
 
     if (!run.started) {
-        ResultLog::instance().addError(tr("Can not generate PDF because can not start Java"));
+        ResultLog::instance().addError(DocumentTexts::tr("Can not generate PDF because can not start Java"));
         return QString();
     }
     if (!run.succeeded) {
         // Whatever the renderer left behind is no PDF to deliver.
         QFile::remove(intermediate);
-        QString message = tr("Unable to generate PDF file.") + QLatin1Char('\n');
+        QString message = DocumentTexts::tr("Unable to generate PDF file.") + QLatin1Char('\n');
         if (!run.finished)
-            message += tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
-        message += tr("Tool returned: ") + QLatin1Char('"') +
+            message +=
+                DocumentTexts::tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
+        message += DocumentTexts::tr("Tool returned: ") + QLatin1Char('"') +
                    toolText(withoutLauncherNote(run.standardError)) + toolText(run.standardOutput) +
                    QLatin1Char('"');
         ResultLog::instance().addError(withHtmlBreaks(message));
@@ -192,8 +194,9 @@ QString generatePDF(const QString& xml)
 
     const QString missing = missingLetters(run.standardError);
     if (!missing.isEmpty())
-        ResultLog::instance().addWarning(withHtmlBreaks(
-            tr("The PDF shows some letters of the invoice as \"#\":") + QLatin1Char('\n') + missing));
+        ResultLog::instance().addWarning(
+            withHtmlBreaks(DocumentTexts::tr("The PDF shows some letters of the invoice as \"#\":") +
+                           QLatin1Char('\n') + missing));
 
     // pdftk names the attachment after the file it is given: a copy under the plain name.
     QString attachment = xml;
