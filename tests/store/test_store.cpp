@@ -296,7 +296,7 @@ private slots:
         QVERIFY(store.documents(true, 1).isEmpty());
         QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
-        // The spec-named form tells the user through the result log.
+        // The form without an error argument tells the user through the result log.
         {
             const FileSizeLimit limit(64 * 1024);
             store.addDocument(document.get());
