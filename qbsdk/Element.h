@@ -68,6 +68,12 @@ bool skipToRoot(QXmlStreamReader& reader, const QString& rootName);
 // The reader's error as a sentence with its line and column.
 QString readerError(const QXmlStreamReader& reader);
 
+// Decodes the bytes of an XML document in the encoding its first bytes and its declaration name:
+// UTF-8 (also when undeclared), US-ASCII, ISO-8859-1 or UTF-16 with a byte order mark. Bytes that
+// are not valid in that encoding, a declaration that the bytes contradict and any other encoding
+// are refused with a reason: a character silently replaced could make two names one.
+bool decodeDocument(const QByteArray& bytes, QString& text, QString& error);
+
 // Parses a whole XML document whose root element must be rootName. Outside XML is held to
 // limits: no DTD (so no entities beyond the five predefined ones), no tree deeper than
 // maxDepth. On failure returns false and sets error to a sentence naming the fault and line.
