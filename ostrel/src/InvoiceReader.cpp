@@ -1,5 +1,6 @@
 #include "InvoiceReader.h"
 
+#include "InputChecks.h"
 #include "XmlText.h"
 
 #include <algorithm>
@@ -234,6 +235,8 @@ xml::DOMDocument* InvoiceReader::read(const std::string& path)
     ensureXerces();
     try {
         const std::vector<char> bytes = readFile(path);
+        checkEncoding(bytes);
+        checkMarkup(bytes, kMaxAttributes, kMaxElements);
         refuseDoctype(bytes);
         // One parser per thread, kept: building a parser costs as much as reading a small invoice.
         thread_local SafeParser parser;
