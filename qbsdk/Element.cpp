@@ -50,13 +50,15 @@ bool decodeDocument(const QByteArray& bytes, QString& text, QString& error)
         return false;
     }
     if (utf16le || utf16be) {
-        if (!decodeWith(utf16le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, bytes.mid(2), text)) {
+        if (!decodeWith(utf16le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, bytes.mid(2),
+                        text)) {
             error = QStringLiteral("the document is not valid UTF-16");
             return false;
         }
         const QString declared = declaredEncoding(text);
         if (!declared.isEmpty() && declared.compare(QLatin1String("UTF-16"), Qt::CaseInsensitive) != 0) {
-            error = QStringLiteral("the document is in UTF-16 but declares the encoding \"%1\"").arg(declared);
+            error =
+                QStringLiteral("the document is in UTF-16 but declares the encoding \"%1\"").arg(declared);
             return false;
         }
         return true;
@@ -87,11 +89,13 @@ bool decodeDocument(const QByteArray& bytes, QString& text, QString& error)
         text = QString::fromLatin1(body);
         return true;
     }
-    error = bom || name.startsWith(QLatin1String("UTF-16"))
-                ? QStringLiteral("the document declares the encoding \"%1\" but is not written in it").arg(declared)
-                : QStringLiteral("the document's encoding \"%1\" is not read (UTF-8, US-ASCII, ISO-8859-1 and "
-                                 "UTF-16 are)")
-                      .arg(declared);
+    error =
+        bom || name.startsWith(QLatin1String("UTF-16"))
+            ? QStringLiteral("the document declares the encoding \"%1\" but is not written in it")
+                  .arg(declared)
+            : QStringLiteral("the document's encoding \"%1\" is not read (UTF-8, US-ASCII, ISO-8859-1 and "
+                             "UTF-16 are)")
+                  .arg(declared);
     return false;
 }
 
@@ -229,10 +233,16 @@ QString readerError(const QXmlStreamReader& reader)
         .arg(reader.columnNumber());
 }
 
-bool skipToRoot(QXmlStreamReader& reader, const QString& rootName)
+bool skipToRoot(QXmlStreamReader& reader, const QString& rootName,
+                std::vector<std::pair<QString, QString>>* instructions)
 {
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
+        case QXmlStreamReader::ProcessingInstruction:
+            if (instructions)
+                instructions->emplace_back(reader.processingInstructionTarget().toString(),
+                                           reader.processingInstructionData().toString());
+            break;
         case QXmlStreamReader::DTD:
             reader.raiseError(QStringLiteral("a document type declaration is not accepted"));
             return false;
@@ -251,11 +261,60 @@ bool skipToRoot(QXmlStreamReader& reader, const QString& rootName)
     return false;
 }
 
+bool checkMarkup(QStringView text, qsizetype maxAttributes, qsizetype maxElements, QString& error)
+{
+    const qsizetype size = text.size();
+    qsizetype elements = 0;
+    const auto skipPast = [&](qsizetype from, QLatin1String end) {
+        const qsizetype at = text.indexOf(end, from);
+        return at < 0 ? size : at + end.size();
+    };
+    for (qsizetype i = text.indexOf(QLatin1Char('<')); i >= 0 && i < size;
+         i = text.indexOf(QLatin1Char('<'), i)) {
+        const QStringView rest = text.mid(i);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            i = skipPast(i + 4, QLatin1String("-->"));
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            i = skipPast(i + 9, QLatin1String("]]>"));
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            i = skipPast(i + 2, QLatin1String("?>"));
+        } else if (rest.size() > 1 && (rest.at(1).isLetter() || rest.at(1) == QLatin1Char('_') ||
+                                       rest.at(1) == QLatin1Char(':') || rest.at(1).unicode() >= 0x80)) {
+            if (++elements > maxElements) {
+                error = QStringLiteral("the document has more than %1 elements").arg(maxElements);
+                return false;
+            }
+            // An attribute is a '=' outside quoted values; the tag ends at a '>' outside them.
+            qsizetype attributes = 0;
+            QChar quote;
+            for (i += 2; i < size; ++i) {
+                const QChar c = text.at(i);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('=')) {
+                    if (++attributes > maxAttributes) {
+                        error = QStringLiteral("an element has more than %1 attributes").arg(maxAttributes);
+                        return false;
+                    }
+                } else if (c == QLatin1Char('>')) {
+                    break;
+                }
+            }
+        } else {
+            ++i;
+        }
+    }
+    return true;
+}
+
 bool parseDocument(const QByteArray& data, const QString& rootName, Element& root, QString& error,
-                   int maxDepth)
+                   int maxDepth, qsizetype maxElements)
 {
     QString text;
-    if (!decodeDocument(data, text, error))
+    if (!decodeDocument(data, text, error) || !checkMarkup(text, maxAttributesPerElement, maxElements, error))
         return false;
     QXmlStreamReader reader(text);
     if (!skipToRoot(reader, rootName) || !readSubtree(reader, root, maxDepth)) {
