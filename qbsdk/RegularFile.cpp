@@ -35,8 +35,11 @@ bool readRegularFile(const QString& path, qint64 maxSize, QByteArray& data, QStr
         ::close(fd);
         return false;
     }
-    // The file may grow while it is read: never more than the limit.
-    data = file.read(maxSize + 1);
+    // The file may grow while it is read: read what it holds, then on in pieces up to the limit,
+    // never reserving the whole limit at once.
+    data = file.read(info.st_size + 1);
+    while (!file.atEnd() && data.size() <= maxSize && file.error() == QFileDevice::NoError)
+        data += file.read(qMin<qint64>(maxSize + 1 - data.size(), 1024 * 1024));
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
         return false;
