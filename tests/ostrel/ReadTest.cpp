@@ -24,6 +24,8 @@ private slots:
     void manyLines();
     void encodingMatchesTheBytes_data();
     void encodingMatchesTheBytes();
+    void leapDays_data();
+    void leapDays();
 
 private:
     QString m_data;
@@ -284,6 +286,44 @@ void ReadTest::encodingMatchesTheBytes()
     Invoice invoice;
     invoice.Read(path.toStdString());
     QCOMPARE(QString::fromStdWString(invoice.getID()->getValue()), id);
+}
+
+// February 29 exists in years divisible by 4, except centuries not divisible by 400; both the
+// reader and the Date constructor hold to it.
+void ReadTest::leapDays_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("1900") << 1900 << false;
+    QTest::newRow("2100") << 2100 << false;
+    QTest::newRow("2023") << 2023 << false;
+    QTest::newRow("2000") << 2000 << true;
+    QTest::newRow("2024") << 2024 << true;
+}
+
+void ReadTest::leapDays()
+{
+    QFETCH(int, year);
+    QFETCH(bool, exists);
+    const QByteArray date = QByteArray::number(year) + "-02-29";
+    const QString path = m_temp.filePath(QStringLiteral("leap.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(kOpen + "<cbc:IssueDate>" + date + "</cbc:IssueDate>" + kClose);
+    file.close();
+    const QString message = readError(path.toStdString());
+    if (exists) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        Invoice invoice;
+        invoice.Read(path.toStdString());
+        QCOMPARE(invoice.getIssueDate()->getDay(), 29);
+        QCOMPARE(Common::Date(year, 2, 29).getDay(), 29);
+    } else {
+        QVERIFY2(
+            message.contains(QStringLiteral("cbc:IssueDate: '%1' is not a date").arg(QLatin1String(date))),
+            qPrintable(message));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Common::Date(year, 2, 29));
+    }
 }
 
 QTEST_GUILESS_MAIN(ReadTest)
