@@ -3,7 +3,7 @@
 // second and sees coverage of our side only; the in-process reading of the attachments is what
 // fuzz_ubl covers at full speed. It is run over the seed PDFs with a short mutation budget.
 #include "FuzzFile.h"
-#include "PDFManager.h"
+#include "document/PDFManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
