@@ -1,9 +1,14 @@
 #include "InputChecks.h"
 
+#include <ostrel/Errors.h>
+
 #include <algorithm>
 #include <cctype>
-#include <ostrel/Errors.h>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace Halvek::Ostrel::detail {
 
@@ -86,19 +91,29 @@ std::string declaredEncoding(const Units& units)
     return prolog.substr(i + 1, end - i - 1);
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(const Units& units)
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Runs of ASCII, most of
+// an invoice, are passed over eight bytes at a time.
+bool isUtf8(std::string_view text)
 {
-    const std::size_t size = units.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {
-        const unsigned c = units.at(i);
-        std::size_t length = 0;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
+        if (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = bytes[i];
         if (c < 0x80) {
             ++i;
             continue;
         }
+        std::size_t length = 0;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
         if (c >= 0xC2 && c <= 0xDF) {
             length = 1;
         } else if (c >= 0xE0 && c <= 0xEF) {
@@ -115,8 +130,8 @@ bool isUtf8(const Units& units)
         if (i + length >= size)
             return false;
         for (std::size_t k = 1; k <= length; ++k) {
-            const unsigned next = units.at(i + k);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+            const unsigned next = bytes[i + k];
+            if (next < (k == 1 ? low : 0x80u) || next > (k == 1 ? high : 0xBFu))
                 return false;
         }
         i += length + 1;
@@ -145,28 +160,56 @@ bool isNameStart(unsigned c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-// The index just after the first occurrence of the ASCII text from `from`, or size when absent.
-std::size_t after(const Units& units, std::size_t from, const char* text)
+template <class Char>
+void scanMarkup(std::basic_string_view<Char> text, std::size_t maxAttributes, std::size_t maxElements)
 {
-    const std::size_t length = std::char_traits<char>::length(text);
-    const std::size_t size = units.size();
-    for (std::size_t i = from; i + length <= size; ++i) {
-        std::size_t k = 0;
-        while (k < length && units.at(i + k) == static_cast<unsigned char>(text[k]))
-            ++k;
-        if (k == length)
-            return i + length;
+    using View = std::basic_string_view<Char>;
+    const auto skipPast = [&](std::size_t from, const char* end) {
+        const std::basic_string<Char> marker(end, end + std::char_traits<char>::length(end));
+        const std::size_t at = text.find(View(marker), from);
+        return at == View::npos ? text.size() : at + marker.size();
+    };
+    const auto startsWith = [&](std::size_t at, const char* prefix) {
+        for (std::size_t k = 0; prefix[k]; ++k) {
+            if (at + k >= text.size() || text[at + k] != Char(prefix[k]))
+                return false;
+        }
+        return true;
+    };
+    std::size_t elements = 0;
+    for (std::size_t i = text.find(Char('<')); i != View::npos && i < text.size();
+         i = text.find(Char('<'), i)) {
+        if (startsWith(i, "<!--")) {
+            i = skipPast(i + 4, "-->");
+        } else if (startsWith(i, "<![CDATA[")) {
+            i = skipPast(i + 9, "]]>");
+        } else if (startsWith(i, "<?")) {
+            i = skipPast(i + 2, "?>");
+        } else if (i + 1 < text.size() && isNameStart(static_cast<std::make_unsigned_t<Char>>(text[i + 1]))) {
+            if (++elements > maxElements)
+                throw ReadError("the document has more than " + std::to_string(maxElements) + " elements");
+            // An attribute is a '=' outside quoted values; the tag ends at a '>' outside them.
+            std::size_t attributes = 0;
+            Char quote = 0;
+            for (i += 2; i < text.size(); ++i) {
+                const Char c = text[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == Char('"') || c == Char('\'')) {
+                    quote = c;
+                } else if (c == Char('=')) {
+                    if (++attributes > maxAttributes)
+                        throw ReadError("an element has more than " + std::to_string(maxAttributes) +
+                                        " attributes");
+                } else if (c == Char('>')) {
+                    break;
+                }
+            }
+        } else {
+            ++i;
+        }
     }
-    return size;
-}
-
-bool startsWith(const Units& units, std::size_t at, const char* text)
-{
-    for (std::size_t k = 0; text[k]; ++k) {
-        if (at + k >= units.size() || units.at(at + k) != static_cast<unsigned char>(text[k]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -187,7 +230,8 @@ void checkEncoding(const std::vector<char>& bytes)
         return;
     }
     if (name.empty() || name == "UTF-8") {
-        if (!isUtf8(units))
+        const std::size_t start = units.hasUtf8Mark() ? 3 : 0;
+        if (!isUtf8(std::string_view(bytes.data() + start, bytes.size() - start)))
             throw ReadError("the document is not valid UTF-8 (a byte sequence that UTF-8 does not allow)");
         return;
     }
@@ -212,45 +256,15 @@ void checkEncoding(const std::vector<char>& bytes)
 void checkMarkup(const std::vector<char>& bytes, std::size_t maxAttributes, std::size_t maxElements)
 {
     const Units units(bytes);
-    const std::size_t size = units.size();
-    std::size_t elements = 0;
-    std::size_t i = 0;
-    while (i < size) {
-        if (units.at(i) != '<') {
-            ++i;
-            continue;
-        }
-        if (startsWith(units, i, "<!--")) {
-            i = after(units, i + 4, "-->");
-        } else if (startsWith(units, i, "<![CDATA[")) {
-            i = after(units, i + 9, "]]>");
-        } else if (startsWith(units, i, "<?")) {
-            i = after(units, i + 2, "?>");
-        } else if (i + 1 < size && isNameStart(units.at(i + 1))) {
-            if (++elements > maxElements)
-                throw ReadError("the document has more than " + std::to_string(maxElements) + " elements");
-            // An attribute is a '=' outside quoted values; the tag ends at a '>' outside them.
-            std::size_t attributes = 0;
-            unsigned quote = 0;
-            for (i += 2; i < size; ++i) {
-                const unsigned c = units.at(i);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    if (++attributes > maxAttributes)
-                        throw ReadError("an element has more than " + std::to_string(maxAttributes) +
-                                        " attributes");
-                } else if (c == '>') {
-                    break;
-                }
-            }
-        } else {
-            ++i;
-        }
+    if (!units.isUtf16()) {
+        const std::size_t start = units.hasUtf8Mark() ? 3 : 0;
+        scanMarkup(std::string_view(bytes.data() + start, bytes.size() - start), maxAttributes, maxElements);
+        return;
     }
+    std::u16string text(units.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(units.at(i));
+    scanMarkup(std::u16string_view(text), maxAttributes, maxElements);
 }
 
 } // namespace Halvek::Ostrel::detail
