@@ -1,5 +1,8 @@
-// A document database file: the Tessaly binding parses it as the store opens it, every field
-// the store maps into a Document is read, and the tree is written again as a commit would.
+// A document database file: the store's reading entry point parses it through the Tessaly
+// binding as the store does when it opens, every field the store maps into a Document is read,
+// and the tree is written again as a commit would.
+#include "store/BindingReader.h"
+
 #include <DBSchema.hxx>
 #include <cstdint>
 #include <exception>
@@ -20,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::unique_ptr<DB> db;
     try {
-        db = parseDB(in, xml_schema::flags::dont_validate, xml_schema::properties());
+        db = Halvek::Invoicer::readDB(in);
     } catch (const std::exception&) {
         return 0;
     } catch (const xercesc::DOMException&) {
