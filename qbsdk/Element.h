@@ -90,6 +90,6 @@ bool decodeDocument(const QByteArray& bytes, QString& text, QString& error);
 // maxDepth, no more than maxElements elements and maxAttributesPerElement attributes on one. On failure
 // returns false and sets error to a sentence naming the fault and line.
 bool parseDocument(const QByteArray& data, const QString& rootName, Element& root, QString& error,
-                   int maxDepth, qsizetype maxElements);
+                   int maxDepth = 32, qsizetype maxElements = 1000000);
 
 } // namespace QbSdk
