@@ -1,7 +1,7 @@
 // A received PDF: extractUBL unpacks its attachments with the application directory's pdftk and
-// reads each with Ostrel. pdftk is a Java child process, so this target makes about one run a
+// reads each with Ostrel. pdftk is a Java child process, so this target makes a few runs a
 // second and sees coverage of our side only; the in-process reading of the attachments is what
-// fuzz_ubl covers at full speed. It is run over the seed PDFs with a short mutation budget.
+// fuzz_ubl covers at full speed. It mostly replays the seed PDFs and mutates them a little.
 #include "FuzzFile.h"
 #include "document/PDFManager.h"
 
