@@ -7,6 +7,7 @@
 #include "SessionManager.h"
 
 #include <QFile>
+
 #include <cstdint>
 
 namespace {

@@ -3,13 +3,14 @@
 // and the tree is written again as a commit would.
 #include "store/BindingReader.h"
 
+#include <xercesc/dom/DOMException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
 #include <DBSchema.hxx>
 #include <cstdint>
 #include <exception>
 #include <sstream>
 #include <string>
-#include <xercesc/dom/DOMException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -2,9 +2,10 @@
 // and what reads is written again and read back, as an invoice passing through the store is.
 #include "FuzzFile.h"
 
+#include <ostrel/Invoice.h>
+
 #include <cstdio>
 #include <exception>
-#include <ostrel/Invoice.h>
 
 using namespace Halvek::Ostrel;
 

@@ -1,6 +1,7 @@
 #include "RegularFile.h"
 
 #include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

@@ -3,20 +3,22 @@
 #include "InputChecks.h"
 #include "XmlText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostrel/Errors.h>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
+
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace Halvek::Ostrel::detail {
 

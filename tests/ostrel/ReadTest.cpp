@@ -1,10 +1,12 @@
 // Reading is safe: what is no UBL invoice is refused with its reason, entity attacks and hostile
 // sizes are refused or read within bounds, and Xerces users elsewhere in the process do not
 // disturb the library.
+#include <ostrel/Invoice.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <ostrel/Invoice.h>
+
 #include <xercesc/util/PlatformUtils.hpp>
 
 using namespace Halvek::Ostrel;

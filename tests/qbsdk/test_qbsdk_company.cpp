@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>

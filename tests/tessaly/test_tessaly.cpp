@@ -1,6 +1,7 @@
 // The generated database binding, exercised through real files written and read by it.
-#include <DBSchema.hxx>
 #include <QTest>
+
+#include <DBSchema.hxx>
 #include <sstream>
 
 namespace {
