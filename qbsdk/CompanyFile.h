@@ -28,7 +28,7 @@ public:
     bool save(QString& error) const;
     bool saveAs(const QString& path, QString& error) const;
 
-    // Whether ids more IDs and, with txnNumber, a TxnNumber can still be given out: both are
+    // Whether `ids` more IDs and, with txnNumber, a TxnNumber can still be given out: both are
     // counters that must never wrap (an ID or number given twice).
     bool hasNumbersLeft(qsizetype ids, bool txnNumber) const;
     // A fresh ListID, TxnID or TxnLineID ("8000001A-1797600000"), unique in this file.

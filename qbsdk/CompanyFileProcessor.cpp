@@ -20,7 +20,7 @@ namespace {
 
 const int maxRequestDepth = 16;
 const qsizetype maxRequestSize = 64 * 1024 * 1024;
-// The link sends one request a message set, a bill with its lines at most a few thousand
+// The link sends one request per message set, a bill with its lines at most a few thousand
 // elements; a set of ten thousand queries built an answer of 67 MB.
 const qsizetype maxRequestsPerSet = 100;
 const qsizetype maxRequestElements = 1'000'000;
