@@ -424,6 +424,14 @@ void TestQbSdkCodec::refusesBadResponses_data()
                                      QString(QStringLiteral("<a>")).repeated(40) +
                                      QString(QStringLiteral("</a>")).repeated(40) +
                                      "</VendorQueryRs></QBXMLMsgsRs></QBXML>";
+    QString attributes;
+    for (int i = 0; i < 100000; ++i)
+        attributes += QStringLiteral(" a%1=\"\"").arg(i);
+    QTest::newRow("100,000 attributes")
+        << "<QBXML><QBXMLMsgsRs><VendorQueryRs statusCode=\"0\"" + attributes + "/></QBXMLMsgsRs></QBXML>";
+    QTest::newRow("1001 responses")
+        << "<QBXML><QBXMLMsgsRs>" + QStringLiteral("<VendorQueryRs statusCode=\"1\"/>").repeated(1001) +
+               "</QBXMLMsgsRs></QBXML>";
 }
 
 void TestQbSdkCodec::refusesBadResponses()
