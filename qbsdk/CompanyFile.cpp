@@ -2,12 +2,12 @@
 
 #include "RegularFile.h"
 #include "SdkError.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <climits>
@@ -126,23 +126,7 @@ bool CompanyFile::saveAs(const QString& path, QString& error) const
         record.write(writer);
     writer.writeEndDocument();
 
-    // Unbuffered, so that a failing write is seen by the save file itself: a buffered one
-    // that fails only when flushed at commit would still replace the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return saveFileAtomically(path, data, error);
 }
 
 bool CompanyFile::hasNumbersLeft(qsizetype ids, bool txnNumber) const
