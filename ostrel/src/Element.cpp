@@ -352,8 +352,14 @@ void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
     for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
         target->setAttributeNodeNS(
             static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
-    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling())
-        target->appendChild(document->importNode(child, true));
+    // A value's text is made directly: importing it would also run Xerces' per-node import
+    // bookkeeping, which costs more than the copy.
+    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() == xml::DOMNode::TEXT_NODE)
+            target->appendChild(document->createTextNode(child->getNodeValue()));
+        else
+            target->appendChild(document->importNode(child, true));
+    }
 }
 
 int childIndex(const xml::DOMNode* parent, const xml::DOMNode* child)
@@ -561,6 +567,8 @@ namespace Common {
 
 using namespace detail;
 
+// A stand-alone object's element is created in its own document but not appended to it: it is
+// never written, and a Xerces insert is one of the costliest steps of building an invoice.
 Element::Element(const TypeInfo& type) : m_node(std::make_unique<Node>())
 {
     xml::DOMDocument* document = domImplementation()->createDocument();
@@ -568,7 +576,6 @@ Element::Element(const TypeInfo& type) : m_node(std::make_unique<Node>())
     m_node->document = document;
     m_node->element =
         document->createElementNS(uri, (std::u16string(usualPrefix(type.ns)) + u":" + type.name).c_str());
-    document->appendChild(m_node->element);
     m_node->type = &type;
 }
 
@@ -578,7 +585,6 @@ Element::Element(const Element& other) : m_node(std::make_unique<Node>())
     const xml::DOMElement* source = other.m_node->element;
     m_node->document = document;
     m_node->element = document->createElementNS(source->getNamespaceURI(), source->getNodeName());
-    document->appendChild(m_node->element);
     copyContent(source, m_node->element);
     m_node->type = other.m_node->type;
 }
@@ -658,8 +664,7 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
     if (!owned)
         throw std::invalid_argument("add " + toUtf8(name) + ": no object given");
     Node& source = *owned->m_node;
-    if (!source.document || source.element != source.document->getDocumentElement() ||
-        isInvoiceDocument(source.document))
+    if (!source.document || source.element->getParentNode() || isInvoiceDocument(source.document))
         throw std::invalid_argument("add " + toUtf8(name) + ": the object already belongs to a document");
     if (owned == this)
         throw std::invalid_argument("add " + toUtf8(name) + ": an object cannot contain itself");
