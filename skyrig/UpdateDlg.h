@@ -1,16 +1,25 @@
 #pragma once
 
-#include "ui_UpdateDlg.h"
-
 #include <QDialog>
 
-// The question whether to install the offered version; the form is all there is to it.
+#include <memory>
+
+namespace Ui {
+class UpdateDlgClass;
+}
+
+// The question whether to install the offered version, with the release's description.
 class UpdateDlg : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit UpdateDlg(QWidget* parent = nullptr);
+    ~UpdateDlg() override;
 
-    Ui::UpdateDlgClass m_ui;
+    // Shown as rich text when it looks like some, as plain text otherwise.
+    void setDescription(const QString& description);
+
+private:
+    std::unique_ptr<Ui::UpdateDlgClass> m_ui;
 };

@@ -7,10 +7,6 @@
 
 namespace {
 
-// Names what the signature is for: a signature made for anything else never verifies here.
-constexpr char context[] = "Skyrig release signature 1\n";
-constexpr qint64 readSliceBytes = 1024 * 1024;
-
 bool sodiumReady()
 {
     return sodium_init() >= 0;
@@ -45,12 +41,15 @@ bool addRelease(crypto_sign_state& state, const UpdateSignature::Release& releas
         *error = QStringLiteral("cannot read \"%1\": %2").arg(release.installerPath, installer.errorString());
         return false;
     }
+    // Names what the signature is for: a signature made for anything else never verifies here.
+    constexpr char context[] = "Skyrig release signature 1\n";
     crypto_sign_init(&state);
     addBytes(state, context, sizeof context - 1);
     addField(state, release.version);
     addField(state, release.params);
     const qint64 size = installer.size();
     addLength(state, size);
+    constexpr qint64 readSliceBytes = 1024 * 1024;
     QByteArray slice(readSliceBytes, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {

@@ -1,8 +1,8 @@
 #include "Updater.h"
 
-#include "FileVersion.h"
 #include "UpdateDlg.h"
 #include "UpdateSignature.h"
+#include "versionnote/FileVersion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +12,6 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
@@ -252,10 +251,7 @@ bool Updater::askForUpdate()
 {
     UpdateDlg dialog;
     dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowStaysOnTopHint);
-    if (Qt::mightBeRichText(m_description))
-        dialog.m_ui.txtUpdateInfo->setHtml(m_description);
-    else
-        dialog.m_ui.txtUpdateInfo->setPlainText(m_description);
+    dialog.setDescription(m_description);
     return runDialog(dialog) == QDialog::Accepted;
 }
 

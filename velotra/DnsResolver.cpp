@@ -8,10 +8,6 @@
 
 namespace {
 
-// A dead name server costs at most about six seconds (two tries, the second with twice the wait).
-constexpr int queryTimeoutMs = 2000;
-constexpr int queryTries = 2;
-
 void mxAnswered(void* arg, int status, int /*timeouts*/, unsigned char* answer, int length)
 {
     auto* hosts = static_cast<QList<QByteArray>*>(arg);
@@ -48,6 +44,9 @@ DnsResolver::DnsResolver()
 {
     if (ares_library_init(ARES_LIB_INIT_ALL) != ARES_SUCCESS)
         return;
+    // A dead name server costs at most about six seconds (two tries, the second with twice the wait).
+    constexpr int queryTimeoutMs = 2000;
+    constexpr int queryTries = 2;
     ares_options options{};
     options.timeout = queryTimeoutMs;
     options.tries = queryTries;

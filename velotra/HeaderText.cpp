@@ -10,8 +10,7 @@ namespace {
 
 // The plainly written ASCII text longer than this is encoded, which also splits it into lines
 // that stay under the 998-character line limit.
-constexpr qsizetype PlainTextLimit = 900;
-constexpr qsizetype EncodedWordLimit = 75;
+constexpr qsizetype plainTextLimit = 900;
 
 // Byte lengths of the characters of text, so that no encoded word splits a character.
 std::vector<int> characterLengths(const QByteArray& text, const QByteArray& charset)
@@ -87,7 +86,8 @@ QByteArray HeaderText::encodedWords(const QByteArray& text, const QByteArray& ch
     const bool base64 = encoding == Encoding::Base64;
     const QByteArray prefix = "=?" + charset + (base64 ? "?B?" : "?Q?");
     const QByteArray suffix = QByteArrayLiteral("?=");
-    const qsizetype budget = EncodedWordLimit - prefix.size() - suffix.size();
+    constexpr qsizetype encodedWordLimit = 75;
+    const qsizetype budget = encodedWordLimit - prefix.size() - suffix.size();
 
     QByteArray out;
     QByteArray pending; // raw bytes for base64, encoded text for quoted-printable
@@ -120,14 +120,14 @@ QByteArray HeaderText::unstructured(const QByteArray& text, const QByteArray& ch
 {
     const Encoding encoding = encodingFor(text, charset);
     if (encoding == Encoding::None)
-        return text.size() > PlainTextLimit ? encodedWords(text, charset, Encoding::QuotedPrintable) : text;
+        return text.size() > plainTextLimit ? encodedWords(text, charset, Encoding::QuotedPrintable) : text;
     return encodedWords(text, charset, encoding);
 }
 
 QByteArray HeaderText::phrase(const QByteArray& text, const QByteArray& charset)
 {
     const Encoding encoding = encodingFor(text, charset);
-    if (encoding != Encoding::None || text.size() > PlainTextLimit)
+    if (encoding != Encoding::None || text.size() > plainTextLimit)
         return encodedWords(text, charset, encoding == Encoding::None ? Encoding::QuotedPrintable : encoding);
     for (const char c : text) {
         if (QByteArrayView("()<>[]:;@\\,.\"").contains(c))

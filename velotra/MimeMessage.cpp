@@ -17,11 +17,6 @@
 
 namespace {
 
-constexpr qsizetype maxLineLength = 998;
-constexpr qsizetype base64LineBytes = 57;
-// Attachments are read and encoded in slices of whole base64 lines.
-constexpr qsizetype attachmentSlice = base64LineBytes * 2048;
-
 QByteArray makeBoundary()
 {
     timespec now{};
@@ -94,6 +89,7 @@ QByteArray MimeMessage::formatDate(const QDateTime& date)
 
 QByteArray MimeMessage::transparentText(const QByteArray& text, const QByteArray& charset)
 {
+    constexpr qsizetype maxLineLength = 998;
     QByteArray out;
     out.reserve(text.size() + text.size() / 32 + 4);
     qsizetype lineLength = 0;
@@ -183,6 +179,9 @@ bool MimeMessage::writeAttachment(MessageSink& sink) const
         ::close(fd);
         return false;
     }
+    constexpr qsizetype base64LineBytes = 57;
+    // Attachments are read and encoded in slices of whole base64 lines.
+    constexpr qsizetype attachmentSlice = base64LineBytes * 2048;
     qint64 total = 0;
     QByteArray slice(attachmentSlice, Qt::Uninitialized);
     QByteArray lines;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// A reply longer than this is not an SMTP reply; reading stops rather than growing without end.
-constexpr qsizetype maxReplySize = 64 * 1024;
-
 using Clock = SmtpConnection::Clock;
 
 // The message data on its way to the connection in pieces of a useful size. The final dot goes
@@ -206,6 +203,8 @@ bool SmtpConnection::write(const char* data, qsizetype size)
 
 int SmtpConnection::readReply(Clock::time_point limit)
 {
+    // A reply longer than this is not an SMTP reply; reading stops rather than growing without end.
+    constexpr qsizetype maxReplySize = 64 * 1024;
     if (m_socket < 0)
         return -1;
     qsizetype lineStart = 0;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr quint16 smtpPort = 25;
-
 int fail(std::FILE* stream, const char* text)
 {
     std::fputs(text, stream);
@@ -106,6 +104,7 @@ int main(int argc, char* argv[])
         return fail(stdout, "\nError: Mail could not be sent.\n");
 
     DnsResolver resolver;
+    constexpr quint16 smtpPort = 25;
     quint16 port = smtpPort;
     int deadlineMs = Mailer::deadlineMs;
     if (!configureFromEnvironment(resolver, port, deadlineMs))

@@ -5,8 +5,8 @@
 // PDFs and delivering them. Interleaved with both, so that all see the same machine load, the
 // same 20 invoices with Debian's tools: "fop" render + "pdftk attach_files" + "swaks" delivery each.
 // Prints the median wall time of a batch for each and the ratios against the tools.
-#include "DnsServer.h"
-#include "SmtpSink.h"
+#include "BenchSupport.h"
+#include "LoopbackMail.h"
 #include "accounting/Connection.h"
 #include "cli/OutboxSend.h"
 #include "core/CorvanaSettings.h"
@@ -24,11 +24,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,22 +42,6 @@ struct Split
     double delivery = 0; // seconds handing them to the server
     double total() const { return render + delivery; }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool runs(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // The accounting system of the batch: one own invoice per file.
 class BatchConnection : public Connection
@@ -106,19 +87,12 @@ void printLog()
 
 int main(int argc, char** argv)
 {
-    // Settings and temporary files of the run stay in a folder of its own, never the user's.
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
-        qputenv(variable, QFile::encodeName(home.path()));
-    qunsetenv("JDK_JAVA_OPTIONS");
-    if (qEnvironmentVariableIsEmpty("CORVANA_APP_DIR"))
-        qputenv("CORVANA_APP_DIR", CORVANA_DEFAULT_APP_DIR);
+    Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
 
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
     const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
     if (rounds <= 0 || !QFileInfo::exists(app + QStringLiteral("/ubl2un/ubl2pdf.jar"))) {
@@ -127,27 +101,15 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    DnsServer dns({QStringLiteral("--mx-host=customer.test,mx.customer.test,10"),
-                   QStringLiteral("--mx-host=fenwick.customer.test,mx.customer.test,10"),
-                   QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
-    const QString dnsFailure = dns.start();
-    if (!dnsFailure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(dnsFailure));
+    LoopbackMail mail({QStringLiteral("--mx-host=customer.test,mx.customer.test,10"),
+                       QStringLiteral("--mx-host=fenwick.customer.test,mx.customer.test,10"),
+                       QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
+    const QString mailFailure = mail.start();
+    if (!mailFailure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(mailFailure));
         return 1;
     }
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 1;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    SmtpSink sink;
-    const QString sinkFailure = sink.start(QStringLiteral("127.0.0.1"), port);
-    if (!sinkFailure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(sinkFailure));
-        return 1;
-    }
-    qputenv("VELOTRA_NAME_SERVER", dns.address());
-    qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
+    const quint16 port = mail.port();
 
     // Twenty invoices, each its own file as the accounting link writes them, with its own ID and
     // UUID so that the store keeps them apart.
@@ -227,21 +189,22 @@ int main(int argc, char** argv)
             const QString attached = home.filePath(QStringLiteral("attached-%1.pdf").arg(i));
             timer.start();
             bool ok =
-                runs(QStringLiteral("fop"), {QStringLiteral("-q"), QStringLiteral("-c"), configuration,
-                                             QStringLiteral("-xml"), invoices.at(i), QStringLiteral("-xsl"),
-                                             stylesheet, QStringLiteral("-pdf"), rendered}) &&
-                runs(QStringLiteral("pdftk"), {rendered, QStringLiteral("attach_files"), invoices.at(i),
-                                               QStringLiteral("output"), attached});
+                Bench::runs(QStringLiteral("fop"),
+                            {QStringLiteral("-q"), QStringLiteral("-c"), configuration,
+                             QStringLiteral("-xml"), invoices.at(i), QStringLiteral("-xsl"), stylesheet,
+                             QStringLiteral("-pdf"), rendered}) &&
+                Bench::runs(QStringLiteral("pdftk"), {rendered, QStringLiteral("attach_files"),
+                                                      invoices.at(i), QStringLiteral("output"), attached});
             tools.render += timer.nsecsElapsed() / 1e9;
             timer.start();
-            ok =
-                ok && runs(QStringLiteral("swaks"),
-                           {QStringLiteral("--server"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                            QString::number(port), QStringLiteral("--from"), from, QStringLiteral("--to"), to,
-                            QStringLiteral("--h-Subject"), CorvanaSettings::mailSubject(),
-                            QStringLiteral("--body"), CorvanaSettings::mailText(),
-                            QStringLiteral("--attach-type"), QStringLiteral("application/pdf"),
-                            QStringLiteral("--attach"), QLatin1Char('@') + attached});
+            ok = ok && Bench::runs(QStringLiteral("swaks"),
+                                   {QStringLiteral("--server"), QStringLiteral("127.0.0.1"),
+                                    QStringLiteral("--port"), QString::number(port), QStringLiteral("--from"),
+                                    from, QStringLiteral("--to"), to, QStringLiteral("--h-Subject"),
+                                    CorvanaSettings::mailSubject(), QStringLiteral("--body"),
+                                    CorvanaSettings::mailText(), QStringLiteral("--attach-type"),
+                                    QStringLiteral("application/pdf"), QStringLiteral("--attach"),
+                                    QLatin1Char('@') + attached});
             tools.delivery += timer.nsecsElapsed() / 1e9;
             if (!ok) {
                 std::fprintf(stderr, "fop, pdftk or swaks failed for %s\n", qPrintable(invoices.at(i)));
@@ -264,21 +227,21 @@ int main(int argc, char** argv)
         toolsRender.push_back(tools.render);
         toolsDelivery.push_back(tools.delivery);
     }
-    if (sink.messages().size() != 3 * batchSize * rounds) {
+    if (mail.messages().size() != 3 * batchSize * rounds) {
         std::fprintf(stderr, "the server accepted %lld messages, not %d\n",
-                     static_cast<long long>(sink.messages().size()), 3 * batchSize * rounds);
+                     static_cast<long long>(mail.messages().size()), 3 * batchSize * rounds);
         return 1;
     }
 
     std::printf("send batch of %d invoices, %d rounds (medians)\n", batchSize, rounds);
-    std::printf("  corvana-cli send (PDFs rendered ahead)    %.2f s\n", median(aheadTotal));
+    std::printf("  corvana-cli send (PDFs rendered ahead)    %.2f s\n", Bench::median(aheadTotal));
     std::printf("  SMTP sender one by one                    %.2f s  (render %.2f s, delivery %.2f s)\n",
-                median(oursTotal), median(oursRender), median(oursDelivery));
+                Bench::median(oursTotal), Bench::median(oursRender), Bench::median(oursDelivery));
     std::printf("  fop + pdftk + swaks                       %.2f s  (render %.2f s, delivery %.2f s)\n",
-                median(toolsTotal), median(toolsRender), median(toolsDelivery));
+                Bench::median(toolsTotal), Bench::median(toolsRender), Bench::median(toolsDelivery));
     std::printf("  ratio, corvana-cli send                   %.2fx (target <= 0.25x)\n",
-                median(aheadTotal) / median(toolsTotal));
+                Bench::median(aheadTotal) / Bench::median(toolsTotal));
     std::printf("  ratio, one by one                         %.2fx\n",
-                median(oursTotal) / median(toolsTotal));
+                Bench::median(oursTotal) / Bench::median(toolsTotal));
     return 0;
 }

@@ -3,6 +3,7 @@
 // and, interleaved so that both see the same machine load, with Debian's tools doing the same
 // job: "fop -c <our configuration> -xml -xsl -pdf" followed by "pdftk attach_files". Prints the
 // median wall time per invoice of each and their ratio.
+#include "BenchSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "document/PDFManager.h"
@@ -12,10 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -27,39 +26,16 @@ QString setting(const char* variable, const char* fallback)
     return value.isEmpty() ? QString::fromUtf8(fallback) : value;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool runs(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Settings and temporary files of the run stay in a folder of its own, never the user's.
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
-        qputenv(variable, QFile::encodeName(home.path()));
-    qunsetenv("JDK_JAVA_OPTIONS");
-    if (qEnvironmentVariableIsEmpty("CORVANA_APP_DIR"))
-        qputenv("CORVANA_APP_DIR", CORVANA_DEFAULT_APP_DIR);
+    Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
 
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
     const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
     const QString shared = setting("CORVANA_SHARED_DIR", CORVANA_DEFAULT_SHARED_DIR);
@@ -106,11 +82,11 @@ int main(int argc, char** argv)
             QFile::remove(attached);
             timer.start();
             const bool ok =
-                runs(QStringLiteral("fop"),
-                     {QStringLiteral("-q"), QStringLiteral("-c"), configuration, QStringLiteral("-xml"),
-                      sample, QStringLiteral("-xsl"), stylesheet, QStringLiteral("-pdf"), rendered}) &&
-                runs(QStringLiteral("pdftk"),
-                     {rendered, QStringLiteral("attach_files"), sample, QStringLiteral("output"), attached});
+                Bench::runs(QStringLiteral("fop"), {QStringLiteral("-q"), QStringLiteral("-c"), configuration,
+                                                    QStringLiteral("-xml"), sample, QStringLiteral("-xsl"),
+                                                    stylesheet, QStringLiteral("-pdf"), rendered}) &&
+                Bench::runs(QStringLiteral("pdftk"), {rendered, QStringLiteral("attach_files"), sample,
+                                                      QStringLiteral("output"), attached});
             tools.push_back(timer.nsecsElapsed() / 1e9);
             if (!ok) {
                 std::fprintf(stderr, "fop or pdftk failed for %s\n", qPrintable(sample));
@@ -119,8 +95,8 @@ int main(int argc, char** argv)
         }
     }
 
-    const double ourMedian = median(ours);
-    const double toolMedian = median(tools);
+    const double ourMedian = Bench::median(ours);
+    const double toolMedian = Bench::median(tools);
     std::printf("generatePDF, %lld invoices x %d rounds\n", static_cast<long long>(samples.size()), rounds);
     std::printf("  generatePDF (ubl2pdf + pdftk)   median %.3f s per invoice\n", ourMedian);
     std::printf("  fop + pdftk (Debian tools)      median %.3f s per invoice\n", toolMedian);

@@ -3,6 +3,7 @@
 // Start-up: window construction until the Outbox is listed, against the accounting link's own
 // fetch of the same invoices. Folder switch: Inbox listed from the store into the rows, against
 // the store's own listing of that folder. Medians of interleaved rounds.
+#include "BenchSupport.h"
 #include "accounting/QBConnection.h"
 #include "document/Document.h"
 #include "store/XMLDBManager.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -28,12 +28,6 @@ class NoUpdater : public Interaction
 {
     bool startDetached(const QString&, const QStringList&, const QString&) override { return true; }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString companyName()
 {
@@ -130,9 +124,11 @@ int main(int argc, char* argv[])
         store.close();
     }
     std::printf("start-up to Outbox listed (%d rows): %.1f ms; link's own fetch %.1f ms; ratio %.2f\n",
-                outboxRows, median(start), median(fetch), median(start) / median(fetch));
+                outboxRows, Bench::median(start), Bench::median(fetch),
+                Bench::median(start) / Bench::median(fetch));
     std::printf("folder switch to Inbox (%d rows): %.1f ms; store's own listing %.1f ms; ratio %.2f\n",
-                inboxRows, median(fill), median(list), median(fill) / median(list));
+                inboxRows, Bench::median(fill), Bench::median(list),
+                Bench::median(fill) / Bench::median(list));
     Interaction::install(nullptr);
     return 0;
 }

@@ -12,14 +12,12 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-constexpr int Rounds = 9;
-constexpr qsizetype AttachmentSize = 5 * 1024 * 1024;
 
 // Milliseconds from start to exit, or -1 when the run failed.
 double timedRun(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
@@ -53,13 +51,15 @@ int fail(const QString& text)
 
 int main(int argc, char* argv[])
 {
+    constexpr int rounds = 9;
+    constexpr qsizetype attachmentSize = 5 * 1024 * 1024;
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())
         return fail(QStringLiteral("no temporary folder"));
     const QString attachment = dir.filePath(QStringLiteral("invoice.pdf"));
     {
-        QByteArray content(AttachmentSize, Qt::Uninitialized);
+        QByteArray content(attachmentSize, Qt::Uninitialized);
         QRandomGenerator generator(117);
         generator.fillRange(reinterpret_cast<quint32*>(content.data()), content.size() / 4);
         QFile file(attachment);
@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
     std::vector<double> theirs;
     // The first round of each warms caches and is not counted; the two alternate so that drift
     // of the machine affects both alike.
-    for (int round = 0; round <= Rounds; ++round) {
+    for (int round = 0; round <= rounds; ++round) {
         const double a = timedRun(QStringLiteral(VELOTRA_PROGRAM), velotra, environment);
         const double b = timedRun(QStringLiteral("swaks"), swaks, environment);
         if (a < 0)
@@ -118,12 +118,12 @@ int main(int argc, char* argv[])
         }
     }
     const QStringList stored = sink.messages();
-    if (stored.size() != 2 * (Rounds + 1))
+    if (stored.size() != 2 * (rounds + 1))
         return fail(QStringLiteral("the server stored %1 messages").arg(stored.size()));
 
     const double oursMs = median(ours);
     const double theirsMs = median(theirs);
-    std::printf("velotra delivery of a 5 MB attachment over loopback SMTP (%d rounds, medians)\n", Rounds);
+    std::printf("velotra delivery of a 5 MB attachment over loopback SMTP (%d rounds, medians)\n", rounds);
     std::printf("  Velotra  %8.1f ms (message %lld bytes)\n", oursMs,
                 static_cast<long long>(QFileInfo(stored.at(0)).size()));
     std::printf("  swaks    %8.1f ms (message %lld bytes)\n", theirsMs,

@@ -3,7 +3,6 @@
 #include "core/CorvanaSettings.h"
 #include "core/MapiLibrary.h"
 #include "core/ResultLog.h"
-#include "document/Document.h"
 #include "mapi32/SimpleMapi.h"
 
 #include <QFile>
@@ -22,26 +21,15 @@ int MAPIEmailSender::send(const QString&, const QString& to, Document* document)
         ResultLog::instance().addError(tr("Can't load Mapi.dll"));
         return ResultFailed;
     }
-    const QString invoice = document->identifier().toHtmlEscaped();
     // A line break would start a header line of the sender's choosing in the mail client's message.
-    if (to.contains(QLatin1Char('\n')) || to.contains(QLatin1Char('\r'))) {
-        ResultLog::instance().addError(
-            tr("Invoice %1 was not sent: the recipient address holds a line break.").arg(invoice));
-        return ResultFailed;
-    }
+    if (holdsLineBreak(to))
+        return refuse(document, tr("the recipient address holds a line break"));
     // Without the compose window nobody could fill in the missing recipient.
-    if (isBatch() && to.isEmpty()) {
-        ResultLog::instance().addError(
-            tr("Invoice %1 was not sent: the invoice has no recipient address.").arg(invoice));
+    if (isBatch() && to.isEmpty())
+        return refuse(document, tr("the invoice has no recipient address"));
+    const QString pdf = attachment(document);
+    if (pdf.isEmpty())
         return ResultFailed;
-    }
-    // The cover text says that the invoice is attached; without it the message is not sent.
-    const QString pdf = document->pdfFile();
-    if (pdf.isEmpty()) {
-        ResultLog::instance().addError(
-            tr("Invoice %1 was not sent: its PDF could not be made.").arg(invoice));
-        return ResultFailed;
-    }
 
     QByteArray subject = CorvanaSettings::mailSubject().toLocal8Bit();
     QByteArray body = CorvanaSettings::mailText().toLocal8Bit();

@@ -4,7 +4,6 @@
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "delivery/EmailReview.h"
-#include "document/Document.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -16,11 +15,6 @@ namespace {
 
 constexpr int mailerTimeoutMs = 30000;
 
-bool holdsLineBreak(const QString& text)
-{
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
 } // namespace
 
 SMTPEmailSender::SMTPEmailSender(EmailReview* review, QObject* parent) : Sender(parent), m_review(review) {}
@@ -28,7 +22,6 @@ SMTPEmailSender::SMTPEmailSender(EmailReview* review, QObject* parent) : Sender(
 int SMTPEmailSender::send(const QString& from, const QString& to, Document* document)
 {
     EmailDraft draft{from, to, CorvanaSettings::mailSubject(), CorvanaSettings::mailText()};
-    const QString invoice = document->identifier().toHtmlEscaped();
 
     QStringList missing;
     if (draft.from.isEmpty())
@@ -43,9 +36,7 @@ int SMTPEmailSender::send(const QString& from, const QString& to, Document* docu
         if (!m_review) {
             if (missing.isEmpty())
                 missing << tr("a single message is always reviewed in the send dialog");
-            ResultLog::instance().addError(
-                tr("Invoice %1 was not sent: %2.").arg(invoice, missing.join(QStringLiteral(", "))));
-            return ResultFailed;
+            return refuse(document, missing.join(QStringLiteral(", ")));
         }
         switch (m_review->review(draft, isBatch())) {
         case EmailReview::Send:
@@ -58,24 +49,13 @@ int SMTPEmailSender::send(const QString& from, const QString& to, Document* docu
     }
 
     // A line break would end the mailer's SMTP command early and start one of the sender's choosing.
-    if (holdsLineBreak(draft.from) || holdsLineBreak(draft.to)) {
-        ResultLog::instance().addError(
-            tr("Invoice %1 was not sent: an e-mail address holds a line break.").arg(invoice));
+    if (holdsLineBreak(draft.from) || holdsLineBreak(draft.to))
+        return refuse(document, tr("an e-mail address holds a line break"));
+    if (draft.to.isEmpty())
+        return refuse(document, tr("the invoice has no recipient address"));
+    const QString pdf = attachment(document);
+    if (pdf.isEmpty())
         return ResultFailed;
-    }
-    if (draft.to.isEmpty()) {
-        ResultLog::instance().addError(
-            tr("Invoice %1 was not sent: the invoice has no recipient address.").arg(invoice));
-        return ResultFailed;
-    }
-    // The cover text says that the invoice is attached; without it the message is not sent. The
-    // renderer has said why in the log.
-    const QString pdf = document->pdfFile();
-    if (pdf.isEmpty()) {
-        ResultLog::instance().addError(
-            tr("Invoice %1 was not sent: its PDF could not be made.").arg(invoice));
-        return ResultFailed;
-    }
     return runMailer(draft, pdf);
 }
 

@@ -30,6 +30,14 @@ public:
     // One of Result; on ResultFailed an error has been added to the result log.
     virtual int send(const QString& from, const QString& to, Document* document) = 0;
 
+protected:
+    // A line break in an address would start a header or command line of the sender's choosing.
+    static bool holdsLineBreak(const QString& text);
+    // Logs why the document's invoice was not handed on; returns ResultFailed.
+    static int refuse(const Document* document, const QString& reason);
+    // The PDF to attach, made if need be; empty, and the document refused, when it cannot be made.
+    static QString attachment(Document* document);
+
 private:
     bool m_batch = false;
 };

@@ -13,9 +13,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <exception>
+#include <memory>
 
 namespace Halvek::Invoicer {
 
@@ -102,14 +105,49 @@ QString withHtmlBreaks(QString text)
     return text;
 }
 
-QString tr(const char* text)
+// The user's messages of these functions, in the translation context "Document".
+struct DocumentTexts
 {
-    return QCoreApplication::translate("Document", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(Document)
+};
 
 QString pdftkArchive()
 {
     return Utils::applicationDir() + QStringLiteral("/pdftk.jsa");
+}
+
+// The renderer sets a letter that no font of the layout has as "#" and still succeeds; it names
+// each such letter on standard error. Those lines, one per letter, escaped for the log.
+QString missingLetters(const QByteArray& standardError)
+{
+    QStringList lines;
+    for (const QByteArray& line : standardError.split('\n'))
+        if (line.startsWith("ubl2pdf: Glyph") && line.contains("not available"))
+            lines.append(toolText(line.trimmed()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The name the UBL file carries inside the PDF, which its reader sees when saving it: the file's
+// own, or, for a temporary file of ours, one made from the invoice's ID ("INV-2041.xml").
+QString attachmentName(const QString& xml)
+{
+    const QFileInfo file(xml);
+    if (file.absolutePath() != QFileInfo(QDir::tempPath()).absoluteFilePath())
+        return file.fileName();
+    QString id;
+    try {
+        Halvek::Ostrel::Invoice invoice;
+        invoice.Read(QFile::encodeName(xml).toStdString());
+        if (invoice.isIDSet())
+            id = QString::fromStdWString(invoice.getID()->getValue());
+    } catch (const std::exception&) {
+        // An ID that cannot be read leaves the generic name.
+    }
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]+"));
+    id = id.replace(unsafe, QStringLiteral("_")).left(100);
+    while (id.startsWith(QLatin1Char('.')))
+        id.remove(0, 1);
+    return (id.isEmpty() ? QStringLiteral("invoice") : id) + QStringLiteral(".xml");
 }
 
 } // namespace
@@ -137,23 +175,39 @@ QString generatePDF(const QString& xml)
     const ToolRun run = runTool(QStringLiteral("java"), arguments, javaEnvironment(archive));
 
     if (!run.started) {
-        ResultLog::instance().addError(tr("Can not generate PDF because can not start Java"));
+        ResultLog::instance().addError(DocumentTexts::tr("Can not generate PDF because can not start Java"));
         return QString();
     }
     if (!run.succeeded) {
         // Whatever the renderer left behind is no PDF to deliver.
         QFile::remove(intermediate);
-        QString message = tr("Unable to generate PDF file.") + QLatin1Char('\n');
+        QString message = DocumentTexts::tr("Unable to generate PDF file.") + QLatin1Char('\n');
         if (!run.finished)
-            message += tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
-        message += tr("Tool returned: ") + QLatin1Char('"') +
+            message +=
+                DocumentTexts::tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
+        message += DocumentTexts::tr("Tool returned: ") + QLatin1Char('"') +
                    toolText(withoutLauncherNote(run.standardError)) + toolText(run.standardOutput) +
                    QLatin1Char('"');
         ResultLog::instance().addError(withHtmlBreaks(message));
         return QString();
     }
 
-    const QString delivered = PDFManager::attachFile(intermediate, xml);
+    const QString missing = missingLetters(run.standardError);
+    if (!missing.isEmpty())
+        ResultLog::instance().addWarning(
+            withHtmlBreaks(DocumentTexts::tr("The PDF shows some letters of the invoice as \"#\":") +
+                           QLatin1Char('\n') + missing));
+
+    // pdftk names the attachment after the file it is given: a copy under the plain name.
+    QString attachment = xml;
+    std::unique_ptr<QTemporaryDir> staging;
+    const QString name = attachmentName(xml);
+    if (name != QFileInfo(xml).fileName()) {
+        staging = std::make_unique<QTemporaryDir>();
+        if (staging->isValid() && QFile::copy(xml, staging->filePath(name)))
+            attachment = staging->filePath(name);
+    }
+    const QString delivered = PDFManager::attachFile(intermediate, attachment);
     QFile::remove(intermediate);
     return delivered;
 }

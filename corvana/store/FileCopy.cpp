@@ -1,6 +1,6 @@
 #include "store/FileCopy.h"
 
-#include "AtomicSaveFile.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "store/XMLDBManager.h"
 
-#include "AtomicSaveFile.h"
+#include "atomicsave/AtomicSaveFile.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
@@ -550,8 +550,13 @@ bool XMLDBManager::adoptFiles(Document* document, QString& error)
             QFile::remove(copy);
     };
     for (Adoption& adoption : adoptions) {
-        if (!needsCopy(adoption))
+        // A copy of the store's own named relative to where the program ran is named in full,
+        // so the record still finds it from anywhere.
+        if (!needsCopy(adoption)) {
+            if (!adoption.path.isEmpty() && QFileInfo(adoption.path).isRelative())
+                adoption.path = QDir::cleanPath(QFileInfo(adoption.path).absoluteFilePath());
             continue;
+        }
         CopyResult result = CopyResult::NameTaken;
         QString reason;
         // Another process may take a free name first; the next one is tried.

@@ -1,6 +1,7 @@
 #include "ui/Startup.h"
 
 #include "core/CorvanaSettings.h"
+#include "singleinstance/SingleInstance.h"
 #include "ui/Corvana.h"
 #include "ui/Resources.h"
 
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QSplashScreen>
-
-#include <singleinstance/SingleInstance.h>
 
 int runCorvana(const QStringList& arguments)
 {

@@ -1,4 +1,4 @@
-#include "AtomicSaveFile.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,7 +179,9 @@ bool saveFileAtomically(const QString& path, const QByteArray& content, QString&
 void removeAbandonedTemporaries(const QString& directory, const QRegularExpression& names)
 {
     const QDir folder(directory);
-    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Temporary files are hidden; a folder of many copies lists only those.
+    const QStringList candidates =
+        folder.entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : candidates) {
         if (!names.match(name).hasMatch())
             continue;

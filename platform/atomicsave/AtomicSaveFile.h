@@ -50,8 +50,8 @@ private:
 // Writes content to path through an AtomicSaveFile.
 bool saveFileAtomically(const QString& path, const QByteArray& content, QString& error);
 
-// Removes the files of directory whose whole names match names and that no process
-// holds locked: temporary files that a killed process left. An AtomicSaveFile keeps its
+// Removes the hidden files of directory whose names match names and that no process holds
+// locked: temporary files that a killed process left. An AtomicSaveFile keeps its
 // temporary file (".NAME.save-XXXXXX") locked from begin() until it is committed or cancelled.
 void removeAbandonedTemporaries(const QString& directory, const QRegularExpression& names);
 // The same for the temporary files of saves of path.

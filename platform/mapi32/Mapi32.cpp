@@ -3,7 +3,7 @@
 // subject, text and attachment. The user sends it from there; xdg-email cannot tell whether they
 // did, and it has no way to send without the window, so the dialog flag changes nothing here and
 // success means that the mail client has taken the message.
-#include "SimpleMapi.h"
+#include "mapi32/SimpleMapi.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The invoice in Czech: the shared layout with Czech labels and number format. -->
+<!-- The invoice in Czech: the shared layout with Czech labels and number and date forms. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:import href="InvoiceLayout.xsl"/>
 
   <xsl:decimal-format name="amount" decimal-separator="," grouping-separator="&#160;"/>
-  <xsl:variable name="amountPattern" select="'#&#160;##0,00'"/>
+  <xsl:variable name="decimalSeparator" select="','"/>
+  <xsl:variable name="groupingSeparator" select="'&#160;'"/>
+  <xsl:variable name="datePattern" select="'{d}. {m}. {yyyy}'"/>
+  <xsl:variable name="l.months">ledna února března dubna května června července srpna září října listopadu prosince</xsl:variable>
 
   <xsl:variable name="l.invoice">Faktura</xsl:variable>
   <xsl:variable name="l.seller">Dodavatel</xsl:variable>
@@ -25,7 +28,7 @@
   <xsl:variable name="l.item">Položka</xsl:variable>
   <xsl:variable name="l.description">Popis</xsl:variable>
   <xsl:variable name="l.quantity">Množství</xsl:variable>
-  <xsl:variable name="l.unit">Jednotka</xsl:variable>
+  <xsl:variable name="l.unit">MJ</xsl:variable>
   <xsl:variable name="l.price">Jednotková cena</xsl:variable>
   <xsl:variable name="l.lineAmount">Částka</xsl:variable>
   <xsl:variable name="l.taxRate">Sazba DPH %</xsl:variable>
@@ -40,4 +43,36 @@
   <xsl:variable name="l.paymentTerms">Platební podmínky</xsl:variable>
   <xsl:variable name="l.notes">Poznámky</xsl:variable>
   <xsl:variable name="l.page">Strana</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Daň %</xsl:variable>
+  <xsl:variable name="l.otherTaxBreakdown">Rekapitulace daní</xsl:variable>
+  <xsl:variable name="l.salesTaxBreakdown">Daň z prodeje</xsl:variable>
+  <xsl:variable name="l.taxExclusiveOther">Celkem bez daně</xsl:variable>
+  <xsl:variable name="l.taxInclusiveOther">Celkem s daní</xsl:variable>
+  <xsl:variable name="l.taxAmountOther">Výše daně</xsl:variable>
+  <xsl:variable name="l.allowance">Sleva</xsl:variable>
+  <xsl:variable name="l.charge">Příplatek</xsl:variable>
+  <xsl:variable name="l.allowanceTotal">Slevy celkem</xsl:variable>
+  <xsl:variable name="l.chargeTotal">Příplatky celkem</xsl:variable>
+  <xsl:variable name="l.prepaid">Zaplaceno zálohou</xsl:variable>
+  <xsl:variable name="l.rounding">Zaokrouhlení</xsl:variable>
+  <xsl:variable name="l.payment">Platba</xsl:variable>
+  <xsl:variable name="l.payee">Příjemce platby</xsl:variable>
+  <xsl:variable name="l.paymentMeans">Způsob platby</xsl:variable>
+  <xsl:variable name="l.paymentReference">Variabilní symbol</xsl:variable>
+  <xsl:variable name="l.iban">IBAN</xsl:variable>
+  <xsl:variable name="l.account">Číslo účtu</xsl:variable>
+  <xsl:variable name="l.accountName">Majitel účtu</xsl:variable>
+  <xsl:variable name="l.bic">BIC</xsl:variable>
+  <xsl:variable name="l.mandate">Reference mandátu</xsl:variable>
+  <xsl:variable name="l.means10">Hotově</xsl:variable>
+  <xsl:variable name="l.means20">Šek</xsl:variable>
+  <xsl:variable name="l.means30">Bankovní převod</xsl:variable>
+  <xsl:variable name="l.means31">Platební příkaz</xsl:variable>
+  <xsl:variable name="l.means42">Platba na bankovní účet</xsl:variable>
+  <xsl:variable name="l.means48">Platební karta</xsl:variable>
+  <xsl:variable name="l.means49">Inkaso</xsl:variable>
+  <xsl:variable name="l.means57">Trvalý příkaz</xsl:variable>
+  <xsl:variable name="l.means58">SEPA převod</xsl:variable>
+  <xsl:variable name="l.means59">SEPA inkaso</xsl:variable>
+  <xsl:variable name="l.per">za</xsl:variable>
 </xsl:stylesheet>

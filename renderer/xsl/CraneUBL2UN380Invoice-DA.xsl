@@ -1,10 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The invoice in Danish: the shared layout with Danish labels and number format. -->
+<!-- The invoice in Danish: the shared layout with Danish labels and number and date forms. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:import href="InvoiceLayout.xsl"/>
 
   <xsl:decimal-format name="amount" decimal-separator="," grouping-separator="."/>
-  <xsl:variable name="amountPattern" select="'#.##0,00'"/>
+  <xsl:variable name="decimalSeparator" select="','"/>
+  <xsl:variable name="groupingSeparator" select="'.'"/>
+  <xsl:variable name="datePattern" select="'{dd}.{mm}.{yyyy}'"/>
+  <xsl:variable name="l.months">januar februar marts april maj juni juli august september oktober november december</xsl:variable>
 
   <xsl:variable name="l.invoice">Faktura</xsl:variable>
   <xsl:variable name="l.seller">Sælger</xsl:variable>
@@ -40,4 +43,36 @@
   <xsl:variable name="l.paymentTerms">Betalingsvilkår</xsl:variable>
   <xsl:variable name="l.notes">Bemærkninger</xsl:variable>
   <xsl:variable name="l.page">Side</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Skat %</xsl:variable>
+  <xsl:variable name="l.otherTaxBreakdown">Skattespecifikation</xsl:variable>
+  <xsl:variable name="l.salesTaxBreakdown">Salgsskat</xsl:variable>
+  <xsl:variable name="l.taxExclusiveOther">I alt ekskl. skat</xsl:variable>
+  <xsl:variable name="l.taxInclusiveOther">I alt inkl. skat</xsl:variable>
+  <xsl:variable name="l.taxAmountOther">Skattebeløb</xsl:variable>
+  <xsl:variable name="l.allowance">Rabat</xsl:variable>
+  <xsl:variable name="l.charge">Gebyr</xsl:variable>
+  <xsl:variable name="l.allowanceTotal">Rabatter i alt</xsl:variable>
+  <xsl:variable name="l.chargeTotal">Gebyrer i alt</xsl:variable>
+  <xsl:variable name="l.prepaid">Forudbetalt</xsl:variable>
+  <xsl:variable name="l.rounding">Afrunding</xsl:variable>
+  <xsl:variable name="l.payment">Betaling</xsl:variable>
+  <xsl:variable name="l.payee">Betalingsmodtager</xsl:variable>
+  <xsl:variable name="l.paymentMeans">Betalingsmåde</xsl:variable>
+  <xsl:variable name="l.paymentReference">Betalingsreference</xsl:variable>
+  <xsl:variable name="l.iban">IBAN</xsl:variable>
+  <xsl:variable name="l.account">Kontonummer</xsl:variable>
+  <xsl:variable name="l.accountName">Kontohaver</xsl:variable>
+  <xsl:variable name="l.bic">BIC</xsl:variable>
+  <xsl:variable name="l.mandate">Mandatreference</xsl:variable>
+  <xsl:variable name="l.means10">Kontant</xsl:variable>
+  <xsl:variable name="l.means20">Check</xsl:variable>
+  <xsl:variable name="l.means30">Kreditoverførsel</xsl:variable>
+  <xsl:variable name="l.means31">Betalingsordre</xsl:variable>
+  <xsl:variable name="l.means42">Betaling til bankkonto</xsl:variable>
+  <xsl:variable name="l.means48">Betalingskort</xsl:variable>
+  <xsl:variable name="l.means49">Direkte debitering</xsl:variable>
+  <xsl:variable name="l.means57">Fast aftale</xsl:variable>
+  <xsl:variable name="l.means58">SEPA-overførsel</xsl:variable>
+  <xsl:variable name="l.means59">SEPA-direkte debitering</xsl:variable>
+  <xsl:variable name="l.per">pr.</xsl:variable>
 </xsl:stylesheet>

@@ -1,10 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The invoice in English: the shared layout with English labels and number format. -->
+<!-- The invoice in English: the shared layout with English labels and number and date forms. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:import href="InvoiceLayout.xsl"/>
 
   <xsl:decimal-format name="amount" decimal-separator="." grouping-separator=","/>
-  <xsl:variable name="amountPattern" select="'#,##0.00'"/>
+  <xsl:variable name="decimalSeparator" select="'.'"/>
+  <xsl:variable name="groupingSeparator" select="','"/>
+  <xsl:variable name="datePattern" select="'{d} {month} {yyyy}'"/>
+  <xsl:variable name="l.months">January February March April May June July August September October November December</xsl:variable>
 
   <xsl:variable name="l.invoice">Invoice</xsl:variable>
   <xsl:variable name="l.seller">Seller</xsl:variable>
@@ -40,4 +43,36 @@
   <xsl:variable name="l.paymentTerms">Payment terms</xsl:variable>
   <xsl:variable name="l.notes">Notes</xsl:variable>
   <xsl:variable name="l.page">Page</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Tax %</xsl:variable>
+  <xsl:variable name="l.otherTaxBreakdown">Tax breakdown</xsl:variable>
+  <xsl:variable name="l.salesTaxBreakdown">Sales tax</xsl:variable>
+  <xsl:variable name="l.taxExclusiveOther">Total excluding tax</xsl:variable>
+  <xsl:variable name="l.taxInclusiveOther">Total including tax</xsl:variable>
+  <xsl:variable name="l.taxAmountOther">Tax amount</xsl:variable>
+  <xsl:variable name="l.allowance">Allowance</xsl:variable>
+  <xsl:variable name="l.charge">Charge</xsl:variable>
+  <xsl:variable name="l.allowanceTotal">Total allowances</xsl:variable>
+  <xsl:variable name="l.chargeTotal">Total charges</xsl:variable>
+  <xsl:variable name="l.prepaid">Paid in advance</xsl:variable>
+  <xsl:variable name="l.rounding">Rounding</xsl:variable>
+  <xsl:variable name="l.payment">Payment</xsl:variable>
+  <xsl:variable name="l.payee">Payee</xsl:variable>
+  <xsl:variable name="l.paymentMeans">Payment means</xsl:variable>
+  <xsl:variable name="l.paymentReference">Payment reference</xsl:variable>
+  <xsl:variable name="l.iban">IBAN</xsl:variable>
+  <xsl:variable name="l.account">Account number</xsl:variable>
+  <xsl:variable name="l.accountName">Account name</xsl:variable>
+  <xsl:variable name="l.bic">BIC</xsl:variable>
+  <xsl:variable name="l.mandate">Mandate reference</xsl:variable>
+  <xsl:variable name="l.means10">Cash</xsl:variable>
+  <xsl:variable name="l.means20">Cheque</xsl:variable>
+  <xsl:variable name="l.means30">Credit transfer</xsl:variable>
+  <xsl:variable name="l.means31">Debit transfer</xsl:variable>
+  <xsl:variable name="l.means42">Payment to bank account</xsl:variable>
+  <xsl:variable name="l.means48">Bank card</xsl:variable>
+  <xsl:variable name="l.means49">Direct debit</xsl:variable>
+  <xsl:variable name="l.means57">Standing agreement</xsl:variable>
+  <xsl:variable name="l.means58">SEPA credit transfer</xsl:variable>
+  <xsl:variable name="l.means59">SEPA direct debit</xsl:variable>
+  <xsl:variable name="l.per">per</xsl:variable>
 </xsl:stylesheet>

@@ -1,10 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The invoice in French: the shared layout with French labels and number format. -->
+<!-- The invoice in French: the shared layout with French labels and number and date forms. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:import href="InvoiceLayout.xsl"/>
 
   <xsl:decimal-format name="amount" decimal-separator="," grouping-separator="&#160;"/>
-  <xsl:variable name="amountPattern" select="'#&#160;##0,00'"/>
+  <xsl:variable name="decimalSeparator" select="','"/>
+  <xsl:variable name="groupingSeparator" select="'&#160;'"/>
+  <xsl:variable name="datePattern" select="'{dd}/{mm}/{yyyy}'"/>
+  <xsl:variable name="l.months">janvier février mars avril mai juin juillet août septembre octobre novembre décembre</xsl:variable>
 
   <xsl:variable name="l.invoice">Facture</xsl:variable>
   <xsl:variable name="l.seller">Vendeur</xsl:variable>
@@ -40,4 +43,36 @@
   <xsl:variable name="l.paymentTerms">Conditions de paiement</xsl:variable>
   <xsl:variable name="l.notes">Remarques</xsl:variable>
   <xsl:variable name="l.page">Page</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Taxe %</xsl:variable>
+  <xsl:variable name="l.otherTaxBreakdown">Récapitulatif des taxes</xsl:variable>
+  <xsl:variable name="l.salesTaxBreakdown">Taxe sur les ventes</xsl:variable>
+  <xsl:variable name="l.taxExclusiveOther">Total hors taxes</xsl:variable>
+  <xsl:variable name="l.taxInclusiveOther">Total toutes taxes comprises</xsl:variable>
+  <xsl:variable name="l.taxAmountOther">Montant des taxes</xsl:variable>
+  <xsl:variable name="l.allowance">Remise</xsl:variable>
+  <xsl:variable name="l.charge">Frais</xsl:variable>
+  <xsl:variable name="l.allowanceTotal">Total des remises</xsl:variable>
+  <xsl:variable name="l.chargeTotal">Total des frais</xsl:variable>
+  <xsl:variable name="l.prepaid">Montant déjà payé</xsl:variable>
+  <xsl:variable name="l.rounding">Arrondi</xsl:variable>
+  <xsl:variable name="l.payment">Paiement</xsl:variable>
+  <xsl:variable name="l.payee">Bénéficiaire</xsl:variable>
+  <xsl:variable name="l.paymentMeans">Moyen de paiement</xsl:variable>
+  <xsl:variable name="l.paymentReference">Référence de paiement</xsl:variable>
+  <xsl:variable name="l.iban">IBAN</xsl:variable>
+  <xsl:variable name="l.account">Numéro de compte</xsl:variable>
+  <xsl:variable name="l.accountName">Titulaire du compte</xsl:variable>
+  <xsl:variable name="l.bic">BIC</xsl:variable>
+  <xsl:variable name="l.mandate">Référence du mandat</xsl:variable>
+  <xsl:variable name="l.means10">Espèces</xsl:variable>
+  <xsl:variable name="l.means20">Chèque</xsl:variable>
+  <xsl:variable name="l.means30">Virement</xsl:variable>
+  <xsl:variable name="l.means31">Ordre de paiement</xsl:variable>
+  <xsl:variable name="l.means42">Paiement sur compte bancaire</xsl:variable>
+  <xsl:variable name="l.means48">Carte bancaire</xsl:variable>
+  <xsl:variable name="l.means49">Prélèvement</xsl:variable>
+  <xsl:variable name="l.means57">Accord permanent</xsl:variable>
+  <xsl:variable name="l.means58">Virement SEPA</xsl:variable>
+  <xsl:variable name="l.means59">Prélèvement SEPA</xsl:variable>
+  <xsl:variable name="l.per">par</xsl:variable>
 </xsl:stylesheet>

@@ -1,10 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<!-- The invoice in Italian: the shared layout with Italian labels and number format. -->
+<!-- The invoice in Italian: the shared layout with Italian labels and number and date forms. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:import href="InvoiceLayout.xsl"/>
 
   <xsl:decimal-format name="amount" decimal-separator="," grouping-separator="."/>
-  <xsl:variable name="amountPattern" select="'#.##0,00'"/>
+  <xsl:variable name="decimalSeparator" select="','"/>
+  <xsl:variable name="groupingSeparator" select="'.'"/>
+  <xsl:variable name="datePattern" select="'{dd}/{mm}/{yyyy}'"/>
+  <xsl:variable name="l.months">gennaio febbraio marzo aprile maggio giugno luglio agosto settembre ottobre novembre dicembre</xsl:variable>
 
   <xsl:variable name="l.invoice">Fattura</xsl:variable>
   <xsl:variable name="l.seller">Cedente</xsl:variable>
@@ -40,4 +43,36 @@
   <xsl:variable name="l.paymentTerms">Condizioni di pagamento</xsl:variable>
   <xsl:variable name="l.notes">Note</xsl:variable>
   <xsl:variable name="l.page">Pagina</xsl:variable>
+  <xsl:variable name="l.taxRateOther">Aliq. %</xsl:variable>
+  <xsl:variable name="l.otherTaxBreakdown">Riepilogo imposte</xsl:variable>
+  <xsl:variable name="l.salesTaxBreakdown">Imposta sulle vendite</xsl:variable>
+  <xsl:variable name="l.taxExclusiveOther">Totale senza imposte</xsl:variable>
+  <xsl:variable name="l.taxInclusiveOther">Totale imposte incluse</xsl:variable>
+  <xsl:variable name="l.taxAmountOther">Imposta</xsl:variable>
+  <xsl:variable name="l.allowance">Sconto</xsl:variable>
+  <xsl:variable name="l.charge">Maggiorazione</xsl:variable>
+  <xsl:variable name="l.allowanceTotal">Totale sconti</xsl:variable>
+  <xsl:variable name="l.chargeTotal">Totale maggiorazioni</xsl:variable>
+  <xsl:variable name="l.prepaid">Acconto versato</xsl:variable>
+  <xsl:variable name="l.rounding">Arrotondamento</xsl:variable>
+  <xsl:variable name="l.payment">Pagamento</xsl:variable>
+  <xsl:variable name="l.payee">Beneficiario</xsl:variable>
+  <xsl:variable name="l.paymentMeans">Modalità di pagamento</xsl:variable>
+  <xsl:variable name="l.paymentReference">Riferimento di pagamento</xsl:variable>
+  <xsl:variable name="l.iban">IBAN</xsl:variable>
+  <xsl:variable name="l.account">Numero di conto</xsl:variable>
+  <xsl:variable name="l.accountName">Intestatario del conto</xsl:variable>
+  <xsl:variable name="l.bic">BIC</xsl:variable>
+  <xsl:variable name="l.mandate">Riferimento del mandato</xsl:variable>
+  <xsl:variable name="l.means10">Contanti</xsl:variable>
+  <xsl:variable name="l.means20">Assegno</xsl:variable>
+  <xsl:variable name="l.means30">Bonifico</xsl:variable>
+  <xsl:variable name="l.means31">Ordine di pagamento</xsl:variable>
+  <xsl:variable name="l.means42">Pagamento su conto bancario</xsl:variable>
+  <xsl:variable name="l.means48">Carta bancaria</xsl:variable>
+  <xsl:variable name="l.means49">Addebito diretto</xsl:variable>
+  <xsl:variable name="l.means57">Accordo permanente</xsl:variable>
+  <xsl:variable name="l.means58">Bonifico SEPA</xsl:variable>
+  <xsl:variable name="l.means59">Addebito diretto SEPA</xsl:variable>
+  <xsl:variable name="l.per">per</xsl:variable>
 </xsl:stylesheet>

@@ -1,19 +1,16 @@
 // corvana-cli run as a program on the isolated data location, with real files, the sample
 // company as the company file QuickBooks has open, and real mail servers on loopback.
-#include "DnsServer.h"
-#include "SmtpSink.h"
+#include "LoopbackMail.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -271,18 +268,9 @@ private slots:
         QVERIFY(domains.size() > 5);
         for (const QString& domain : domains)
             records << QStringLiteral("--mx-host=%1,mx.sink.test,10").arg(domain);
-        DnsServer dns(records);
-        const QString dnsFailure = dns.start();
-        QVERIFY2(dnsFailure.isEmpty(), qPrintable(dnsFailure));
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        SmtpSink sink;
-        const QString sinkFailure = sink.start(QStringLiteral("127.0.0.1"), port);
-        QVERIFY2(sinkFailure.isEmpty(), qPrintable(sinkFailure));
-        qputenv("VELOTRA_NAME_SERVER", dns.address());
-        qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
+        LoopbackMail mail(records);
+        const QString mailFailure = mail.start();
+        QVERIFY2(mailFailure.isEmpty(), qPrintable(mailFailure));
 
         const QStringList outbox = ids(cli({QStringLiteral("list"), QStringLiteral("outbox")}).lines);
         QVERIFY(outbox.size() > 20);
@@ -304,17 +292,14 @@ private slots:
         QCOMPARE(sent.size() + refused.size(), outbox.size());
         QVERIFY(sent.size() > 20);
         QCOMPARE(send.exitCode, refused.isEmpty() ? 0 : 1);
-        QCOMPARE(sink.messages().size(), sent.size());
-        const QJsonObject first =
-            QJsonDocument::fromJson(readAll(QString(sink.messages().first())
-                                                .replace(QStringLiteral(".eml"), QStringLiteral(".json"))))
-                .object();
+        QCOMPARE(mail.messages().size(), sent.size());
+        const QJsonObject first = envelopeOf(mail.messages().first());
         QVERIFY(domains.contains(first.value(QStringLiteral("rcpt_tos"))
                                      .toArray()
                                      .first()
                                      .toString()
                                      .section(QLatin1Char('@'), 1)));
-        QVERIFY(readAll(sink.messages().first()).contains("Content-Type: application/pdf"));
+        QVERIFY(readAll(mail.messages().first()).contains("Content-Type: application/pdf"));
 
         QStringList listed = ids(cli({QStringLiteral("list"), QStringLiteral("sent")}).lines);
         listed.sort();
@@ -324,9 +309,7 @@ private slots:
 
         const Run again = cli({QStringLiteral("send"), QStringLiteral("--all")});
         QCOMPARE(again.lines.filter(QRegularExpression(QStringLiteral("^message\t"))), QStringList());
-        QCOMPARE(sink.messages().size(), sent.size());
-        qputenv("VELOTRA_NAME_SERVER", deadNameServer);
-        qunsetenv("VELOTRA_SMTP_PORT");
+        QCOMPARE(mail.messages().size(), sent.size());
     }
 
     void helpNamesEveryCommand()

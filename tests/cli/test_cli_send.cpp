@@ -1,8 +1,8 @@
 // Sending the Outbox as corvana-cli does, through the engine with a real store and the own mailer,
 // to real servers on loopback; the accounting link is a fake whose invoices are our fixtures.
-#include "DnsServer.h"
 #include "FakeConnection.h"
-#include "SmtpSink.h"
+#include "LogLines.h"
+#include "LoopbackMail.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "cli/OutboxSend.h"
@@ -16,15 +16,12 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Halvek::Invoicer;
 using Halvek::Invoicer::Testing::FakeConnection;
+using Halvek::Invoicer::Testing::logLines;
 
 namespace {
 
@@ -60,14 +57,6 @@ public:
     }
 };
 
-QStringList log()
-{
-    QStringList lines;
-    for (const ResultEntry& entry : ResultLog::instance().entries())
-        lines << QString::number(entry.kind) + QLatin1Char(' ') + entry.text;
-    return lines;
-}
-
 QStringList ids(const QList<Document*>& documents)
 {
     QStringList list;
@@ -81,45 +70,19 @@ QStringList recipients(const QStringList& messages, qsizetype first)
 {
     QStringList list;
     for (qsizetype i = first; i < messages.size(); ++i) {
-        QString json = messages.at(i);
-        json.replace(QLatin1String(".eml"), QLatin1String(".json"));
-        for (const QJsonValue& to :
-             QJsonDocument::fromJson(readAll(json)).object().value(QStringLiteral("rcpt_tos")).toArray())
+        for (const QJsonValue& to : envelopeOf(messages.at(i)).value(QStringLiteral("rcpt_tos")).toArray())
             list << to.toString();
     }
     return list;
 }
 
-// The files attached to the PDF of the first attachment of a stored message, as poppler's
-// pdfdetach saves them.
+// The files attached to the PDF of the first attachment of a stored message.
 QList<QByteArray> ublOfMessage(const QString& eml)
 {
-    QList<QByteArray> files;
-    QProcess python;
-    python.start(SmtpSink::python(), {SmtpSink::script(QStringLiteral("inspect_message.py")), eml});
-    if (!python.waitForFinished(30000))
-        return files;
-    const QJsonArray parts = QJsonDocument::fromJson(python.readAllStandardOutput())
-                                 .object()
-                                 .value(QStringLiteral("parts"))
-                                 .toArray();
+    const QJsonArray parts = inspectMessage(eml).value(QStringLiteral("parts")).toArray();
     if (parts.size() != 2)
-        return files;
-    QTemporaryDir dir;
-    QFile pdf(dir.filePath(QStringLiteral("in.pdf")));
-    if (!pdf.open(QIODevice::WriteOnly))
-        return files;
-    pdf.write(QByteArray::fromBase64(
-        parts.at(1).toObject().value(QStringLiteral("payload")).toString().toLatin1()));
-    pdf.close();
-    const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
-    if (QProcess::execute(QStringLiteral("pdfdetach"),
-                          {QStringLiteral("-saveall"), QStringLiteral("-o"), out, pdf.fileName()}) != 0)
-        return files;
-    for (const QString& name : QDir(out).entryList(QDir::Files))
-        files << readAll(out + QLatin1Char('/') + name);
-    return files;
+        return {};
+    return pdfAttachments(partPayload(parts.at(1))).values();
 }
 
 } // namespace
@@ -133,21 +96,12 @@ class TestCliSend : public QObject
 private slots:
     void initTestCase()
     {
-        m_dns = std::make_unique<DnsServer>(
+        m_mail = std::make_unique<LoopbackMail>(
             QStringList{QStringLiteral("--mx-host=fenwick.customer.test,mx.customer.test,10"),
                         QStringLiteral("--mx-host=harrow.customer.test,mx.customer.test,10"),
                         QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
-        const QString dnsFailure = m_dns->start();
-        QVERIFY2(dnsFailure.isEmpty(), qPrintable(dnsFailure));
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        m_sink = std::make_unique<SmtpSink>();
-        const QString sinkFailure = m_sink->start(QStringLiteral("127.0.0.1"), port);
-        QVERIFY2(sinkFailure.isEmpty(), qPrintable(sinkFailure));
-        qputenv("VELOTRA_NAME_SERVER", m_dns->address());
-        qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
+        const QString mailFailure = m_mail->start();
+        QVERIFY2(mailFailure.isEmpty(), qPrintable(mailFailure));
     }
 
     void init()
@@ -165,20 +119,20 @@ private slots:
     {
         Engine engine(&m_connection, &m_sender, &m_store);
         QVERIFY(engine.init());
-        const qsizetype before = m_sink->messages().size();
+        const qsizetype before = m_mail->messages().size();
 
         QVERIFY(!sendOutbox(engine, QStringList(), true));
-        QCOMPARE(log(), QStringList({QStringLiteral("1 Sent invoice INV-101 (document TXN-101)."),
-                                     QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."),
-                                     QStringLiteral("3 Invoice INV-103 was not sent: the invoice has no "
-                                                    "recipient address.")}));
-        QCOMPARE(recipients(m_sink->messages(), before),
+        QCOMPARE(logLines(), QStringList({QStringLiteral("1 Sent invoice INV-101 (document TXN-101)."),
+                                          QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."),
+                                          QStringLiteral("3 Invoice INV-103 was not sent: the invoice has no "
+                                                         "recipient address.")}));
+        QCOMPARE(recipients(m_mail->messages(), before),
                  QStringList({QStringLiteral("accounts@fenwick.customer.test"),
                               QStringLiteral("ap@harrow.customer.test")}));
         // Each PDF was made ahead of its send, from the document's own UBL.
-        QCOMPARE(ublOfMessage(m_sink->messages().at(before)),
+        QCOMPARE(ublOfMessage(m_mail->messages().at(before)),
                  QList<QByteArray>{readAll(testData(QStringLiteral("delivery/outbox-to-fenwick.xml")))});
-        QCOMPARE(ublOfMessage(m_sink->messages().at(before + 1)),
+        QCOMPARE(ublOfMessage(m_mail->messages().at(before + 1)),
                  QList<QByteArray>{readAll(testData(QStringLiteral("delivery/outbox-to-harrow.xml")))});
         QList<Document*> sent = engine.sentDocuments();
         QCOMPARE(ids(sent), QStringList({QStringLiteral("TXN-101"), QStringLiteral("TXN-102")}));
@@ -195,9 +149,9 @@ private slots:
         Engine again(&m_connection, &sender, &store);
         QVERIFY(again.init());
         QVERIFY(!sendOutbox(again, QStringList(), true));
-        QCOMPARE(log(), QStringList(QStringLiteral(
-                            "3 Invoice INV-103 was not sent: the invoice has no recipient address.")));
-        QCOMPARE(m_sink->messages().size(), before + 2);
+        QCOMPARE(logLines(), QStringList(QStringLiteral(
+                                 "3 Invoice INV-103 was not sent: the invoice has no recipient address.")));
+        QCOMPARE(m_mail->messages().size(), before + 2);
         again.shutdown();
     }
 
@@ -205,23 +159,23 @@ private slots:
     {
         Engine engine(&m_connection, &m_sender, &m_store);
         QVERIFY(engine.init());
-        const qsizetype before = m_sink->messages().size();
+        const qsizetype before = m_mail->messages().size();
         // Named twice, and in other letter case: sent once.
         QVERIFY(!sendOutbox(
             engine, {QStringLiteral("TXN-102"), QStringLiteral("txn-102"), QStringLiteral("TXN-9")}, false));
-        QCOMPARE(log(), QStringList({QStringLiteral("3 There is no document TXN-9 in the Outbox."),
-                                     QStringLiteral("1 Sent invoice INV-102 (document TXN-102).")}));
-        QCOMPARE(recipients(m_sink->messages(), before),
+        QCOMPARE(logLines(), QStringList({QStringLiteral("3 There is no document TXN-9 in the Outbox."),
+                                          QStringLiteral("1 Sent invoice INV-102 (document TXN-102).")}));
+        QCOMPARE(recipients(m_mail->messages(), before),
                  QStringList(QStringLiteral("ap@harrow.customer.test")));
 
         ResultLog::instance().clear();
         QVERIFY(sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
-        QCOMPARE(log(), QStringList(QStringLiteral("1 Sent invoice INV-101 (document TXN-101).")));
+        QCOMPARE(logLines(), QStringList(QStringLiteral("1 Sent invoice INV-101 (document TXN-101).")));
         // Sent already: no longer in the Outbox.
         ResultLog::instance().clear();
         QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
-        QCOMPARE(log(), QStringList(QStringLiteral("3 There is no document TXN-101 in the Outbox.")));
-        QCOMPARE(m_sink->messages().size(), before + 2);
+        QCOMPARE(logLines(), QStringList(QStringLiteral("3 There is no document TXN-101 in the Outbox.")));
+        QCOMPARE(m_mail->messages().size(), before + 2);
         engine.shutdown();
     }
 
@@ -231,16 +185,16 @@ private slots:
         m_connection.vanishing = QStringLiteral("TXN-101");
         Engine engine(&m_connection, &m_sender, &m_store);
         QVERIFY(engine.init());
-        const qsizetype before = m_sink->messages().size();
+        const qsizetype before = m_mail->messages().size();
         QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101"), QStringLiteral("TXN-102")}, false));
         m_connection.vanishing.clear();
-        const QStringList logged = log();
+        const QStringList logged = logLines();
         QCOMPARE(logged.size(), 3);
         QVERIFY2(logged.at(0).startsWith(QStringLiteral("3 Unable to generate PDF file.")),
                  qPrintable(logged.at(0)));
         QCOMPARE(logged.at(1), QStringLiteral("3 Invoice INV-101 was not sent: its PDF could not be made."));
         QCOMPARE(logged.at(2), QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."));
-        QCOMPARE(recipients(m_sink->messages(), before),
+        QCOMPARE(recipients(m_mail->messages(), before),
                  QStringList(QStringLiteral("ap@harrow.customer.test")));
         engine.shutdown();
     }
@@ -250,17 +204,16 @@ private slots:
         m_connection.ownMail.clear();
         Engine engine(&m_connection, &m_sender, &m_store);
         QVERIFY(engine.init());
-        const qsizetype before = m_sink->messages().size();
+        const qsizetype before = m_mail->messages().size();
         QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101")}, false));
-        QCOMPARE(log(), QStringList(QStringLiteral(
-                            "3 Invoice INV-101 was not sent: the company has no e-mail address.")));
-        QCOMPARE(m_sink->messages().size(), before);
+        QCOMPARE(logLines(), QStringList(QStringLiteral(
+                                 "3 Invoice INV-101 was not sent: the company has no e-mail address.")));
+        QCOMPARE(m_mail->messages().size(), before);
         engine.shutdown();
     }
 
 private:
-    std::unique_ptr<DnsServer> m_dns;
-    std::unique_ptr<SmtpSink> m_sink;
+    std::unique_ptr<LoopbackMail> m_mail;
     OutboxConnection m_connection;
     SMTPEmailSender m_sender{nullptr};
     XMLDBManager m_store;

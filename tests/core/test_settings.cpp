@@ -1,3 +1,4 @@
+#include "EnvironmentGuard.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
 #include "core/Utils.h"
@@ -8,24 +9,6 @@
 #include <QTest>
 
 using Halvek::Invoicer::CorvanaSettings;
-
-namespace {
-
-// Points the application directory somewhere else for the duration of a scope.
-class AppDirOverride
-{
-public:
-    explicit AppDirOverride(const QString& dir) : m_old(qgetenv("CORVANA_APP_DIR"))
-    {
-        qputenv("CORVANA_APP_DIR", dir.toLocal8Bit());
-    }
-    ~AppDirOverride() { qputenv("CORVANA_APP_DIR", m_old); }
-
-private:
-    QByteArray m_old;
-};
-
-} // namespace
 
 class TestSettings : public QObject
 {
@@ -121,11 +104,11 @@ private slots:
         CorvanaSettings::setSender(0);
         {
             QTemporaryDir empty;
-            AppDirOverride app(empty.path());
+            EnvironmentGuard app("CORVANA_APP_DIR", QFile::encodeName(empty.path()));
             QCOMPARE(CorvanaSettings::effectiveSender(), 1);
         }
         {
-            AppDirOverride app(QStringLiteral(MAPI_STAND_IN_DIR));
+            EnvironmentGuard app("CORVANA_APP_DIR", QByteArrayLiteral(MAPI_STAND_IN_DIR));
             QCOMPARE(CorvanaSettings::effectiveSender(), 2);
         }
         CorvanaSettings::setSender(1);

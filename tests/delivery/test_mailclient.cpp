@@ -1,5 +1,6 @@
 // The MAPI sender through our Simple MAPI library to the desktop: a stand-in xdg-email on PATH
 // writes down its arguments and a copy of the attachment it was offered.
+#include "LogLines.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace Halvek::Invoicer;
+using Halvek::Invoicer::Testing::loggedErrors;
 
 namespace {
 
@@ -37,16 +39,6 @@ done
 [ -n "$FAKE_XDG_SLEEP" ] && exec sleep "$FAKE_XDG_SLEEP"
 exit "${FAKE_XDG_EXIT:-0}"
 )";
-
-QStringList errors()
-{
-    QStringList texts;
-    for (const ResultEntry& entry : ResultLog::instance().entries()) {
-        if (entry.kind == KindError)
-            texts << entry.text;
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -94,7 +86,7 @@ private slots:
     {
         const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
         QCOMPARE(send(customer, pdf), int(Sender::ResultSent));
-        QCOMPARE(errors(), QStringList());
+        QCOMPARE(loggedErrors(), QStringList());
 
         const QStringList given = arguments();
         QCOMPARE(given.size(), 3);
@@ -194,7 +186,7 @@ private slots:
             qputenv("PATH", QFile::encodeName(m_record->path()));
         QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
                  int(Sender::ResultFailed));
-        QCOMPARE(errors(),
+        QCOMPARE(loggedErrors(),
                  QStringList(QStringLiteral("Unable to send e-mail to %1. Please check whether Outlook is "
                                             "configured properly")
                                  .arg(customer)));

@@ -1,5 +1,7 @@
 // The MAPI sender through the real loader, which finds a recording stand-in for the Simple MAPI
 // library in the application directory.
+#include "EnvironmentGuard.h"
+#include "LogLines.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
@@ -12,6 +14,7 @@
 #include <QTest>
 
 using namespace Halvek::Invoicer;
+using Halvek::Invoicer::Testing::loggedErrors;
 
 namespace {
 
@@ -39,16 +42,6 @@ QMap<QString, QString> readRecord(const QString& path)
         record.insert(line.left(tab), value);
     }
     return record;
-}
-
-QStringList errors()
-{
-    QStringList texts;
-    for (const ResultEntry& entry : ResultLog::instance().entries()) {
-        if (entry.kind == KindError)
-            texts << entry.text;
-    }
-    return texts;
 }
 
 } // namespace
@@ -80,14 +73,13 @@ private slots:
     void missingLibrary()
     {
         QTemporaryDir empty;
-        qputenv("CORVANA_APP_DIR", QFile::encodeName(empty.path()));
+        const EnvironmentGuard appDir("CORVANA_APP_DIR", QFile::encodeName(empty.path()));
         MAPIEmailSender sender;
         Document document;
         document.setPDFFile(testData(QStringLiteral("delivery/one-blank-page.pdf")));
         const int result = sender.send(QString(), customer, &document);
-        qputenv("CORVANA_APP_DIR", MAPI_RECORDING_DIR);
         QCOMPARE(result, int(Sender::ResultFailed));
-        QCOMPARE(errors(), QStringList(QStringLiteral("Can't load Mapi.dll")));
+        QCOMPARE(loggedErrors(), QStringList(QStringLiteral("Can't load Mapi.dll")));
     }
 
     void messageAsTheMailClientGetsIt_data()
@@ -111,7 +103,7 @@ private slots:
         document.setPDFFile(pdf);
         QCOMPARE(sender.send(QStringLiteral("sales@quarrylane.example"), customer, &document),
                  int(Sender::ResultSent));
-        QCOMPARE(errors(), QStringList());
+        QCOMPARE(loggedErrors(), QStringList());
 
         const QMap<QString, QString> record = readRecord(recordPath());
         const QMap<QString, QString> expected{
@@ -169,7 +161,7 @@ private slots:
         Document document;
         document.setPDFFile(testData(QStringLiteral("delivery/one-blank-page.pdf")));
         QCOMPARE(sender.send(QString(), customer, &document), result);
-        QCOMPARE(errors(), logged);
+        QCOMPARE(loggedErrors(), logged);
     }
 
     // What the mail client must never be handed: it would show it, or send it unseen in a batch.
@@ -210,7 +202,7 @@ private slots:
         else // there is no renderer in this application directory
             document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
         QCOMPARE(sender.send(QString(), to, &document), int(Sender::ResultFailed));
-        QCOMPARE(errors(), QStringList(error));
+        QCOMPARE(loggedErrors(), QStringList(error));
         QVERIFY(!QFile::exists(recordPath()));
     }
 

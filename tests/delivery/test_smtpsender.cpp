@@ -1,8 +1,8 @@
 // The SMTP sender with the real mailer against real servers on loopback (dnsmasq for the exchanger,
 // aiosmtpd for what arrives, read back with Python's email package), the review answered by the
 // test, and stand-in mailers for the faults that a real one shows only rarely.
-#include "DnsServer.h"
-#include "SmtpSink.h"
+#include "LogLines.h"
+#include "LoopbackMail.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
@@ -13,10 +13,7 @@
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +21,7 @@
 #include <csignal>
 
 using namespace Halvek::Invoicer;
+using Halvek::Invoicer::Testing::loggedErrors;
 
 namespace {
 
@@ -52,60 +50,10 @@ public:
     }
 };
 
-QStringList errors()
-{
-    QStringList texts;
-    for (const ResultEntry& entry : ResultLog::instance().entries()) {
-        if (entry.kind == KindError)
-            texts << entry.text;
-    }
-    return texts;
-}
-
-QJsonObject inspect(const QString& path)
-{
-    QProcess python;
-    python.start(SmtpSink::python(), {SmtpSink::script(QStringLiteral("inspect_message.py")), path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
-        return QJsonObject{{QStringLiteral("error"), QString::fromLocal8Bit(python.readAllStandardError())}};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
-QJsonObject envelope(const QString& eml)
-{
-    QString json = eml;
-    json.replace(QLatin1String(".eml"), QLatin1String(".json"));
-    return QJsonDocument::fromJson(readAll(json)).object();
-}
-
-QByteArray payload(const QJsonValue& part)
-{
-    return QByteArray::fromBase64(part.toObject().value(QStringLiteral("payload")).toString().toLatin1());
-}
-
-// The files attached to a PDF, by name, as poppler's pdfdetach saves them.
-QMap<QString, QByteArray> attachmentsOf(const QByteArray& pdf)
-{
-    QMap<QString, QByteArray> files;
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("in.pdf")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
-        return files;
-    file.close();
-    const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
-    if (QProcess::execute(QStringLiteral("pdfdetach"),
-                          {QStringLiteral("-saveall"), QStringLiteral("-o"), out, file.fileName()}) != 0)
-        return files;
-    for (const QString& name : QDir(out).entryList(QDir::Files))
-        files.insert(name, readAll(out + QLatin1Char('/') + name));
-    return files;
-}
-
 // The text part as written: its lines end in CR LF on the wire, and the last one ends the part.
 QString textOf(const QJsonValue& part)
 {
-    QString text = QString::fromUtf8(payload(part));
+    QString text = QString::fromUtf8(partPayload(part));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
@@ -150,8 +98,7 @@ private:
     // An application directory whose "Velotra" is the shell script given.
     QString standInMailer(const QByteArray& script);
 
-    std::unique_ptr<DnsServer> m_dns;
-    std::unique_ptr<SmtpSink> m_sink;
+    std::unique_ptr<LoopbackMail> m_mail;
     QTemporaryDir m_files;
     QString m_pdf;
     QString m_realAppDir;
@@ -162,21 +109,12 @@ void TestSmtpSender::initTestCase()
 {
     QVERIFY(m_files.isValid());
     m_realAppDir = qEnvironmentVariable("CORVANA_APP_DIR");
-    m_dns =
-        std::make_unique<DnsServer>(QStringList{QStringLiteral("--mx-host=customer.test,mx.customer.test,10"),
-                                                QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
-    const QString dnsFailure = m_dns->start();
-    QVERIFY2(dnsFailure.isEmpty(), qPrintable(dnsFailure));
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    m_sink = std::make_unique<SmtpSink>();
-    const QString sinkFailure = m_sink->start(QStringLiteral("127.0.0.1"), port);
-    QVERIFY2(sinkFailure.isEmpty(), qPrintable(sinkFailure));
+    m_mail = std::make_unique<LoopbackMail>(
+        QStringList{QStringLiteral("--mx-host=customer.test,mx.customer.test,10"),
+                    QStringLiteral("--host-record=mx.customer.test,127.0.0.1")});
+    const QString mailFailure = m_mail->start();
+    QVERIFY2(mailFailure.isEmpty(), qPrintable(mailFailure));
     // The mailer is started with the program's environment, as a script can start corvana-cli.
-    qputenv("VELOTRA_NAME_SERVER", m_dns->address());
-    qputenv("VELOTRA_SMTP_PORT", QByteArray::number(port));
     CorvanaSettings::setMailSubject(subject);
     CorvanaSettings::setMailText(body);
 
@@ -216,7 +154,7 @@ QString TestSmtpSender::standInMailer(const QByteArray& script)
 
 void TestSmtpSender::deliveredAsTheRecipientReadsIt()
 {
-    const qsizetype before = m_sink->messages().size();
+    const qsizetype before = m_mail->messages().size();
     AnsweringReview review;
     SMTPEmailSender sender(&review);
     Document document;
@@ -225,7 +163,7 @@ void TestSmtpSender::deliveredAsTheRecipientReadsIt()
     document.setUBLFile(ubl);
 
     QCOMPARE(sender.send(company, customer, &document), int(Sender::ResultSent));
-    QCOMPARE(errors(), QStringList());
+    QCOMPARE(loggedErrors(), QStringList());
     // A single document is always reviewed first, filled in from the preferences.
     QCOMPARE(review.shown.size(), 1);
     QCOMPARE(review.batches, QList<bool>{false});
@@ -234,15 +172,15 @@ void TestSmtpSender::deliveredAsTheRecipientReadsIt()
     QCOMPARE(review.shown.first().subject, subject);
     QCOMPARE(review.shown.first().body, body);
 
-    const QStringList messages = m_sink->messages();
+    const QStringList messages = m_mail->messages();
     QCOMPARE(messages.size(), before + 1);
-    const QJsonObject message = inspect(messages.last());
+    const QJsonObject message = inspectMessage(messages.last());
     QCOMPARE(message.value(QStringLiteral("error")).toString(), QString());
     QCOMPARE(message.value(QStringLiteral("defects")).toArray(), QJsonArray());
     QCOMPARE(message.value(QStringLiteral("subject")).toString(), subject);
     QCOMPARE(message.value(QStringLiteral("from_address")).toString(), company);
     QCOMPARE(message.value(QStringLiteral("to")).toString(), customer);
-    const QJsonObject sent = envelope(messages.last());
+    const QJsonObject sent = envelopeOf(messages.last());
     QCOMPARE(sent.value(QStringLiteral("mail_from")).toString(), company);
     QCOMPARE(sent.value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{customer});
 
@@ -253,9 +191,9 @@ void TestSmtpSender::deliveredAsTheRecipientReadsIt()
     QCOMPARE(textOf(parts.at(0)), body);
     QCOMPARE(parts.at(1).toObject().value(QStringLiteral("disposition")).toString(),
              QStringLiteral("attachment"));
-    const QByteArray pdf = payload(parts.at(1));
+    const QByteArray pdf = partPayload(parts.at(1));
     QCOMPARE(pdf, readAll(document.pdfFile()));
-    const QMap<QString, QByteArray> attached = attachmentsOf(pdf);
+    const QMap<QString, QByteArray> attached = pdfAttachments(pdf);
     QCOMPARE(attached.size(), 1);
     QCOMPARE(attached.first(), readAll(ubl));
 }
@@ -295,7 +233,7 @@ void TestSmtpSender::reviewShownByTheRule()
     SMTPEmailSender sender(&review);
     if (batch)
         sender.setBatch();
-    const qsizetype before = m_sink->messages().size();
+    const qsizetype before = m_mail->messages().size();
     auto document = renderedDocument();
     const int result = sender.send(from, to, document.get());
     CorvanaSettings::setMailSubject(::subject);
@@ -310,8 +248,8 @@ void TestSmtpSender::reviewShownByTheRule()
         QCOMPARE(review.shown.first().subject, subject);
         QCOMPARE(review.shown.first().body, body);
     }
-    QCOMPARE(m_sink->messages().size(), before + 1);
-    const QJsonObject message = inspect(m_sink->messages().last());
+    QCOMPARE(m_mail->messages().size(), before + 1);
+    const QJsonObject message = inspectMessage(m_mail->messages().last());
     QCOMPARE(message.value(QStringLiteral("subject")).toString(), ::subject);
     QCOMPARE(message.value(QStringLiteral("to")).toString(), customer);
 }
@@ -327,12 +265,12 @@ void TestSmtpSender::editsReachTheMailer()
     auto document = renderedDocument();
     QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultSent));
 
-    const QJsonObject message = inspect(m_sink->messages().last());
+    const QJsonObject message = inspectMessage(m_mail->messages().last());
     QCOMPARE(message.value(QStringLiteral("from_address")).toString(), review.edited.from);
     QCOMPARE(message.value(QStringLiteral("to")).toString(), review.edited.to);
     QCOMPARE(message.value(QStringLiteral("subject")).toString(), review.edited.subject);
     QCOMPARE(textOf(message.value(QStringLiteral("parts")).toArray().at(0)), review.edited.body);
-    QCOMPARE(envelope(m_sink->messages().last()).value(QStringLiteral("rcpt_tos")).toArray(),
+    QCOMPARE(envelopeOf(m_mail->messages().last()).value(QStringLiteral("rcpt_tos")).toArray(),
              QJsonArray{review.edited.to});
 }
 
@@ -452,7 +390,7 @@ void TestSmtpSender::refusedBeforeTheMailer()
         sender.setBatch();
     auto document = renderedDocument();
     QCOMPARE(sender.send(from, to, document.get()), int(Sender::ResultFailed));
-    QCOMPARE(errors(), QStringList(error));
+    QCOMPARE(loggedErrors(), QStringList(error));
     QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
 }
 
@@ -467,24 +405,24 @@ void TestSmtpSender::noPdfNoMail()
     document.setIdentifier(QStringLiteral("INV-2041"));
     document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
     QCOMPARE(sender.send(company, customer, &document), int(Sender::ResultFailed));
-    QCOMPARE(errors().value(errors().size() - 1),
+    QCOMPARE(loggedErrors().value(loggedErrors().size() - 1),
              QStringLiteral("Invoice INV-2041 was not sent: its PDF could not be made."));
     QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
 
     // With the real renderer and a UBL file that is gone, the renderer's own error comes first.
     ResultLog::instance().clear();
     qputenv("CORVANA_APP_DIR", QFile::encodeName(m_realAppDir));
-    const qsizetype before = m_sink->messages().size();
+    const qsizetype before = m_mail->messages().size();
     Document gone;
     gone.setIdentifier(QStringLiteral("INV-9"));
     gone.setUBLFile(m_files.filePath(QStringLiteral("no-such-invoice.xml")));
     QCOMPARE(sender.send(company, customer, &gone), int(Sender::ResultFailed));
-    const QStringList logged = errors();
+    const QStringList logged = loggedErrors();
     QCOMPARE(logged.size(), 2);
     QVERIFY2(logged.first().startsWith(QStringLiteral("Unable to generate PDF file.")),
              qPrintable(logged.first()));
     QCOMPARE(logged.last(), QStringLiteral("Invoice INV-9 was not sent: its PDF could not be made."));
-    QCOMPARE(m_sink->messages().size(), before);
+    QCOMPARE(m_mail->messages().size(), before);
 }
 
 void TestSmtpSender::mailerFaults_data()
@@ -523,7 +461,7 @@ void TestSmtpSender::mailerFaults()
     sender.setBatch();
     auto document = renderedDocument();
     QCOMPARE(sender.send(company, to, document.get()), int(Sender::ResultFailed));
-    QCOMPARE(errors(), QStringList(error));
+    QCOMPARE(loggedErrors(), QStringList(error));
 }
 
 void TestSmtpSender::mailerThatCannotStart()
@@ -537,7 +475,7 @@ void TestSmtpSender::mailerThatCannotStart()
     sender.setBatch();
     auto document = renderedDocument();
     QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultFailed));
-    const QStringList logged = errors();
+    const QStringList logged = loggedErrors();
     QCOMPARE(logged.size(), 1);
     QVERIFY2(logged.first().startsWith(QStringLiteral("The SMTP tool could not be started: ")),
              qPrintable(logged.first()));
@@ -552,9 +490,10 @@ void TestSmtpSender::mailerThatDoesNotFinishIsEnded()
     sender.setBatch();
     auto document = renderedDocument();
     QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultFailed));
-    QCOMPARE(errors(), QStringList(QStringLiteral("The SMTP tool did not finish within 30 seconds and was "
-                                                  "stopped; the e-mail to %1 may not have been delivered.")
-                                       .arg(customer)));
+    QCOMPARE(loggedErrors(),
+             QStringList(QStringLiteral("The SMTP tool did not finish within 30 seconds and was "
+                                        "stopped; the e-mail to %1 may not have been delivered.")
+                             .arg(customer)));
     const qint64 pid = readAll(pidFile).trimmed().toLongLong();
     QVERIFY(pid > 0);
     QVERIFY(!processExists(pid));

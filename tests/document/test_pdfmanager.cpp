@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+#include "core/Utils.h"
 #include "document/PDFManager.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,70 @@ private slots:
         QVERIFY(!ubl.isEmpty());
         QCOMPARE(QFileInfo(ubl).fileName(), QStringLiteral("invoice 2041.xml"));
         QCOMPARE(readAll(ubl), readAll(fixture(QStringLiteral("invoice.xml"))));
+    }
+
+    // The UBL inside the PDF carries a plain file name: a temporary file of ours is named after
+    // the invoice's ID, made safe as a file name; a user's file keeps its own name (above).
+    void attachmentCarriesAPlainName_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("invoice number") << QStringLiteral("INV-2041") << QStringLiteral("INV-2041.xml");
+        QTest::newRow("separators and blanks")
+            << QStringLiteral("2026/11 #7") << QStringLiteral("2026_11_7.xml");
+        QTest::newRow("leading dots") << QStringLiteral("../../x") << QStringLiteral("_.._x.xml");
+        QTest::newRow("nothing usable") << QStringLiteral("///") << QStringLiteral("_.xml");
+    }
+
+    void attachmentCarriesAPlainName()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        QByteArray content = readAll(fixture(QStringLiteral("invoice.xml")));
+        content.replace(QByteArrayLiteral("<cbc:ID>INV-2041</cbc:ID>"),
+                        QByteArray("<cbc:ID>" + id.toHtmlEscaped().toUtf8() + "</cbc:ID>"));
+        const QString xml = Utils::tempFileName(QStringLiteral(".xml"));
+        QFile file(xml);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        const QString pdf = generatePDF(xml);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
+        const ToolResult listing = runTool(QStringLiteral("pdfdetach"), {QStringLiteral("-list"), pdf});
+        QVERIFY2(listing.output.contains(QStringLiteral("1: ") + name + QLatin1Char('\n')),
+                 qPrintable(listing.output));
+        QVERIFY2(!listing.output.contains(QFileInfo(xml).fileName()), qPrintable(listing.output));
+        QVERIFY2(!listing.output.contains(QLatin1Char('/')), qPrintable(listing.output));
+        const QString ubl = extractUBL(pdf);
+        QCOMPARE(QFileInfo(ubl).fileName(), name);
+        QCOMPARE(readAll(ubl), content);
+        QFile::remove(xml);
+        QFile::remove(pdf);
+    }
+
+    // A letter no font of the layout has is set as "#": the PDF is still delivered, and the log
+    // says which letters the reader will not see.
+    void missingLetterIsAWarning()
+    {
+        const QString pdf = generatePDF(testData(QStringLiteral("renderer/letter-no-font-has.xml")));
+        QVERIFY2(!pdf.isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
+        const auto entries = ResultLog::instance().entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().kind, int(Halvek::Invoicer::KindWarning));
+        const QString text = entries.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "The PDF shows some letters of the invoice as \"#\":<br>ubl2pdf: Glyph ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("not available")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1Char('\n')));
+    }
+
+    // A clean render logs nothing.
+    void everyLetterShownLogsNothing()
+    {
+        QVERIFY(!generatePDF(fixture(QStringLiteral("invoice.xml"))).isEmpty());
+        QVERIFY2(ResultLog::instance().entries().isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
     }
 
     void rendererFailureIsOneErrorWithItsDiagnostics_data()

@@ -1,6 +1,7 @@
 // The processing engine over the real XML store and real Documents read from UBL files; the
 // accounting system and the mail delivery are stood in for through their interfaces.
 #include "FakeConnection.h"
+#include "FileSizeLimit.h"
 #include "RecordingSender.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -304,6 +307,26 @@ private slots:
         XMLDBManager reread;
         reread.open(QStringLiteral("Fenwick Joinery"));
         QCOMPARE(ids(reread.documents(true, 1)), QStringList(QStringLiteral("INV-7")));
+    }
+
+    // A copy into the store that fails is that file's error, never "imported".
+    void fullDiskWhileCopyingRefusesTheFile()
+    {
+        QVERIFY(m_engine->init());
+        const QString path = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        {
+            const FileSizeLimit full(100);
+            QVERIFY(!std::unique_ptr<Document>(m_engine->importFile(path)));
+        }
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QCOMPARE(
+            logEntries().first().text,
+            QStringLiteral("Cannot import file %1. %1 could not be copied into the document database: %2.")
+                .arg(path.toHtmlEscaped(), QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
+        QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(m_engine->commit());
     }
 
     void pdfImportLeavesNothingUnpacked_data()

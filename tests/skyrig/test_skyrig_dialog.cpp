@@ -5,7 +5,21 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
+
+namespace {
+
+// A part of the form by its object name; a renamed or missing one ends the test run.
+template <typename T> T* child(QObject& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+} // namespace
 
 class TestSkyrigDialog : public QObject
 {
@@ -25,33 +39,35 @@ void TestSkyrigDialog::form()
     QCOMPARE(dialog.size(), QSize(657, 414));
     QCOMPARE(dialog.windowModality(), Qt::NonModal);
     QVERIFY(!dialog.windowIcon().isNull());
-    QVERIFY(dialog.m_ui.txtUpdateInfo->isReadOnly());
-    QCOMPARE(dialog.m_ui.txtUpdateInfo->frameShape(), QFrame::WinPanel);
-    QCOMPARE(dialog.m_ui.txtUpdateInfo->frameShadow(), QFrame::Sunken);
-    QVERIFY(dialog.m_ui.txtUpdateInfo->toPlainText().isEmpty());
-    QCOMPARE(dialog.m_ui.btnInstall->text(), QStringLiteral("Install..."));
-    QCOMPARE(dialog.m_ui.btnExit->text(), QStringLiteral("Exit"));
-    QCOMPARE(dialog.m_ui.verticalLayout->sizeConstraint(), QLayout::SetFixedSize);
+    auto* info = child<QTextEdit>(dialog, "txtUpdateInfo");
+    auto* installButton = child<QPushButton>(dialog, "btnInstall");
+    auto* exitButton = child<QPushButton>(dialog, "btnExit");
+    QVERIFY(info->isReadOnly());
+    QCOMPARE(info->frameShape(), QFrame::WinPanel);
+    QCOMPARE(info->frameShadow(), QFrame::Sunken);
+    QVERIFY(info->toPlainText().isEmpty());
+    QCOMPARE(installButton->text(), QStringLiteral("Install..."));
+    QCOMPARE(exitButton->text(), QStringLiteral("Exit"));
+    QCOMPARE(child<QLayout>(dialog, "verticalLayout")->sizeConstraint(), QLayout::SetFixedSize);
 
     // The buttons sit at the right, Install before Exit, under the text.
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const QRect text = dialog.m_ui.txtUpdateInfo->geometry();
-    const QRect install = dialog.m_ui.btnInstall->geometry();
-    const QRect exit = dialog.m_ui.btnExit->geometry();
+    const QRect text = info->geometry();
+    const QRect install = installButton->geometry();
+    const QRect exit = exitButton->geometry();
     QVERIFY(install.top() > text.bottom());
     QVERIFY(install.right() < exit.left());
     QCOMPARE(exit.right(), text.right());
 
     QList<QWidget*> order;
-    QWidget* widget = dialog.m_ui.txtUpdateInfo;
+    QWidget* widget = info;
     for (int i = 0; i < 3; ++i, widget = widget->nextInFocusChain()) {
         while (widget->focusPolicy() == Qt::NoFocus)
             widget = widget->nextInFocusChain();
         order << widget;
     }
-    QCOMPARE(order,
-             (QList<QWidget*>{dialog.m_ui.txtUpdateInfo, dialog.m_ui.btnInstall, dialog.m_ui.btnExit}));
+    QCOMPARE(order, (QList<QWidget*>{info, installButton, exitButton}));
 }
 
 void TestSkyrigDialog::answers_data()
@@ -70,9 +86,9 @@ void TestSkyrigDialog::answers()
     UpdateDlg dialog;
     QTimer::singleShot(0, &dialog, [&] {
         if (action == QLatin1String("install"))
-            dialog.m_ui.btnInstall->click();
+            child<QPushButton>(dialog, "btnInstall")->click();
         else if (action == QLatin1String("exit"))
-            dialog.m_ui.btnExit->click();
+            child<QPushButton>(dialog, "btnExit")->click();
         else
             dialog.close();
     });

@@ -14,9 +14,19 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
+
+// A part of a form by its object name; a renamed or missing one ends the test run.
+template <typename T> T* child(QObject& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
 
 enum class Answer
 {
@@ -56,14 +66,14 @@ struct Dialogs
             box->button(QMessageBox::Ok)->click();
         } else if (auto* updateDialog = qobject_cast<UpdateDlg*>(dialog)) {
             ++updateDialogs;
-            description = updateDialog->m_ui.txtUpdateInfo->toPlainText();
-            descriptionIsHtml =
-                updateDialog->m_ui.txtUpdateInfo->toHtml().contains(QLatin1String("font-weight"));
+            const auto* info = child<QTextEdit>(*updateDialog, "txtUpdateInfo");
+            description = info->toPlainText();
+            descriptionIsHtml = info->toHtml().contains(QLatin1String("font-weight"));
             stayOnTop = updateDialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             if (update == Answer::Install)
-                updateDialog->m_ui.btnInstall->click();
+                child<QPushButton>(*updateDialog, "btnInstall")->click();
             else if (update == Answer::Exit)
-                updateDialog->m_ui.btnExit->click();
+                child<QPushButton>(*updateDialog, "btnExit")->click();
             else
                 updateDialog->close();
         } else if (auto* progress = qobject_cast<QProgressDialog*>(dialog)) {

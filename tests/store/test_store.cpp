@@ -1,4 +1,5 @@
 // The XML document store, through real files in an isolated data location.
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/ResultLog.h"
@@ -18,13 +19,11 @@
 
 #include <DBSchema.hxx>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sys/file.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,32 +68,6 @@ QStringList ids(const QList<Document*>& documents)
         list << document->id();
     return list;
 }
-
-// Lowers the largest file this process may write, as a full disk would, while in scope.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        // Past the limit a write fails instead of the process being stopped by the signal.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 // The text of every <InDate> element of a store file, in file order.
 QStringList inDatesWritten(const QString& path)
@@ -323,7 +296,7 @@ private slots:
         QVERIFY(store.documents(true, 1).isEmpty());
         QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
-        // The spec-named form tells the user through the result log.
+        // The form without an error argument tells the user through the result log.
         {
             const FileSizeLimit limit(64 * 1024);
             store.addDocument(document.get());
@@ -661,6 +634,34 @@ private slots:
         QCOMPARE(QFile::exists(file), !ours);
     }
 
+    // A record never names a file relative to where a program happened to run.
+    void pathsAreKeptInFull_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a file of the data directory") << "db";
+        QTest::newRow("a file from elsewhere") << "elsewhere";
+    }
+
+    void pathsAreKeptInFull()
+    {
+        QFETCH(QString, folder);
+        const QString directory = dataLocation() + QLatin1Char('/') + folder;
+        QVERIFY(QDir().mkpath(directory));
+        writeFile(directory + QStringLiteral("/relative.xml"), "<Invoice/>");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(directory));
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        auto document = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        document->setUuid(QStringLiteral("relative"));
+        document->setUBLFile(QStringLiteral("relative.xml"));
+        store.addDocument(document.get());
+        QVERIFY(QDir::setCurrent(before));
+        const QString held = store.documents(true, 1).first()->heldUBLFile();
+        QVERIFY2(QFileInfo(held).isAbsolute(), qPrintable(held));
+        QCOMPARE(readAll(held), QByteArray("<Invoice/>"));
+    }
+
     void secondOpenIsRefusedNamingTheHolder()
     {
         XMLDBManager holder;
@@ -874,6 +875,9 @@ private slots:
     // unset reads as none by chance alone, but valgrind sees the unset memory being used.
     void datesThatAreNoDatesUseNoUnsetMemory()
     {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("valgrind cannot run a program built with AddressSanitizer");
+#endif
         const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
         if (valgrind.isEmpty())
             QSKIP("valgrind is not installed (scripts/setup installs it)");

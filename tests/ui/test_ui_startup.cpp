@@ -1,7 +1,9 @@
+#include "EnvironmentGuard.h"
 #include "TestHome.h"
 #include "UiTestSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+#include "singleinstance/SingleInstance.h"
 #include "ui/Corvana.h"
 #include "ui/ResultForm.h"
 #include "ui/Startup.h"
@@ -14,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-
-#include <singleinstance/SingleInstance.h>
 
 using namespace UiTest;
 
@@ -98,8 +98,7 @@ private slots:
         QFile blocker(data.filePath(QStringLiteral("Halvek Software")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const QByteArray previous = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const EnvironmentGuard dataHome("XDG_DATA_HOME", QFile::encodeName(data.path()));
         QString shownText;
         onNextModal([&shownText](QWidget* modal) {
             QVERIFY(modal->objectName() == QLatin1String("ResultFormClass"));
@@ -108,7 +107,6 @@ private slots:
         });
         Halvek::Invoicer::ResultLog::instance().clear();
         const int code = runCorvana();
-        qputenv("XDG_DATA_HOME", previous);
         QCOMPARE(code, 1);
         // The accounting link's company copy is the first to need the folder, and says so.
         QVERIFY2(shownText.contains(QLatin1String("Error: ")), qPrintable(shownText));

@@ -22,7 +22,7 @@ public:
     QByteArray bytes;
 };
 
-const QByteArray Utf8 = QByteArrayLiteral("utf-8");
+const QByteArray utf8 = QByteArrayLiteral("utf-8");
 
 QByteArray written(const MimeMessage& message)
 {
@@ -118,7 +118,7 @@ void TestVelotraMessage::transparentText()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, wire);
-    QCOMPARE(MimeMessage::transparentText(text, Utf8), wire);
+    QCOMPARE(MimeMessage::transparentText(text, utf8), wire);
 }
 
 void TestVelotraMessage::unstructuredHeader_data()
@@ -148,7 +148,7 @@ void TestVelotraMessage::unstructuredHeader()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, encoding);
 
-    const QByteArray field = HeaderText::unstructured(text, Utf8);
+    const QByteArray field = HeaderText::unstructured(text, utf8);
     if (encoding.isEmpty()) {
         QCOMPARE(field, text);
         return;
@@ -183,7 +183,7 @@ void TestVelotraMessage::displayName()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, field);
-    QCOMPARE(HeaderText::phrase(name, Utf8), field);
+    QCOMPARE(HeaderText::phrase(name, utf8), field);
 }
 
 void TestVelotraMessage::dateFormat_data()
@@ -234,8 +234,8 @@ void TestVelotraMessage::textCharset_data()
     QTest::addColumn<QByteArray>("charset");
 
     const QByteArray latin1 = QByteArrayLiteral("iso-8859-1");
-    QTest::newRow("plain ASCII") << QByteArray("Invoice 117") << Utf8;
-    QTest::newRow("UTF-8") << QByteArray("J\xc3\xb6rg") << Utf8;
+    QTest::newRow("plain ASCII") << QByteArray("Invoice 117") << utf8;
+    QTest::newRow("UTF-8") << QByteArray("J\xc3\xb6rg") << utf8;
     QTest::newRow("Latin-1") << QByteArray("J\xf6rg") << latin1;
     QTest::newRow("overlong form") << QByteArray("\xc0\xaf") << latin1;
     QTest::newRow("cut-off sequence") << QByteArray("J\xc3") << latin1;
@@ -319,7 +319,7 @@ void TestVelotraMessage::layout()
     file.write(QByteArray("0123456789").repeated(6));
     file.close();
 
-    MimeMessage message(Utf8);
+    MimeMessage message(utf8);
     message.setSender("Acme Sales", "sales@acme.test");
     message.setRecipient("bob@customer.test");
     message.setSubject("Invoice 117");
@@ -339,7 +339,7 @@ void TestVelotraMessage::layout()
 
 void TestVelotraMessage::lineBreaksInHeaderTextsAreBlanked()
 {
-    MimeMessage message(Utf8);
+    MimeMessage message(utf8);
     message.setSender("Acme\r\nBcc: victim@elsewhere.test", "sales@acme.test");
     message.setRecipient("bob@customer.test");
     message.setSubject("Invoice\nBcc: victim@elsewhere.test");
@@ -353,7 +353,7 @@ void TestVelotraMessage::unreadableAttachmentFailsTheWrite()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    MimeMessage message(Utf8);
+    MimeMessage message(utf8);
     message.setSender(QByteArray(), "sales@acme.test");
     message.setRecipient("bob@customer.test");
     message.setAttachment(QFile::encodeName(dir.filePath(QStringLiteral("removed.pdf"))));
@@ -374,7 +374,7 @@ void TestVelotraMessage::largeAttachmentIsBase64InFullLines()
     file.write(content);
     file.close();
 
-    MimeMessage message(Utf8);
+    MimeMessage message(utf8);
     message.setSender(QByteArray(), "sales@acme.test");
     message.setRecipient("bob@customer.test");
     message.setAttachment(QFile::encodeName(file.fileName()));

@@ -4,11 +4,16 @@ import java.io.BufferedOutputStream;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.FileOutputStream;
+import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.net.URISyntaxException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.concurrent.ExecutionException;
 import java.util.concurrent.FutureTask;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 import javax.xml.parsers.SAXParserFactory;
 import javax.xml.transform.ErrorListener;
@@ -20,8 +25,10 @@ import javax.xml.transform.sax.SAXSource;
 import javax.xml.transform.stream.StreamSource;
 
 import org.apache.fop.apps.FOUserAgent;
+import org.apache.fop.apps.FopConfParser;
 import org.apache.fop.apps.Fop;
 import org.apache.fop.apps.FopFactory;
+import org.apache.fop.apps.FopFactoryBuilder;
 import org.apache.fop.apps.MimeConstants;
 import org.apache.fop.events.Event;
 import org.apache.fop.events.EventFormatter;
@@ -94,11 +101,17 @@ public final class m {
     }
 
     private static void render(File xmlFile, File xslFile, File pdfFile) throws Exception {
+        final boolean rightToLeft = mayHoldRightToLeftText(xmlFile);
         // Start-up dominates a render: FOP sets itself up while the stylesheet compiles.
         FutureTask<FopFactory> fopSetup = new FutureTask<>(() -> {
             // FOP resolves the font files of its configuration relative to the configuration
             // itself, which therefore must be found by an absolute path.
-            return FopFactory.newInstance(configFile());
+            FopFactoryBuilder builder = new FopConfParser(configFile()).getFopFactoryBuilder();
+            // Ordering and joining right-to-left letters costs every render a good part of its
+            // layout time; an invoice without such letters is laid out without it.
+            if (!rightToLeft)
+                builder.setComplexScriptFeatures(false);
+            return builder.build();
         });
         Thread setupThread = new Thread(fopSetup, "fop-setup");
         setupThread.setDaemon(true);
@@ -128,6 +141,34 @@ public final class m {
             transformer.transform(new SAXSource(safeReader(), input), new SAXResult(fop.getDefaultHandler()));
         }
     }
+
+    /**
+     * Whether the invoice may hold Hebrew, Arabic or another right-to-left script. UTF-8 text is
+     * scanned for their letters; any other encoding, and character references, count as yes.
+     */
+    static boolean mayHoldRightToLeftText(File xmlFile) throws IOException {
+        byte[] bytes = Files.readAllBytes(xmlFile.toPath());
+        if (bytes.length >= 2 && (bytes[0] == 0 || bytes[1] == 0 || (bytes[0] & 0xFF) >= 0xFE))
+            return true; // UTF-16 or UTF-32
+        String prolog = new String(bytes, 0, Math.min(bytes.length, 200), StandardCharsets.ISO_8859_1);
+        Matcher encoding = DECLARED_ENCODING.matcher(prolog);
+        if (prolog.startsWith("<?xml") && encoding.find() && !encoding.group(1).equalsIgnoreCase("UTF-8")
+            && !encoding.group(1).equalsIgnoreCase("US-ASCII"))
+            return true;
+        for (int i = 0; i + 1 < bytes.length; ++i) {
+            int lead = bytes[i] & 0xFF;
+            int next = bytes[i + 1] & 0xFF;
+            if ((lead >= 0xD6 && lead <= 0xDF) // U+0580 to U+07FF: Hebrew, Arabic, Syriac, Thaana, NKo
+                || (lead == 0xE0 && next >= 0xA0 && next <= 0xA3) // U+0800 to U+08FF
+                || (lead == 0xEF && next >= 0xAC && next <= 0xBB) // presentation forms
+                || (lead == 0xF0 && (next == 0x90 || next == 0x9E)) // historic scripts, Arabic math
+                || (lead == '&' && next == '#'))
+                return true;
+        }
+        return false;
+    }
+
+    private static final Pattern DECLARED_ENCODING = Pattern.compile("encoding\\s*=\\s*[\"']([^\"']+)[\"']");
 
     // Invoices come from outside: no document type declarations, no external entities.
     private static XMLReader safeReader() throws Exception {

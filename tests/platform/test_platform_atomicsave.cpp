@@ -1,6 +1,7 @@
 // Saving a file whole or not at all, on real files; a full disk is a lowered file size limit.
-#include "AtomicSaveFile.h"
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,8 @@
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -28,32 +27,6 @@ mode_t modeOf(const QString& path)
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
-
-// Lowers the largest file this process may write, as a full disk would, while in scope.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        // Past the limit a write fails instead of the process being stopped by the signal.
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -215,4 +188,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestAtomicSave)
-#include "test_atomicsave.moc"
+#include "test_platform_atomicsave.moc"

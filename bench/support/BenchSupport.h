@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+// What the benchmarks share: a private home for the run and the helpers of their figures.
+namespace Bench {
+
+// The median of a run's figures (the upper one of an even count).
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs a tool quietly; true when it ended by itself with exit code 0 within a minute.
+inline bool runs(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Settings and temporary files of the run stay in the folder given, never the user's, under the
+// program's own names, and the renderer's children start as the program starts them. The
+// application directory is the build's unless the environment names one.
+inline void isolateRun(const QTemporaryDir& home, const char* defaultAppDir)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TMPDIR"})
+        qputenv(variable, QFile::encodeName(home.path()));
+    qunsetenv("JDK_JAVA_OPTIONS");
+    if (qEnvironmentVariableIsEmpty("CORVANA_APP_DIR"))
+        qputenv("CORVANA_APP_DIR", defaultAppDir);
+}
+
+} // namespace Bench
