@@ -96,9 +96,9 @@ bool isWhitespaceText(const xml::DOMNode* node)
     return true;
 }
 
-// The namespace declarations in scope at an element, innermost element first and each element's in
-// attribute order. One walk up the tree answers every prefix question of an insert; asking the DOM
-// walked the ancestors again for each, and Xerces makes each step up costly.
+// The namespace declarations in scope at an element, searched as the DOM would: innermost element
+// first, each element's in attribute order. One walk up the tree answers every prefix question of an insert;
+// asking the DOM walked the ancestors again for each, and Xerces makes each step up costly.
 class Scope
 {
 public:
