@@ -1,13 +1,16 @@
 #include "CompanyFile.h"
 
+#include "RegularFile.h"
 #include "SdkError.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
+
+#include <climits>
 
 namespace QbSdk {
 
@@ -17,6 +20,8 @@ const QString rootName = QStringLiteral("CompanyFile");
 // A company file is ours, but people edit it by hand: hold it to sane limits all the same.
 const qint64 maxFileSize = qint64(1) << 30;
 const int maxDepth = 16;
+// Some fifty elements a record: room for a hundred thousand records.
+const qsizetype maxElements = 5'000'000;
 
 bool isIdElement(QStringView name)
 {
@@ -33,7 +38,11 @@ void scanElementIds(const Element& element, quint32& last, int& lastTxnNumber)
             if (ok && value > last)
                 last = value;
         } else if (child.name() == QLatin1String("TxnNumber")) {
-            lastTxnNumber = qMax(lastTxnNumber, child.text().toInt());
+            // A number beyond the counter's range uses it up rather than being passed over.
+            bool ok = false;
+            const qint64 number = child.text().trimmed().toLongLong(&ok);
+            if (ok)
+                lastTxnNumber = int(qBound(qint64(lastTxnNumber), number, qint64(INT_MAX)));
         } else if (!child.children().empty()) {
             scanElementIds(child, last, lastTxnNumber);
         }
@@ -66,30 +75,22 @@ void shiftElementDates(Element& element, qint64 days)
 
 CompanyFile CompanyFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         throw SdkError(
             SdkError::CompanyFileMissing,
             QStringLiteral("The company file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    QString readError;
+    if (!readRegularFile(path, maxFileSize, data, readError))
         throw SdkError(SdkError::CompanyFileUnreadable,
                        QStringLiteral("The company file \"%1\" cannot be read: %2.")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.size() > maxFileSize)
-        throw SdkError(SdkError::CompanyFileUnreadable,
-                       QStringLiteral("The company file \"%1\" is larger than 1 GB.")
-                           .arg(QDir::toNativeSeparators(path)));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw SdkError(SdkError::CompanyFileUnreadable,
-                       QStringLiteral("The company file \"%1\" cannot be read: %2.")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path), readError));
 
     CompanyFile company;
     company.m_path = path;
     Element root;
     QString error;
-    if (!parseDocument(data, rootName, root, error, maxDepth))
+    if (!parseDocument(data, rootName, root, error, maxDepth, maxElements))
         throw SdkError(SdkError::CompanyFileMalformed,
                        QStringLiteral("The company file \"%1\" is damaged: %2.")
                            .arg(QDir::toNativeSeparators(path), error));
@@ -125,27 +126,17 @@ bool CompanyFile::saveAs(const QString& path, QString& error) const
         record.write(writer);
     writer.writeEndDocument();
 
-    // Unbuffered, so that a failing write is seen by the save file itself: a buffered one
-    // that fails only when flushed at commit would still replace the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return saveFileAtomically(path, data, error);
+}
+
+bool CompanyFile::hasNumbersLeft(qsizetype ids, bool txnNumber) const
+{
+    return quint64(m_lastId) + quint64(ids) <= 0xFFFFFFFFu && (!txnNumber || m_lastTxnNumber < INT_MAX);
 }
 
 QString CompanyFile::newId()
 {
+    Q_ASSERT(hasNumbersLeft(1, false));
     ++m_lastId;
     return QStringLiteral("%1-%2")
         .arg(m_lastId, 8, 16, QLatin1Char('0'))
@@ -155,6 +146,7 @@ QString CompanyFile::newId()
 
 int CompanyFile::newTxnNumber()
 {
+    Q_ASSERT(hasNumbersLeft(0, true));
     return ++m_lastTxnNumber;
 }
 

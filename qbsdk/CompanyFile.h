@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+
 #include <vector>
 
 namespace QbSdk {
@@ -27,6 +28,9 @@ public:
     bool save(QString& error) const;
     bool saveAs(const QString& path, QString& error) const;
 
+    // Whether `ids` more IDs and, with txnNumber, a TxnNumber can still be given out: both are
+    // counters that must never wrap (an ID or number given twice).
+    bool hasNumbersLeft(qsizetype ids, bool txnNumber) const;
     // A fresh ListID, TxnID or TxnLineID ("8000001A-1797600000"), unique in this file.
     QString newId();
     // The TxnNumber for a new transaction.

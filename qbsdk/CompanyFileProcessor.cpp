@@ -6,9 +6,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <cmath>
 #include <map>
 
 namespace QbSdk {
@@ -17,6 +20,20 @@ namespace {
 
 const int maxRequestDepth = 16;
 const qsizetype maxRequestSize = 64 * 1024 * 1024;
+// The link sends one request per message set, a bill with its lines at most a few thousand
+// elements; a set of ten thousand queries built an answer of 67 MB.
+const qsizetype maxRequestsPerSet = 100;
+const qsizetype maxRequestElements = 1'000'000;
+// Answers are held whole in memory, as text and then as records.
+const qsizetype maxResponseSize = 64 * 1024 * 1024;
+// Amounts, prices and quantities: 13 digits before the point keep cents exact in a double,
+// and no real amount comes near them.
+const qsizetype maxIntegerDigits = 13;
+// How long an add waits for another process's change of the company file to end.
+const int lockWaitMs = 10000;
+// The qbXML versions whose requests this company file answers (its elements are those of 4.0).
+const QStringList qbxmlVersions = {QStringLiteral("1.0"), QStringLiteral("1.1"), QStringLiteral("2.0"),
+                                   QStringLiteral("2.1"), QStringLiteral("3.0"), QStringLiteral("4.0")};
 
 const QStringList itemKinds = {
     QStringLiteral("ItemServiceRet"),           QStringLiteral("ItemNonInventoryRet"),
@@ -89,6 +106,40 @@ bool isDecimal(const QString& text)
 {
     static const QRegularExpression decimal(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
     return decimal.match(text.trimmed()).hasMatch();
+}
+
+// Whether a decimal has at most maxIntegerDigits digits before the point.
+bool inRange(const QString& decimal)
+{
+    QStringView text = QStringView(decimal).trimmed();
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+        text = text.mid(1);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QStringView integer = point < 0 ? text : text.left(point);
+    while (integer.startsWith(QLatin1Char('0')))
+        integer = integer.mid(1);
+    return integer.size() <= maxIntegerDigits;
+}
+
+bool inRange(double value)
+{
+    return std::isfinite(value) && std::abs(value) < 1e13;
+}
+
+Status outOfRange(const QString& text, const QString& field)
+{
+    return Status::error(3040,
+                         QStringLiteral("There was an error when converting the number \"%1\" in the field "
+                                        "\"%2\": it is out of range (at most %3 digits before the point).")
+                             .arg(text, field)
+                             .arg(maxIntegerDigits));
+}
+
+Status numbersUsedUp(const QString& objectName)
+{
+    return Status::error(3180, QStringLiteral("There was an error when saving a %1: the company file has no "
+                                              "record numbers left.")
+                                   .arg(objectName));
 }
 
 QString money(double value)
@@ -239,6 +290,11 @@ private:
         value = Element(name, text);
         switch (field.kind) {
         case Kind::Text:
+            if (field.required && text.trimmed().isEmpty())
+                return Status::error(3180,
+                                     QStringLiteral("There was an error when saving a %1: the field \"%2\" "
+                                                    "may not be empty.")
+                                         .arg(m_objectName, name));
             if (text.size() > field.maxLength)
                 return Status::error(
                     3070, QStringLiteral("The string \"%1\" in the field \"%2\" is too long; it may "
@@ -262,6 +318,8 @@ private:
                                      QStringLiteral("There was an error when converting the number \"%1\" in "
                                                     "the field \"%2\".")
                                          .arg(text, name));
+            if (!inRange(text))
+                return outOfRange(text, name);
             value.setText(text.trimmed());
             return std::nullopt;
         case Kind::Date:
@@ -421,6 +479,10 @@ Outcome vendorAdd(const Element& rq, CompanyFile& company)
         outcome.status = nameInUseStatus(name);
         return outcome;
     }
+    if (!company.hasNumbersLeft(1, false)) {
+        outcome.status = numbersUsedUp(QStringLiteral("Vendor"));
+        return outcome;
+    }
     if (!values.count(QStringLiteral("IsActive")))
         values[QStringLiteral("IsActive")] = Element(QStringLiteral("IsActive"), QStringLiteral("true"));
     auto balance = values.find(QStringLiteral("OpenBalance"));
@@ -502,6 +564,10 @@ Outcome itemInventoryAdd(const Element& rq, CompanyFile& company)
         outcome.status = nameInUseStatus(fullName);
         return outcome;
     }
+    if (!company.hasNumbersLeft(1, false)) {
+        outcome.status = numbersUsedUp(QStringLiteral("Item"));
+        return outcome;
+    }
     if (!values.count(QStringLiteral("IsActive")))
         values[QStringLiteral("IsActive")] = Element(QStringLiteral("IsActive"), QStringLiteral("true"));
     values[QStringLiteral("FullName")] = Element(QStringLiteral("FullName"), fullName);
@@ -509,14 +575,13 @@ Outcome itemInventoryAdd(const Element& rq, CompanyFile& company)
     if (!values.count(QStringLiteral("PurchaseCost")))
         values[QStringLiteral("PurchaseCost")] =
             Element(QStringLiteral("PurchaseCost"), QStringLiteral("0.00"));
-    const double onHand = values.count(QStringLiteral("QuantityOnHand"))
-                              ? values[QStringLiteral("QuantityOnHand")].text().toDouble()
-                              : 0.0;
+    if (!values.count(QStringLiteral("QuantityOnHand")))
+        values[QStringLiteral("QuantityOnHand")] =
+            Element(QStringLiteral("QuantityOnHand"), QStringLiteral("0"));
+    const double onHand = values[QStringLiteral("QuantityOnHand")].text().toDouble();
     const double totalValue = values.count(QStringLiteral("TotalValue"))
                                   ? values[QStringLiteral("TotalValue")].text().toDouble()
                                   : 0.0;
-    values[QStringLiteral("QuantityOnHand")] =
-        Element(QStringLiteral("QuantityOnHand"), QString::number(onHand));
     values[QStringLiteral("AverageCost")] =
         Element(QStringLiteral("AverageCost"), money(onHand > 0 ? totalValue / onHand : 0.0));
     values[QStringLiteral("QuantityOnOrder")] =
@@ -579,6 +644,14 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
         outcome.status = *fault;
         return outcome;
     }
+    qsizetype lineCount = 0;
+    for (const Element& child : add->children())
+        lineCount +=
+            child.name() == QLatin1String("ExpenseLineAdd") || child.name() == QLatin1String("ItemLineAdd");
+    if (!company.hasNumbersLeft(lineCount + 1, true)) {
+        outcome.status = numbersUsedUp(QStringLiteral("Bill"));
+        return outcome;
+    }
     double total = 0;
     std::vector<Element> lines;
     for (const Element& child : add->children()) {
@@ -599,6 +672,15 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
                                         ? lineValues[QStringLiteral("Quantity")].text().toDouble()
                                         : 1.0;
             amount = quantity * lineValues[QStringLiteral("Cost")].text().toDouble();
+        }
+        if (!inRange(amount) || !inRange(total + amount)) {
+            outcome.status = Status::error(
+                3040,
+                QStringLiteral("There was an error when converting the amount of a line of the Bill: the "
+                               "line's amount or the bill's total is out of range (at most %1 digits "
+                               "before the point).")
+                    .arg(maxIntegerDigits));
+            return outcome;
         }
         lineValues[QStringLiteral("Amount")] = Element(QStringLiteral("Amount"), money(amount));
         total += money(amount).toDouble();
@@ -758,19 +840,52 @@ struct Message
     Element element;
 };
 
+// The qbXML version of a request: the data of its one <?qbxml version="..."?> before the root.
+QString qbxmlVersion(const std::vector<std::pair<QString, QString>>& instructions, QString& why)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*version\\s*=\\s*([\"'])([^\"']*)\\1\\s*$"));
+    QString version;
+    int seen = 0;
+    for (const auto& [target, data] : instructions) {
+        if (target != QLatin1String("qbxml"))
+            continue;
+        ++seen;
+        const QRegularExpressionMatch match = form.match(data);
+        version = match.hasMatch() ? match.captured(2) : data;
+    }
+    if (seen == 0)
+        why = QStringLiteral("the request names no qbXML version (<?qbxml version=\"4.0\"?>)");
+    else if (seen > 1)
+        why = QStringLiteral("the request names its qbXML version more than once");
+    else if (!qbxmlVersions.contains(version))
+        why = QStringLiteral("the qbXML version \"%1\" is not supported (supported: %2)")
+                  .arg(version, qbxmlVersions.join(QStringLiteral(", ")));
+    return version;
+}
+
 void readMessages(const QString& text, bool& stopOnError, std::vector<Message>& messages)
 {
     QXmlStreamReader reader(text);
-    const auto fail = [&reader](const QString& why) {
+    const auto refuse = [](const QString& why) {
+        throw SdkError(SdkError::MalformedRequest,
+                       QStringLiteral("The qbXML request cannot be read: %1.").arg(why));
+    };
+    const auto fail = [&reader, &refuse](const QString& why) {
         if (!why.isEmpty())
             reader.raiseError(why);
-        throw SdkError(SdkError::MalformedRequest,
-                       QStringLiteral("The qbXML request cannot be read: %1.").arg(readerError(reader)));
+        refuse(readerError(reader));
     };
     if (text.size() > maxRequestSize)
         throw SdkError(SdkError::MalformedRequest, QStringLiteral("The qbXML request is larger than 64 MB."));
-    if (!skipToRoot(reader, QStringLiteral("QBXML")))
+    QString why;
+    if (!checkMarkup(text, maxAttributesPerElement, maxRequestElements, why))
+        refuse(why);
+    std::vector<std::pair<QString, QString>> instructions;
+    if (!skipToRoot(reader, QStringLiteral("QBXML"), &instructions))
         fail(QString());
+    qbxmlVersion(instructions, why);
+    if (!why.isEmpty())
+        refuse(why);
     bool seen = false;
     while (reader.readNextStartElement()) {
         if (reader.name() != QLatin1String("QBXMLMsgsRq") || seen)
@@ -785,6 +900,8 @@ void readMessages(const QString& text, bool& stopOnError, std::vector<Message>& 
         while (reader.readNextStartElement()) {
             if (!reader.name().endsWith(QLatin1String("Rq")))
                 fail(QStringLiteral("\"%1\" is not a request").arg(reader.name()));
+            if (qsizetype(messages.size()) >= maxRequestsPerSet)
+                fail(QStringLiteral("the message set holds more than %1 requests").arg(maxRequestsPerSet));
             Message message;
             message.requestId = reader.attributes().value(QLatin1String("requestID")).toString();
             if (!readSubtree(reader, message.element, maxRequestDepth))
@@ -796,6 +913,86 @@ void readMessages(const QString& text, bool& stopOnError, std::vector<Message>& 
         fail(QString());
     if (!seen)
         fail(QStringLiteral("there is no QBXMLMsgsRq element"));
+    // Comments and processing instructions may follow the root, nothing else.
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement ||
+            (token == QXmlStreamReader::Characters && !reader.isWhitespace()))
+            fail(QStringLiteral("there is content after the QBXML element"));
+    }
+    if (reader.hasError())
+        fail(QString());
+}
+
+// About the length of a record as written, to keep an answer within maxResponseSize before it
+// is built.
+qsizetype writtenSize(const Element& element, const RecordFilter* filter = nullptr)
+{
+    qsizetype size = 2 * element.name().size() + element.text().size() + 16;
+    for (const Element& child : element.children()) {
+        if (!filter || filter->keeps(child.name()))
+            size += writtenSize(child);
+    }
+    return size;
+}
+
+// An add changes the file: another process may have changed it since this session read it, so
+// it is read again under the lock and the record added to what it holds now.
+Outcome add(const Element& rq, CompanyFile& company)
+{
+    Outcome outcome;
+    const QString path = company.path();
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockWaitMs)) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        lock.getLockInfo(&pid, &host, &application);
+        outcome.status = Status::error(
+            3180,
+            lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("There was an error when saving the record: the company file \"%1\" is "
+                                 "being changed by %2 (process %3 on %4). Nothing was changed.")
+                      .arg(QDir::toNativeSeparators(path),
+                           application.isEmpty() ? QStringLiteral("another program") : application)
+                      .arg(pid)
+                      .arg(host)
+                : QStringLiteral("There was an error when saving the record: the company file \"%1\" "
+                                 "cannot be locked. Nothing was changed.")
+                      .arg(QDir::toNativeSeparators(path)));
+        return outcome;
+    }
+    try {
+        company = CompanyFile::load(path);
+    } catch (const SdkError& error) {
+        outcome.status = Status::error(
+            3180, QStringLiteral("There was an error when saving the record: %1 Nothing was changed.")
+                      .arg(error.description()));
+        return outcome;
+    }
+    const QString& name = rq.name();
+    if (name == QLatin1String("BillAddRq"))
+        outcome = billAdd(rq, company);
+    else if (name == QLatin1String("VendorAddRq"))
+        outcome = vendorAdd(rq, company);
+    else
+        outcome = itemInventoryAdd(rq, company);
+    if (!outcome.created)
+        return outcome;
+    company.records().push_back(std::move(*outcome.created));
+    QString error;
+    if (company.save(error)) {
+        outcome.records.push_back(&company.records().back());
+    } else {
+        // Nothing is kept that the file does not hold.
+        company.records().pop_back();
+        outcome.status = Status::error(
+            3180,
+            QStringLiteral("There was an error when saving the record: the company file \"%1\" cannot be "
+                           "written (%2). Nothing was changed.")
+                .arg(QDir::toNativeSeparators(path), error));
+    }
+    return outcome;
 }
 
 } // namespace
@@ -831,15 +1028,10 @@ QString CompanyFileProcessor::processRequest(const QString& requestText)
         const Element& rq = message.element;
         const QString& name = rq.name();
         Outcome outcome;
-        bool isAdd = true;
-        if (name == QLatin1String("BillAddRq")) {
-            outcome = billAdd(rq, company);
-        } else if (name == QLatin1String("VendorAddRq")) {
-            outcome = vendorAdd(rq, company);
-        } else if (name == QLatin1String("ItemInventoryAddRq")) {
-            outcome = itemInventoryAdd(rq, company);
+        if (name == QLatin1String("BillAddRq") || name == QLatin1String("VendorAddRq") ||
+            name == QLatin1String("ItemInventoryAddRq")) {
+            outcome = add(rq, company);
         } else {
-            isAdd = false;
             const std::vector<Element>& records = company.records();
             if (name == QLatin1String("InvoiceQueryRq"))
                 outcome = query(rq, records, {QStringLiteral("InvoiceRet")}, QueryKind::Invoice);
@@ -858,19 +1050,17 @@ QString CompanyFileProcessor::processRequest(const QString& requestText)
                                                                     "company file.")
                                                          .arg(name));
         }
-        if (isAdd && outcome.created) {
-            company.records().push_back(std::move(*outcome.created));
-            QString error;
-            if (company.save(error)) {
-                outcome.records.push_back(&company.records().back());
-            } else {
-                // Nothing is kept that the file does not hold.
-                company.records().pop_back();
+        if (!outcome.status.isError()) {
+            qsizetype size = out.size();
+            for (const Element* record : outcome.records)
+                size += writtenSize(*record, &outcome.filter);
+            if (size > maxResponseSize) {
+                outcome.records.clear();
                 outcome.status = Status::error(
-                    3180, QStringLiteral(
-                              "There was an error when saving the record: the company file \"%1\" cannot be "
-                              "written (%2). Nothing was changed.")
-                              .arg(QDir::toNativeSeparators(company.path()), error));
+                    1000,
+                    QStringLiteral("The answer would be larger than 64 MB. Ask for fewer records at a time "
+                                   "(MaxReturned, ListID, FullName, TxnID or RefNumber) or send fewer "
+                                   "requests in one message set."));
             }
         }
 

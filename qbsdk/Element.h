@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+
+#include <utility>
 #include <vector>
 
 class QXmlStreamReader;
@@ -64,14 +66,31 @@ QDate fromOleDate(double value);
 // returns false when the reader has one.
 bool readSubtree(QXmlStreamReader& reader, Element& element, int maxDepth);
 // Moves the reader to the start of the root element; a DTD or another root is an error.
-bool skipToRoot(QXmlStreamReader& reader, const QString& rootName);
+// instructions, when given, receives the processing instructions before the root as target
+// and data.
+bool skipToRoot(QXmlStreamReader& reader, const QString& rootName,
+                std::vector<std::pair<QString, QString>>* instructions = nullptr);
+// Refuses, before any parsing, text with an element of more than maxAttributes attributes or
+// with more than maxElements elements: the parser's work grows with the square of one
+// element's attributes. This scan is linear. On failure returns false with error set.
+bool checkMarkup(QStringView text, qsizetype maxAttributes, qsizetype maxElements, QString& error);
+// Far above any qbXML message or company file record (a few status attributes), far below
+// what costs.
+constexpr qsizetype maxAttributesPerElement = 32;
 // The reader's error as a sentence with its line and column.
 QString readerError(const QXmlStreamReader& reader);
 
+// Decodes the bytes of an XML document in the encoding its first bytes and its declaration name:
+// UTF-8 (also when undeclared), US-ASCII, ISO-8859-1 or UTF-16 with a byte order mark. Bytes that
+// are not valid in that encoding, a declaration that the bytes contradict and any other encoding
+// are refused with a reason: a character silently replaced could make two names one.
+bool decodeDocument(const QByteArray& bytes, QString& text, QString& error);
+
 // Parses a whole XML document whose root element must be rootName. Outside XML is held to
 // limits: no DTD (so no entities beyond the five predefined ones), no tree deeper than
-// maxDepth. On failure returns false and sets error to a sentence naming the fault and line.
+// maxDepth, no more than maxElements elements and maxAttributesPerElement attributes on one. On failure
+// returns false and sets error to a sentence naming the fault and line.
 bool parseDocument(const QByteArray& data, const QString& rootName, Element& root, QString& error,
-                   int maxDepth = 32);
+                   int maxDepth = 32, qsizetype maxElements = 1000000);
 
 } // namespace QbSdk

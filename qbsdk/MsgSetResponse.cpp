@@ -10,6 +10,10 @@ namespace {
 
 // Deep enough for a bill's group lines; a response nested deeper is not qbXML.
 const int maxRecordDepth = 16;
+// A company file answers at most 100 requests a set in at most 64 MB; room for other processors.
+const qsizetype maxResponseSize = 128 * 1024 * 1024;
+const qsizetype maxResponses = 1000;
+const qsizetype maxResponseElements = 10'000'000;
 
 bool readResponses(QXmlStreamReader& reader, std::vector<Response>& responses)
 {
@@ -23,6 +27,11 @@ bool readResponses(QXmlStreamReader& reader, std::vector<Response>& responses)
         }
         seenMsgs = true;
         while (reader.readNextStartElement()) {
+            if (qsizetype(responses.size()) >= maxResponses) {
+                reader.raiseError(
+                    QStringLiteral("the message set holds more than %1 responses").arg(maxResponses));
+                return false;
+            }
             const QXmlStreamAttributes attributes = reader.attributes();
             bool codeOk = false;
             const int code = attributes.value(QLatin1String("statusCode")).toInt(&codeOk);
@@ -50,6 +59,13 @@ bool readResponses(QXmlStreamReader& reader, std::vector<Response>& responses)
 MsgSetResponse MsgSetResponse::fromXMLString(const QString& text)
 {
     MsgSetResponse set;
+    if (text.size() > maxResponseSize)
+        throw SdkError(SdkError::MalformedResponse,
+                       QStringLiteral("The qbXML response is larger than 128 MB."));
+    QString error;
+    if (!checkMarkup(text, maxAttributesPerElement, maxResponseElements, error))
+        throw SdkError(SdkError::MalformedResponse,
+                       QStringLiteral("The qbXML response cannot be read: %1.").arg(error));
     set.m_text = text;
     QXmlStreamReader reader(text);
     if (!readResponses(reader, set.m_responses))

@@ -44,8 +44,12 @@ void convertToVendorAddress(Address& ubl, QbSdk::Address& address)
         &QbSdk::Address::setAddr4, &QbSdk::Address::setAddr5};
     for (int i = 0; i < ubl.getAddressLineCount() && i < 5; ++i) {
         AddressLine* line = ubl.getAddressLine(i);
-        if (line->isLineSet())
-            (address.*lines[i])(fromWide(line->getLine()->getValue()));
+        if (line->isLineSet()) {
+            // Called through a local: GCC 12's UBSan checks a call through an indexed array of
+            // member pointers against an index it never set.
+            const auto setLine = lines[i];
+            (address.*setLine)(fromWide(line->getLine()->getValue()));
+        }
     }
     if (ubl.isCityNameSet())
         address.setCity(fromWide(ubl.getCityName()->getValue()));

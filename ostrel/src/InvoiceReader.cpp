@@ -1,21 +1,24 @@
 #include "InvoiceReader.h"
 
+#include "InputChecks.h"
 #include "XmlText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <ostrel/Errors.h>
-#include <string_view>
-#include <unordered_set>
-#include <vector>
+
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace Halvek::Ostrel::detail {
 
@@ -234,6 +237,8 @@ xml::DOMDocument* InvoiceReader::read(const std::string& path)
     ensureXerces();
     try {
         const std::vector<char> bytes = readFile(path);
+        checkEncoding(bytes);
+        checkMarkup(bytes, kMaxAttributes, kMaxElements);
         refuseDoctype(bytes);
         // One parser per thread, kept: building a parser costs as much as reading a small invoice.
         thread_local SafeParser parser;

@@ -1,12 +1,13 @@
 // qbxml-request COMPANY_FILE REQUEST.xml: answers a qbXML request file from a company file,
 // through the same processor the program uses, and prints the qbXML response.
-// Exit code 0 when every response status is not below 0, 1 otherwise, 2 when the request
-// cannot be sent at all (usage, unreadable files, SDK errors).
+// Exit code 0 when no response has the severity Error and no status is below 0, 1 otherwise,
+// 2 when the request cannot be sent at all (usage, unreadable files, SDK errors).
+#include "RegularFile.h"
 #include "SessionManager.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
+
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -21,12 +22,16 @@ int main(int argc, char* argv[])
                "Answers the qbXML request (UTF-8) from the company file and prints the response.\n";
         return 2;
     }
-    QFile requestFile(args.at(2));
-    if (!requestFile.open(QIODevice::ReadOnly)) {
-        err << "qbxml-request: cannot read " << args.at(2) << ": " << requestFile.errorString() << "\n";
+    // The processor refuses larger requests; a FIFO or a device is not waited on.
+    constexpr qint64 maxRequestFileSize = 64 * 1024 * 1024;
+    QByteArray bytes;
+    QString request;
+    QString why;
+    if (!QbSdk::readRegularFile(args.at(2), maxRequestFileSize, bytes, why) ||
+        !QbSdk::decodeDocument(bytes, request, why)) {
+        err << "qbxml-request: cannot read " << args.at(2) << ": " << why << "\n";
         return 2;
     }
-    const QString request = QString::fromUtf8(requestFile.readAll());
 
     try {
         QbSdk::SessionManager session;
@@ -38,7 +43,8 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << response;
         const QbSdk::MsgSetResponse decoded = QbSdk::MsgSetResponse::fromXMLString(response);
         for (const QbSdk::Response& rs : decoded.responseList()) {
-            if (rs.statusCode() < 0)
+            // qbXML error codes are positive: the severity tells an error.
+            if (rs.statusCode() < 0 || rs.statusSeverity() == QLatin1String("Error"))
                 return 1;
         }
         return 0;

@@ -302,10 +302,9 @@ private slots:
         QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
         QVERIFY(timer.elapsed() < 60000);
 
-        const QStringList logged = errors();
-        QCOMPARE(logged.size(), 1);
-        QVERIFY2(logged.first().startsWith(QStringLiteral("3:Unable to generate PDF file.<br>")),
-                 qPrintable(logged.first()));
+        QCOMPARE(errors(),
+                 QStringList{QStringLiteral("3:Unable to generate PDF file.<br>The renderer did not finish "
+                                            "within 30 seconds.<br>Tool returned: \"\"")});
         const QByteArray pid = readAll(pidFile).trimmed();
         QVERIFY(!pid.isEmpty());
         QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)), pid.constData());
@@ -367,6 +366,42 @@ private slots:
         QCOMPARE(QFileInfo(ubl).fileName(), expected);
         if (!expected.isEmpty())
             QCOMPARE(readAll(ubl), readAll(fixture(expected)));
+    }
+
+    // The UBL attachment is found wherever the unpacked files are listed. The order in which
+    // the file system lists a folder is its own (by name hash on ext4, by creation on others), so
+    // the test learns it from a first unpack of the same names and puts the invoice last.
+    void extractFindsTheUblListedLast()
+    {
+        QStringList names;
+        for (int i = 0; i < 8; ++i)
+            names.append(QStringLiteral("attachment-%1.xml").arg(i));
+        const auto pdfWith = [&](const QString& output, const QString& ublName) {
+            QStringList arguments = {fixture(QStringLiteral("one-blank-page.pdf")), output};
+            for (const QString& name : names)
+                arguments << QStringLiteral("--add-attachment")
+                          << fixture(name == ublName ? QStringLiteral("invoice.xml")
+                                                     : QStringLiteral("quotation.xml"))
+                          << QStringLiteral("--key=") + name << QStringLiteral("--filename=") + name
+                          << QStringLiteral("--");
+            const ToolResult made = runTool(QStringLiteral("qpdf"), arguments);
+            return made.exitCode == 0 ? output : QString();
+        };
+        const QString probe = pdfWith(m_dir.filePath(QStringLiteral("probe.pdf")), QString());
+        QVERIFY(!probe.isEmpty());
+        const QStringList listed = PDFManager::unpackFiles(probe);
+        QCOMPARE(listed.size(), names.size());
+        const QString last = QFileInfo(listed.last()).fileName();
+        QDir(QFileInfo(listed.last()).path()).removeRecursively();
+
+        const QString pdf = pdfWith(m_dir.filePath(QStringLiteral("ubl-listed-last.pdf")), last);
+        QVERIFY(!pdf.isEmpty());
+        const QStringList unpacked = PDFManager::unpackFiles(pdf);
+        QCOMPARE(QFileInfo(unpacked.last()).fileName(), last);
+        QDir(QFileInfo(unpacked.last()).path()).removeRecursively();
+        const QString ubl = extractUBL(pdf);
+        QCOMPARE(QFileInfo(ubl).fileName(), last);
+        QCOMPARE(readAll(ubl), readAll(fixture(QStringLiteral("invoice.xml"))));
     }
 
     void extractFromThirdPartyPdfs_data()

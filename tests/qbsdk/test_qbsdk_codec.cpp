@@ -3,6 +3,7 @@
 #include "MsgSetRequest.h"
 #include "MsgSetResponse.h"
 #include "SdkError.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QTest>
@@ -14,10 +15,7 @@ namespace {
 
 QString corpusFile(const QString& name)
 {
-    const QString shared = qEnvironmentVariable("CORVANA_SHARED_DIR");
-    if (shared.isEmpty())
-        return QString();
-    return shared + QStringLiteral("/corpus/qbxml/samples/qbwc-qbxml/") + name;
+    return sharedData(QStringLiteral("corpus/qbxml/samples/qbwc-qbxml/") + name);
 }
 
 QString readText(const QString& path)
@@ -149,9 +147,8 @@ void TestQbSdkCodec::decodesCorpusResponses()
     QFETCH(QString, path);
     QFETCH(QString, value);
     QFETCH(bool, hasCompanyName);
+    SKIP_WITHOUT_SHARED(QStringLiteral("corpus/qbxml/samples/qbwc-qbxml/") + file);
     const QString fullPath = corpusFile(file);
-    if (fullPath.isEmpty())
-        QSKIP("CORVANA_SHARED_DIR is not set: the qbXML corpus is not available");
     const QString text = readText(fullPath);
     QVERIFY2(!text.isEmpty(), qPrintable(fullPath));
 
@@ -179,9 +176,8 @@ void TestQbSdkCodec::decodesCorpusResponses()
 
 void TestQbSdkCodec::encodesLikeCorpusRequest()
 {
+    SKIP_WITHOUT_SHARED(QStringLiteral("corpus/qbxml/samples/qbwc-qbxml/requests/item_inventory_add_rq.xml"));
     const QString fullPath = corpusFile(QStringLiteral("requests/item_inventory_add_rq.xml"));
-    if (fullPath.isEmpty())
-        QSKIP("CORVANA_SHARED_DIR is not set: the qbXML corpus is not available");
     const QString reference = readText(fullPath);
     QVERIFY(!reference.isEmpty());
 
@@ -424,6 +420,14 @@ void TestQbSdkCodec::refusesBadResponses_data()
                                      QString(QStringLiteral("<a>")).repeated(40) +
                                      QString(QStringLiteral("</a>")).repeated(40) +
                                      "</VendorQueryRs></QBXMLMsgsRs></QBXML>";
+    QString attributes;
+    for (int i = 0; i < 100000; ++i)
+        attributes += QStringLiteral(" a%1=\"\"").arg(i);
+    QTest::newRow("100,000 attributes")
+        << "<QBXML><QBXMLMsgsRs><VendorQueryRs statusCode=\"0\"" + attributes + "/></QBXMLMsgsRs></QBXML>";
+    QTest::newRow("1001 responses")
+        << "<QBXML><QBXMLMsgsRs>" + QStringLiteral("<VendorQueryRs statusCode=\"1\"/>").repeated(1001) +
+               "</QBXMLMsgsRs></QBXML>";
 }
 
 void TestQbSdkCodec::refusesBadResponses()

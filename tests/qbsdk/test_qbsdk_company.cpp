@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace QbSdk;
@@ -42,11 +44,13 @@ QStringList childNames(const Element& element)
 class Company
 {
 public:
-    Company()
+    explicit Company(const QByteArray& contents = readAll(fixture(QStringLiteral("small-company.xml"))))
     {
         m_path = m_dir.path() + QStringLiteral("/company.xml");
-        QFile::copy(fixture(QStringLiteral("small-company.xml")), m_path);
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(contents);
+        file.close();
         m_session.openConnection(QString(), QStringLiteral("Corvana"));
         m_session.beginSession(m_path, SessionManager::DoNotCare);
     }
@@ -76,6 +80,26 @@ private:
     QString m_path;
     SessionManager m_session;
 };
+
+QString messageSet(const QString& requests,
+                   const QString& prolog = QStringLiteral("<?qbxml version=\"4.0\"?>"),
+                   const QString& epilog = QString())
+{
+    return QStringLiteral("<?xml version=\"1.0\"?>%1<QBXML><QBXMLMsgsRq onError=\"continueOnError\">%2"
+                          "</QBXMLMsgsRq></QBXML>%3")
+        .arg(prolog, requests, epilog);
+}
+
+// The description of the SdkError the call raised; empty when it raised none.
+QString refusal(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const SdkError& error) {
+        return error.description();
+    }
+    return QString();
+}
 
 void checkFailed(const Response& response, int code, const QString& inMessage)
 {
@@ -108,6 +132,14 @@ private slots:
     void unknownFieldsWarn();
     void stopOnErrorStops();
     void failedSaveKeepsFile();
+    void numbersAtTheLimitAreKept();
+    void countersNeverWrap_data();
+    void countersNeverWrap();
+    void messageSetsRefused_data();
+    void messageSetsRefused();
+    void messageSetsAccepted_data();
+    void messageSetsAccepted();
+    void answerBounded();
 };
 
 void TestQbSdkCompany::listQueriesReturnEveryRecord_data()
@@ -361,6 +393,37 @@ void TestQbSdkCompany::addRefusals_data()
     QTest::newRow("bill date") << "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
                                   "<TxnDate>2026-02-30</TxnDate></BillAdd></BillAddRq>"
                                << 3020 << "\"2026-02-30\"";
+    QTest::newRow("vendor name empty") << "<VendorAddRq><VendorAdd><Name></Name></VendorAdd></VendorAddRq>"
+                                       << 3180 << "the field \"Name\" may not be empty";
+    QTest::newRow("vendor name blank")
+        << "<VendorAddRq><VendorAdd><Name> \t </Name></VendorAdd></VendorAddRq>" << 3180
+        << "the field \"Name\" may not be empty";
+    QTest::newRow("item name empty")
+        << "<ItemInventoryAddRq><ItemInventoryAdd><Name/>"
+           "<IncomeAccountRef><FullName>Sales</FullName></IncomeAccountRef>"
+           "<COGSAccountRef><FullName>Cost of Goods Sold</FullName></COGSAccountRef>"
+           "<AssetAccountRef><FullName>Inventory Asset</FullName></AssetAccountRef></ItemInventoryAdd>"
+           "</ItemInventoryAddRq>"
+        << 3180 << "the field \"Name\" may not be empty";
+    QTest::newRow("400-digit open balance")
+        << "<VendorAddRq><VendorAdd><Name>N</Name><OpenBalance>" + QString(400, QLatin1Char('9')) +
+               "</OpenBalance></VendorAdd></VendorAddRq>"
+        << 3040 << "in the field \"OpenBalance\": it is out of range";
+    QTest::newRow("14 digits before the point")
+        << "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
+           "<ItemLineAdd><ItemRef><FullName>Mulch</FullName></ItemRef><Amount>-10000000000000.00</Amount>"
+           "</ItemLineAdd></BillAdd></BillAddRq>"
+        << 3040 << "\"-10000000000000.00\" in the field \"Amount\": it is out of range";
+    QTest::newRow("quantity times cost out of range")
+        << "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
+           "<ItemLineAdd><ItemRef><FullName>Mulch</FullName></ItemRef><Quantity>9999999999999</Quantity>"
+           "<Cost>9999999999999</Cost></ItemLineAdd></BillAdd></BillAddRq>"
+        << 3040 << "the line's amount or the bill's total is out of range";
+    QTest::newRow("total out of range")
+        << "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
+           "<ExpenseLineAdd><Amount>9000000000000</Amount></ExpenseLineAdd>"
+           "<ExpenseLineAdd><Amount>9000000000000</Amount></ExpenseLineAdd></BillAdd></BillAddRq>"
+        << 3040 << "the line's amount or the bill's total is out of range";
     QTest::newRow("request kind not supported") << "<CustomerAddRq><CustomerAdd><Name>X</Name></CustomerAdd>"
                                                    "</CustomerAddRq>"
                                                 << 1030 << "CustomerAddRq";
@@ -517,6 +580,176 @@ void TestQbSdkCompany::failedSaveKeepsFile()
     QCOMPARE(readAll(company.path()), before);
     // The vendor is not kept in memory either: the same name can be added once saving works.
     QCOMPARE(company.send(*set).statusCode(), 0);
+}
+
+void TestQbSdkCompany::numbersAtTheLimitAreKept()
+{
+    Company company;
+    const std::vector<Response> responses = company.sendText(
+        "<VendorAddRq><VendorAdd><Name>Big</Name><OpenBalance>9999999999999.99</OpenBalance></VendorAdd>"
+        "</VendorAddRq><ItemInventoryAddRq><ItemInventoryAdd><Name>Sand</Name>"
+        "<IncomeAccountRef><FullName>Sales</FullName></IncomeAccountRef>"
+        "<COGSAccountRef><FullName>Cost of Goods Sold</FullName></COGSAccountRef>"
+        "<AssetAccountRef><FullName>Inventory Asset</FullName></AssetAccountRef>"
+        "<QuantityOnHand>1234567</QuantityOnHand></ItemInventoryAdd></ItemInventoryAddRq>");
+    QCOMPARE(responses.at(0).statusCode(), 0);
+    QCOMPARE(responses.at(0).detail()->at(0).value(u"Balance"), QStringLiteral("9999999999999.99"));
+    QCOMPARE(responses.at(1).statusCode(), 0);
+    // Written as given, not in a rounded exponent form.
+    QCOMPARE(responses.at(1).detail()->at(0).value(u"QuantityOnHand"), QStringLiteral("1234567"));
+}
+
+void TestQbSdkCompany::countersNeverWrap_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("value");
+
+    const QString bill = "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
+                         "<ItemLineAdd><ItemRef><FullName>Mulch</FullName></ItemRef><Amount>1</Amount>"
+                         "</ItemLineAdd></BillAdd></BillAddRq>";
+    const QString vendor = "<VendorAddRq><VendorAdd><Name>New</Name></VendorAdd></VendorAddRq>";
+    QTest::newRow("last transaction number")
+        << QByteArray("<RefNumber>1001</RefNumber>")
+        << QByteArray("<RefNumber>1001</RefNumber><TxnNumber>2147483646</TxnNumber>") << bill << 0
+        << "2147483647";
+    QTest::newRow("transaction numbers used up")
+        << QByteArray("<RefNumber>1001</RefNumber>")
+        << QByteArray("<RefNumber>1001</RefNumber><TxnNumber>2147483647</TxnNumber>") << bill << 3180
+        << QString();
+    QTest::newRow("transaction number beyond the counter")
+        << QByteArray("<RefNumber>1001</RefNumber>")
+        << QByteArray("<RefNumber>1001</RefNumber><TxnNumber>99999999999</TxnNumber>") << bill << 3180
+        << QString();
+    QTest::newRow("last list ID") << QByteArray("<ListID>8000000A-1700000000</ListID>")
+                                  << QByteArray("<ListID>FFFFFFFE-1700000000</ListID>") << vendor << 0
+                                  << "FFFFFFFF";
+    QTest::newRow("list IDs used up")
+        << QByteArray("<ListID>8000000A-1700000000</ListID>")
+        << QByteArray("<ListID>FFFFFFFF-1700000000</ListID>") << vendor << 3180 << QString();
+    QTest::newRow("bill lines need IDs too")
+        << QByteArray("<ListID>8000000A-1700000000</ListID>")
+        << QByteArray("<ListID>FFFFFFFE-1700000000</ListID>") << bill << 3180 << QString();
+}
+
+void TestQbSdkCompany::countersNeverWrap()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, request);
+    QFETCH(int, code);
+    QFETCH(QString, value);
+    QByteArray contents = readAll(fixture(QStringLiteral("small-company.xml")));
+    QVERIFY(contents.contains(from));
+    Company company(contents.replace(from, to));
+    const QByteArray before = readAll(company.path());
+    const Response response = company.sendText(request).at(0);
+    QCOMPARE(response.statusCode(), code);
+    if (code != 0) {
+        checkFailed(response, code, QStringLiteral("has no record numbers left"));
+        QCOMPARE(readAll(company.path()), before);
+        return;
+    }
+    const Element& record = response.detail()->at(0);
+    const QString got = record.has(u"TxnNumber") ? record.value(u"TxnNumber") : record.value(u"ListID");
+    QVERIFY2(got.startsWith(value), qPrintable(got));
+}
+
+namespace {
+
+QString attributes(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral(" a%1=\"=\"").arg(i);
+    return text;
+}
+
+} // namespace
+
+void TestQbSdkCompany::messageSetsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    const QString query = QStringLiteral("<VendorQueryRq/>");
+    QTest::newRow("no qbXML version") << messageSet(query, QString()) << "names no qbXML version";
+    QTest::newRow("unknown version") << messageSet(query, QStringLiteral("<?qbxml version=\"99.0\"?>"))
+                                     << "the qbXML version \"99.0\" is not supported";
+    QTest::newRow("later version") << messageSet(query, QStringLiteral("<?qbxml version=\"13.0\"?>"))
+                                   << "the qbXML version \"13.0\" is not supported";
+    QTest::newRow("another edition") << messageSet(query, QStringLiteral("<?qbxml version=\"CA3.0\"?>"))
+                                     << "the qbXML version \"CA3.0\" is not supported";
+    QTest::newRow("two versions") << messageSet(
+                                         query,
+                                         QStringLiteral("<?qbxml version=\"4.0\"?><?qbxml version=\"2.0\"?>"))
+                                  << "names its qbXML version more than once";
+    QTest::newRow("element after the root")
+        << messageSet(query, QStringLiteral("<?qbxml version=\"4.0\"?>"), QStringLiteral("<QBXML/>"))
+        << "cannot be read";
+    QTest::newRow("text after the root")
+        << messageSet(query, QStringLiteral("<?qbxml version=\"4.0\"?>"), QStringLiteral("trailing"))
+        << "cannot be read";
+    QTest::newRow("101 requests") << messageSet(query.repeated(101)) << "holds more than 100 requests";
+    QTest::newRow("100,000 attributes") << messageSet("<VendorQueryRq" + attributes(100000) + "/>")
+                                        << "an element has more than 32 attributes";
+    QTest::newRow("1,000,001 elements")
+        << messageSet("<VendorQueryRq>" + QStringLiteral("<IncludeRetElement/>").repeated(1000001) +
+                      "</VendorQueryRq>")
+        << "more than 1000000 elements";
+}
+
+void TestQbSdkCompany::messageSetsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    Company company;
+    const QString description = refusal([&] { company.session().doRequestsFromXMLString(text); });
+    QVERIFY2(description.startsWith(QLatin1String("The qbXML request cannot be read")),
+             qPrintable(description));
+    QVERIFY2(description.contains(reason), qPrintable(description));
+}
+
+void TestQbSdkCompany::messageSetsAccepted_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString query = QStringLiteral("<VendorQueryRq/>");
+    QTest::newRow("version 2.0") << messageSet(query, QStringLiteral("<?qbxml version='2.0'?>"));
+    QTest::newRow("comment after the root")
+        << messageSet(query, QStringLiteral("<?qbxml version=\"4.0\"?>"), QStringLiteral("<!-- end -->\n"));
+    QTest::newRow("100 requests") << messageSet(query.repeated(100));
+    QTest::newRow("32 attributes") << messageSet("<VendorQueryRq requestID=\"1\"" + attributes(31) + "/>");
+}
+
+void TestQbSdkCompany::messageSetsAccepted()
+{
+    QFETCH(QString, text);
+    Company company;
+    const QString answer = company.session().doRequestsFromXMLString(text);
+    const MsgSetResponse set = MsgSetResponse::fromXMLString(answer);
+    QVERIFY(!set.responseList().empty());
+    for (const Response& response : set.responseList())
+        QCOMPARE(response.statusCode(), 0);
+}
+
+// Ten thousand queries in one set built an answer of 67 MB: an answer stays under 64 MB, and
+// the query that would pass it says so.
+void TestQbSdkCompany::answerBounded()
+{
+    QByteArray contents = readAll(fixture(QStringLiteral("small-company.xml")));
+    const QByteArray notes = "<Notes>" + QByteArray(1024 * 1024, 'n') + "</Notes>";
+    QVERIFY(contents.contains("<Name>Tom Becker</Name>"));
+    Company company(
+        contents.replace("<Name>Tom Becker</Name>", QByteArray("<Name>Tom Becker</Name>" + notes)));
+    const QString answer = company.session().doRequestsFromXMLString(messageSet(
+        QStringLiteral("<VendorQueryRq><FullName>Tom Becker</FullName></VendorQueryRq>").repeated(100)));
+    QVERIFY2(answer.size() <= 64 * 1024 * 1024, qPrintable(QString::number(answer.size())));
+    const std::vector<Response> responses = MsgSetResponse::fromXMLString(answer).responseList();
+    QCOMPARE(responses.size(), size_t(100));
+    QCOMPARE(responses.at(0).statusCode(), 0);
+    QCOMPARE(responses.at(0).detail()->at(0).value(u"Notes").size(), 1024 * 1024);
+    checkFailed(responses.at(99), 1000, QStringLiteral("The answer would be larger than 64 MB"));
 }
 
 QTEST_GUILESS_MAIN(TestQbSdkCompany)

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <functional>
 #include <set>
 
@@ -57,6 +58,42 @@ double lineAmounts(const Element& parent, bool& sawSubtotal)
     return sum;
 }
 
+QString requestProgram()
+{
+    return qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/qbxml-request");
+}
+
+void writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray error;
+};
+
+// Runs qbxml-request; a run that does not end within 20 seconds is killed and fails the test.
+ProgramRun runProgram(const QString& company, const QString& request)
+{
+    QProcess process;
+    process.start(requestProgram(), {company, request});
+    ProgramRun run;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAllStandardOutput();
+    run.error = process.readAllStandardError();
+    return run;
+}
+
 } // namespace
 
 class TestQbSdkSession : public QObject
@@ -75,6 +112,12 @@ private slots:
     void perUserCopyOfTheSample();
     void sampleCompanyServesTheLink();
     void qbxmlRequestProgram();
+    void programReadsOnlyRegularFiles_data();
+    void programReadsOnlyRegularFiles();
+    void programDecodesAsDeclared_data();
+    void programDecodesAsDeclared();
+    void programFailsOnErrorStatus();
+    void twoProgramsAddingVendorsKeepEveryAdd();
 };
 
 void TestQbSdkSession::initTestCase()
@@ -143,6 +186,11 @@ void TestQbSdkSession::beginSessionRefusesBadFiles_data()
                                      << "document type declaration is not accepted";
     QTest::newRow("not records") << "not-records-company.xml" << int(SdkError::CompanyFileMalformed)
                                  << "\"Customer\" is not a record";
+    QTest::newRow("Latin-1 bytes in a UTF-8 file")
+        << "company-in-latin1-without-declaring-it.xml" << int(SdkError::CompanyFileMalformed)
+        << "not valid UTF-8";
+    QTest::newRow("33 attributes") << "company-with-33-attributes-on-a-record.xml"
+                                   << int(SdkError::CompanyFileMalformed) << "more than 32 attributes";
 }
 
 void TestQbSdkSession::beginSessionRefusesBadFiles()
@@ -335,6 +383,153 @@ void TestQbSdkSession::qbxmlRequestProgram()
     QCOMPARE(run.exitCode(), 2);
     QVERIFY(run.readAllStandardError().contains("does not exist"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing.xml"))));
+}
+
+// A FIFO would block the read for ever and /dev/zero never end: only regular files are read.
+void TestQbSdkSession::programReadsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("FIFO as company file") << "fifo"
+                                          << "request"
+                                          << "is not a regular file";
+    QTest::newRow("/dev/zero as company file") << "/dev/zero"
+                                               << "request"
+                                               << "is not a regular file";
+    QTest::newRow("FIFO as request") << "company"
+                                     << "fifo"
+                                     << "not a regular file";
+    QTest::newRow("/dev/zero as request") << "company"
+                                          << "/dev/zero"
+                                          << "not a regular file";
+    QTest::newRow("a folder as request") << "company"
+                                         << "folder"
+                                         << "not a regular file";
+    QTest::newRow("request over 64 MB") << "company"
+                                        << "large"
+                                        << "larger than 64 MB";
+}
+
+void TestQbSdkSession::programReadsOnlyRegularFiles()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, request);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const auto place = [&](const QString& kind) {
+        const QString path = dir.filePath(kind);
+        if (kind == QLatin1String("fifo"))
+            QProcess::execute(QStringLiteral("mkfifo"), {path});
+        else if (kind == QLatin1String("folder"))
+            QDir().mkpath(path);
+        else if (kind == QLatin1String("company"))
+            QFile::copy(fixture(QStringLiteral("small-company.xml")), path);
+        else if (kind == QLatin1String("request"))
+            QFile::copy(fixture(QStringLiteral("requests/every-query-kind.xml")), path);
+        else if (kind == QLatin1String("large")) {
+            QFile large(path);
+            if (large.open(QIODevice::WriteOnly))
+                large.resize(65 * 1024 * 1024);
+        } else
+            return kind;
+        return path;
+    };
+    const ProgramRun run = runProgram(place(company), place(request));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.error.contains(says.toUtf8()), run.error.constData());
+}
+
+// The request is decoded as its declaration says; bytes that do not decode, or a declaration that
+// they contradict, are refused instead of turning into replacement characters.
+void TestQbSdkSession::programDecodesAsDeclared_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    const QByteArray body = "<?qbxml version=\"4.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+                            "<VendorAddRq><VendorAdd><Name>Caf\xC3\xA9</Name></VendorAdd></VendorAddRq>"
+                            "</QBXMLMsgsRq></QBXML>";
+    QTest::newRow("UTF-8 labelled UTF-7")
+        << "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + body << 2 << "encoding \"UTF-7\" is not read";
+    QTest::newRow("UTF-8 labelled UTF-16") << "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + body << 2
+                                           << "declares the encoding \"UTF-16\" but is not written in it";
+    QByteArray latin1 = body;
+    latin1.replace("\xC3\xA9", "\xE9");
+    QTest::newRow("Latin-1 undeclared") << "<?xml version=\"1.0\"?>" + latin1 << 2 << "not valid UTF-8";
+    QTest::newRow("UTF-8") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body << 0 << QString();
+}
+
+void TestQbSdkSession::programDecodesAsDeclared()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("company.xml"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("small-company.xml")), company));
+    writeFile(dir.filePath(QStringLiteral("request.xml")), request);
+    const ProgramRun run = runProgram(company, dir.filePath(QStringLiteral("request.xml")));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.error.contains(says.toUtf8()), run.error.constData());
+    QCOMPARE(readAll(company).contains("<Name>Caf\xC3\xA9</Name>"), exitCode == 0);
+}
+
+void TestQbSdkSession::programFailsOnErrorStatus()
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("company.xml"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("small-company.xml")), company));
+    // Two names that differ only in an accent, in a request written in Latin-1.
+    ProgramRun run =
+        runProgram(company, fixture(QStringLiteral("requests/latin1-names-differing-in-an-accent.xml")));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(readAll(company).contains("<Name>Caf\xC3\xA9 Verde</Name>"));
+    QVERIFY(readAll(company).contains("<Name>Caf\xC3\xA8 Verde</Name>"));
+
+    // The second add's name is in use: status 3100, severity Error.
+    run = runProgram(company, fixture(QStringLiteral("requests/vendor-name-in-use.xml")));
+    QCOMPARE(run.exitCode, 1);
+    const MsgSetResponse answer = MsgSetResponse::fromXMLString(QString::fromUtf8(run.output));
+    QCOMPARE(answer.responseList().at(0).statusCode(), 0);
+    QCOMPARE(answer.responseList().at(1).statusCode(), 3100);
+    QVERIFY(readAll(company).contains("<Name>Gravel Works</Name>"));
+}
+
+// Each add reads the file again under its lock: two processes adding at once lose nothing.
+void TestQbSdkSession::twoProgramsAddingVendorsKeepEveryAdd()
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath(QStringLiteral("company.xml"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("small-company.xml")), company));
+    const int before = int(readAll(company).count("<VendorRet>"));
+    constexpr int adds = 40;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const char* who : {"first", "second"}) {
+        QByteArray request = "<?xml version=\"1.0\"?><?qbxml version=\"4.0\"?><QBXML>"
+                             "<QBXMLMsgsRq onError=\"continueOnError\">";
+        for (int i = 0; i < adds; ++i)
+            request += "<VendorAddRq><VendorAdd><Name>" + QByteArray(who) + " " + QByteArray::number(i) +
+                       "</Name></VendorAdd></VendorAddRq>";
+        request += "</QBXMLMsgsRq></QBXML>";
+        const QString path = dir.filePath(QLatin1String(who) + QStringLiteral(".xml"));
+        writeFile(path, request);
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(requestProgram(), {company, path});
+    }
+    for (const auto& run : runs) {
+        QVERIFY(run->waitForFinished(60000));
+        QCOMPARE(run->exitCode(), 0);
+    }
+    const QByteArray after = readAll(company);
+    QCOMPARE(int(after.count("<VendorRet>")), before + 2 * adds);
+    for (const char* who : {"first", "second"}) {
+        for (int i = 0; i < adds; ++i) {
+            const QByteArray name = "<Name>" + QByteArray(who) + " " + QByteArray::number(i) + "</Name>";
+            QVERIFY2(after.count(name) == 1, name.constData());
+        }
+    }
+    QVERIFY(!QFile::exists(company + QStringLiteral(".lock")));
 }
 
 QTEST_GUILESS_MAIN(TestQbSdkSession)

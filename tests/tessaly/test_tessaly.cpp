@@ -1,6 +1,7 @@
 // The generated database binding, exercised through real files written and read by it.
-#include <DBSchema.hxx>
 #include <QTest>
+
+#include <DBSchema.hxx>
 #include <sstream>
 
 namespace {
@@ -161,7 +162,9 @@ private slots:
         db.getDBDocument().push_back(document);
         const std::string text = serialize(db);
         QCOMPARE(between(text, "Date"), std::string("0000-00-00"));
-        const xml_schema::date& date = parse(text)->getDBDocument()[0].getDate();
+        // The parsed tree owns the date: keep it alive while the date is read.
+        const auto parsed = parse(text);
+        const xml_schema::date& date = parsed->getDBDocument()[0].getDate();
         QCOMPARE(date.year(), 0);
         QCOMPARE(date.month(), 0u);
         QCOMPARE(date.day(), 0u);

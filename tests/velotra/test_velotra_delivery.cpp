@@ -154,6 +154,11 @@ void TestVelotraDelivery::invalidAddressIsRefusedBeforeConnecting_data()
     QTest::newRow("recipient without at sign")
         << QStringLiteral("sales@acme.test") << QStringLiteral("customer.test");
     QTest::newRow("no sender") << QString() << QStringLiteral("bob@customer.test");
+    QTest::newRow("bare CR in sender") << QStringLiteral("sales@acme.test>\rRCPT TO:<victim@elsewhere.test")
+                                       << QStringLiteral("bob@customer.test");
+    QTest::newRow("bare CR in recipient")
+        << QStringLiteral("sales@acme.test")
+        << QStringLiteral("bob@customer.test\rRCPT TO:<victim@elsewhere.test>");
 }
 
 void TestVelotraDelivery::invalidAddressIsRefusedBeforeConnecting()
