@@ -272,10 +272,16 @@ std::unique_ptr<DB> standardRead(int fd, QString& error)
     }
     FileInput input(fd);
     std::istream in(&input);
+    // The parser throws its own exceptions, outside the standard family, for some damaged
+    // prologues (an XML version it does not know): the file is then as damaged as any other.
     try {
         return readDB(in);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
+    } catch (const xercesc::DOMException& e) {
+        error = QString::fromUtf16(e.getMessage());
+    } catch (const xercesc::XMLException& e) {
+        error = QString::fromUtf16(e.getMessage());
     }
     return nullptr;
 }

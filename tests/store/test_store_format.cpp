@@ -636,12 +636,21 @@ private slots:
         }
     }
 
+    void damagedStoreIsStillKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("control character") << fileWith("<UUID>0b8c3a5e", "<UUID>\x01");
+        // The parser throws an exception of its own, outside the standard family, for this one.
+        QTest::newRow("unknown XML version") << fileWith("<?xml version=\"1.0\"", "<?xml version=\"1.08\"");
+    }
+
     void damagedStoreIsStillKeptAside()
     {
+        QFETCH(QByteArray, damaged);
+        QVERIFY(damaged != fileWith({}, {}));
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         ResultLog::instance().clear();
         const QString storePath = XMLDBManager::dataDirectory() + QStringLiteral("/Damaged");
-        const QByteArray damaged = fileWith("<UUID>0b8c3a5e", "<UUID>\x01");
         {
             QFile out(storePath);
             QVERIFY(out.open(QIODevice::WriteOnly));
