@@ -1,14 +1,16 @@
 #include "Node.h"
 #include "XmlText.h"
 
+#include <ostrel/Element.h>
+
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLString.hpp>
+
 #include <algorithm>
 #include <mutex>
-#include <ostrel/Element.h>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLString.hpp>
 
 namespace Halvek::Ostrel {
 namespace detail {
@@ -39,26 +41,46 @@ bool isNamed(const xml::DOMElement* element, const char16_t* uri, const char16_t
     return equals(element->getLocalName(), name) && equals(element->getNamespaceURI(), uri);
 }
 
-const TypeOrder* orderOf(const TypeInfo& type)
+// The schema position of each child a type orders, looked up by local name: an insert compares
+// every child of its parent, and a scan of the order table per child was most of that.
+struct ChildRanks
 {
-    static const std::unordered_map<std::u16string_view, const TypeOrder*> orders = [] {
-        std::unordered_map<std::u16string_view, const TypeOrder*> map;
-        for (std::size_t i = 0; i < kTypeOrderCount; ++i)
-            map.emplace(kTypeOrders[i].type, &kTypeOrders[i]);
+    struct Rank
+    {
+        Ns ns;
+        int index;
+    };
+    std::unordered_map<std::u16string_view, std::vector<Rank>> byName;
+};
+
+const ChildRanks* ranksOf(const TypeInfo& type)
+{
+    static const std::unordered_map<std::u16string_view, ChildRanks> ranks = [] {
+        std::unordered_map<std::u16string_view, ChildRanks> map;
+        for (std::size_t i = 0; i < kTypeOrderCount; ++i) {
+            ChildRanks& entry = map[kTypeOrders[i].type];
+            const std::vector<ChildName>& children = kTypeOrders[i].children;
+            for (std::size_t c = 0; c < children.size(); ++c)
+                entry.byName[children[c].name].push_back({children[c].ns, static_cast<int>(c)});
+        }
         return map;
     }();
-    auto it = orders.find(type.type);
-    return it == orders.end() ? nullptr : it->second;
+    auto it = ranks.find(type.type);
+    return it == ranks.end() ? nullptr : &it->second;
 }
 
-int rankOf(const TypeOrder* order, const xml::DOMElement* element)
+int rankOf(const ChildRanks* ranks, const xml::DOMElement* element)
 {
-    if (!order)
+    if (!ranks)
         return -1;
-    for (std::size_t i = 0; i < order->children.size(); ++i) {
-        const ChildName& child = order->children[i];
-        if (isNamed(element, namespaceUri(child.ns), child.name))
-            return static_cast<int>(i);
+    const XMLCh* local = element->getLocalName();
+    auto it = ranks->byName.find(local ? std::u16string_view(local) : std::u16string_view());
+    if (it == ranks->byName.end())
+        return -1;
+    const XMLCh* uri = element->getNamespaceURI();
+    for (const ChildRanks::Rank& rank : it->second) {
+        if (equals(uri, namespaceUri(rank.ns)))
+            return rank.index;
     }
     return -1;
 }
@@ -74,41 +96,89 @@ bool isWhitespaceText(const xml::DOMNode* node)
     return true;
 }
 
-// The namespace a prefix (null: the default namespace) is bound to at element, from the
-// declarations in scope; null when it is unbound.
-const XMLCh* resolvePrefix(const xml::DOMElement* element, const XMLCh* prefix)
+// The namespace declarations in scope at an element, searched as the DOM would: innermost element
+// first, each element's in attribute order. One walk up the tree answers every prefix question of an insert;
+// asking the DOM walked the ancestors again for each, and Xerces makes each step up costly.
+class Scope
 {
-    if (prefix && equals(prefix, u"xml"))
-        return kXmlNs;
-    const XMLCh* local = prefix && *prefix ? prefix : u"xmlns";
-    for (const xml::DOMNode* n = element; n && n->getNodeType() == xml::DOMNode::ELEMENT_NODE;
-         n = n->getParentNode()) {
-        const xml::DOMAttr* decl =
-            static_cast<const xml::DOMElement*>(n)->getAttributeNodeNS(kXmlnsNs, local);
-        if (decl)
-            return *decl->getValue() ? decl->getValue() : nullptr;
+public:
+    explicit Scope(const xml::DOMNode* node)
+    {
+        std::vector<const xml::DOMElement*> chain;
+        for (const xml::DOMNode* n = node; n && n->getNodeType() == xml::DOMNode::ELEMENT_NODE;
+             n = n->getParentNode())
+            chain.push_back(static_cast<const xml::DOMElement*>(n));
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            enter(*it);
     }
-    return nullptr;
-}
 
-// A prefix in scope at context that is bound to uri: "" for the default namespace, or null.
-const XMLCh* boundPrefix(const xml::DOMElement* context, const XMLCh* uri)
-{
-    for (const xml::DOMNode* n = context; n && n->getNodeType() == xml::DOMNode::ELEMENT_NODE;
-         n = n->getParentNode()) {
-        const xml::DOMNamedNodeMap* attributes = n->getAttributes();
+    // Takes in the declarations of element, a child of the innermost element so far.
+    void enter(const xml::DOMElement* element)
+    {
+        m_groups.push_back(m_bindings.size());
+        const xml::DOMNamedNodeMap* attributes = element->getAttributes();
         for (XMLSize_t i = 0; attributes && i < attributes->getLength(); ++i) {
             const xml::DOMNode* attribute = attributes->item(i);
-            if (!equals(attribute->getNamespaceURI(), kXmlnsNs) || !equals(attribute->getNodeValue(), uri))
-                continue;
-            const XMLCh* local = attribute->getLocalName();
-            const XMLCh* prefix = equals(local, u"xmlns") ? u"" : local;
-            if (equals(resolvePrefix(context, *prefix ? prefix : nullptr), uri))
-                return prefix;
+            if (equals(attribute->getNamespaceURI(), kXmlnsNs))
+                m_bindings.push_back({attribute->getLocalName(), attribute->getNodeValue()});
         }
     }
-    return nullptr;
-}
+
+    void leave()
+    {
+        m_bindings.resize(m_groups.back());
+        m_groups.pop_back();
+    }
+
+    // The namespace a prefix (null: the default namespace) is bound to; null when it is unbound.
+    const XMLCh* resolve(const XMLCh* prefix) const
+    {
+        if (prefix && equals(prefix, u"xml"))
+            return kXmlNs;
+        const XMLCh* local = prefix && *prefix ? prefix : u"xmlns";
+        for (std::size_t group = m_groups.size(); group-- > 0;) {
+            for (std::size_t i = m_groups[group]; i < groupEnd(group); ++i) {
+                if (equals(m_bindings[i].local, local)) {
+                    const XMLCh* uri = m_bindings[i].uri;
+                    return uri && *uri ? uri : nullptr;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // A prefix in scope that is bound to uri: "" for the default namespace, or null.
+    const XMLCh* bound(const XMLCh* uri) const
+    {
+        for (std::size_t group = m_groups.size(); group-- > 0;) {
+            for (std::size_t i = m_groups[group]; i < groupEnd(group); ++i) {
+                if (!equals(m_bindings[i].uri, uri))
+                    continue;
+                const XMLCh* local = m_bindings[i].local;
+                const XMLCh* prefix = equals(local, u"xmlns") ? u"" : local;
+                if (equals(resolve(*prefix ? prefix : nullptr), uri))
+                    return prefix;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    struct Binding
+    {
+        const XMLCh* local;
+        const XMLCh* uri;
+    };
+
+    std::size_t groupEnd(std::size_t group) const
+    {
+        return group + 1 < m_groups.size() ? m_groups[group + 1] : m_bindings.size();
+    }
+
+    std::vector<Binding> m_bindings;
+    // Where each element's declarations start in m_bindings, outermost element first.
+    std::vector<std::size_t> m_groups;
+};
 
 const char16_t* usualPrefixOf(const XMLCh* uri)
 {
@@ -119,21 +189,23 @@ const char16_t* usualPrefixOf(const XMLCh* uri)
     return u"ns";
 }
 
-// The prefix to write uri with at context. In an invoice an unbound namespace gets its usual
-// prefix (made unique) declared on the root element; a stand-alone object is never written
-// itself, so its elements just carry the usual prefix until they join an invoice.
-std::u16string prefixFor(xml::DOMElement* context, const XMLCh* uri)
+// The prefix to write uri with at context, whose declarations scope holds. In an invoice an
+// unbound namespace gets its usual prefix (made unique) declared on the root element; a
+// stand-alone object is never written itself, so its elements just carry the usual prefix until
+// they join an invoice.
+std::u16string prefixFor(Scope& scope, xml::DOMElement* context, const XMLCh* uri)
 {
-    if (const XMLCh* prefix = boundPrefix(context, uri))
+    if (const XMLCh* prefix = scope.bound(uri))
         return prefix;
     xml::DOMDocument* document = context->getOwnerDocument();
     std::u16string prefix = usualPrefixOf(uri);
     if (!isInvoiceDocument(document))
         return prefix;
     std::u16string candidate = prefix;
-    for (int i = 1; resolvePrefix(context, candidate.c_str()); ++i)
+    for (int i = 1; scope.resolve(candidate.c_str()); ++i)
         candidate = prefix + toXml(std::to_string(i));
     document->getDocumentElement()->setAttributeNS(kXmlnsNs, (u"xmlns:" + candidate).c_str(), uri);
+    scope = Scope(context);
     return candidate;
 }
 
@@ -142,38 +214,66 @@ std::u16string qualify(const std::u16string& prefix, const XMLCh* name)
     return prefix.empty() ? std::u16string(name) : prefix + u":" + name;
 }
 
+bool isCheckedAttribute(const XMLCh* uri)
+{
+    return uri && *uri && !equals(uri, kXmlnsNs) && !equals(uri, kXmlNs);
+}
+
+// Whether element and everything below it already carry prefixes declared for their namespaces;
+// scope holds the declarations at the parent of element and is left as it was.
+bool namespacesInPlace(Scope& scope, const xml::DOMElement* element)
+{
+    scope.enter(element);
+    bool inPlace = sameName(scope.resolve(element->getPrefix()), element->getNamespaceURI());
+    const xml::DOMNamedNodeMap* attributes = element->getAttributes();
+    for (XMLSize_t i = 0; inPlace && i < attributes->getLength(); ++i) {
+        const xml::DOMNode* attribute = attributes->item(i);
+        const XMLCh* uri = attribute->getNamespaceURI();
+        inPlace = !isCheckedAttribute(uri) || equals(scope.resolve(attribute->getPrefix()), uri);
+    }
+    for (const xml::DOMElement* child = element->getFirstElementChild(); inPlace && child;
+         child = child->getNextElementSibling())
+        inPlace = namespacesInPlace(scope, child);
+    scope.leave();
+    return inPlace;
+}
+
 // Gives every element and attribute below (and including) root a prefix that is declared for
 // its namespace where it stands: content copied in from a stand-alone object or from another
-// document may use prefixes this document binds differently or not at all.
-void fixNamespaces(xml::DOMElement* root)
+// document may use prefixes this document binds differently or not at all. parentScope holds the
+// declarations at the parent of root. Usually everything is in place already, which one walk
+// finds out; otherwise each element is looked at in turn, as declarations get added.
+void fixNamespaces(Scope& parentScope, xml::DOMElement* root)
 {
-    if (!isInvoiceDocument(root->getOwnerDocument()))
+    if (!isInvoiceDocument(root->getOwnerDocument()) || namespacesInPlace(parentScope, root))
         return;
     std::vector<xml::DOMElement*> pending{root};
     while (!pending.empty()) {
         xml::DOMElement* element = pending.back();
         pending.pop_back();
+        Scope scope(element);
         const XMLCh* uri = element->getNamespaceURI();
-        if (!sameName(resolvePrefix(element, element->getPrefix()), uri)) {
+        if (!sameName(scope.resolve(element->getPrefix()), uri)) {
             if (uri && *uri) {
-                std::u16string prefix = prefixFor(element, uri);
+                std::u16string prefix = prefixFor(scope, element, uri);
                 element->setPrefix(prefix.empty() ? nullptr : prefix.c_str());
             } else {
                 element->setAttributeNS(kXmlnsNs, u"xmlns", u"");
+                scope = Scope(element);
             }
         }
         xml::DOMNamedNodeMap* attributes = element->getAttributes();
         for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
             xml::DOMNode* attribute = attributes->item(i);
             const XMLCh* attributeUri = attribute->getNamespaceURI();
-            if (!attributeUri || !*attributeUri || equals(attributeUri, kXmlnsNs) ||
-                equals(attributeUri, kXmlNs))
+            if (!isCheckedAttribute(attributeUri))
                 continue;
-            if (!equals(resolvePrefix(element, attribute->getPrefix()), attributeUri)) {
-                std::u16string prefix = prefixFor(element, attributeUri);
+            if (!equals(scope.resolve(attribute->getPrefix()), attributeUri)) {
+                std::u16string prefix = prefixFor(scope, element, attributeUri);
                 if (prefix.empty()) {
                     prefix = u"a" + std::u16string(usualPrefixOf(attributeUri));
                     element->setAttributeNS(kXmlnsNs, (u"xmlns:" + prefix).c_str(), attributeUri);
+                    scope = Scope(element);
                 }
                 attribute->setPrefix(prefix.c_str());
             }
@@ -184,10 +284,12 @@ void fixNamespaces(xml::DOMElement* root)
     }
 }
 
-xml::DOMElement* createChild(xml::DOMElement* parent, Ns ns, const char16_t* name)
+// scope holds the declarations at parent.
+xml::DOMElement* createChild(Scope& scope, xml::DOMElement* parent, Ns ns, const char16_t* name)
 {
     const char16_t* uri = namespaceUri(ns);
-    return parent->getOwnerDocument()->createElementNS(uri, qualify(prefixFor(parent, uri), name).c_str());
+    return parent->getOwnerDocument()->createElementNS(uri,
+                                                       qualify(prefixFor(scope, parent, uri), name).c_str());
 }
 
 // Puts element among the children of parent at its schema position: before the first child
@@ -195,12 +297,12 @@ xml::DOMElement* createChild(xml::DOMElement* parent, Ns ns, const char16_t* nam
 void insertOrdered(const Node& parent, xml::DOMElement* element)
 {
     xml::DOMElement* container = parent.element;
-    const TypeOrder* order = orderOf(*parent.type);
-    const int rank = rankOf(order, element);
+    const ChildRanks* ranks = ranksOf(*parent.type);
+    const int rank = rankOf(ranks, element);
     xml::DOMElement* last = nullptr;
     for (xml::DOMElement* child = container->getFirstElementChild(); child;
          child = child->getNextElementSibling()) {
-        if (rank >= 0 && rankOf(order, child) > rank) {
+        if (rank >= 0 && rankOf(ranks, child) > rank) {
             container->insertBefore(element, child);
             xml::DOMNode* before = element->getPreviousSibling();
             if (isWhitespaceText(before))
@@ -250,8 +352,14 @@ void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
     for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
         target->setAttributeNodeNS(
             static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
-    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling())
-        target->appendChild(document->importNode(child, true));
+    // A value's text is made directly: importing it would also run Xerces' per-node import
+    // bookkeeping, which costs more than the copy.
+    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() == xml::DOMNode::TEXT_NODE)
+            target->appendChild(document->createTextNode(child->getNodeValue()));
+        else
+            target->appendChild(document->importNode(child, true));
+    }
 }
 
 int childIndex(const xml::DOMNode* parent, const xml::DOMNode* child)
@@ -459,6 +567,8 @@ namespace Common {
 
 using namespace detail;
 
+// A stand-alone object's element is created in its own document but not appended to it: it is
+// never written, and a Xerces insert is one of the costliest steps of building an invoice.
 Element::Element(const TypeInfo& type) : m_node(std::make_unique<Node>())
 {
     xml::DOMDocument* document = domImplementation()->createDocument();
@@ -466,7 +576,6 @@ Element::Element(const TypeInfo& type) : m_node(std::make_unique<Node>())
     m_node->document = document;
     m_node->element =
         document->createElementNS(uri, (std::u16string(usualPrefix(type.ns)) + u":" + type.name).c_str());
-    document->appendChild(m_node->element);
     m_node->type = &type;
 }
 
@@ -476,7 +585,6 @@ Element::Element(const Element& other) : m_node(std::make_unique<Node>())
     const xml::DOMElement* source = other.m_node->element;
     m_node->document = document;
     m_node->element = document->createElementNS(source->getNamespaceURI(), source->getNodeName());
-    document->appendChild(m_node->element);
     copyContent(source, m_node->element);
     m_node->type = other.m_node->type;
 }
@@ -513,7 +621,8 @@ void overwrite(Node* view, xml::DOMElement* target, const xml::DOMElement* sourc
         clearContent(view, target);
         copyContent(source, target);
     }
-    fixNamespaces(target);
+    Scope scope(target->getParentNode());
+    fixNamespaces(scope, target);
 }
 
 } // namespace
@@ -539,10 +648,11 @@ void Element::assign(Ns ns, const char16_t* name, const Element& value)
 {
     xml::DOMElement* target = childAt(*m_node, ns, name, 0);
     if (!target) {
-        target = createChild(m_node->element, ns, name);
+        Scope scope(m_node->element);
+        target = createChild(scope, m_node->element, ns, name);
         copyContent(value.m_node->element, target);
         insertOrdered(*m_node, target);
-        fixNamespaces(target);
+        fixNamespaces(scope, target);
         return;
     }
     Element* view = findView(*m_node, target);
@@ -554,16 +664,16 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
     if (!owned)
         throw std::invalid_argument("add " + toUtf8(name) + ": no object given");
     Node& source = *owned->m_node;
-    if (!source.document || source.element != source.document->getDocumentElement() ||
-        isInvoiceDocument(source.document))
+    if (!source.document || source.element->getParentNode() || isInvoiceDocument(source.document))
         throw std::invalid_argument("add " + toUtf8(name) + ": the object already belongs to a document");
     if (owned == this)
         throw std::invalid_argument("add " + toUtf8(name) + ": an object cannot contain itself");
 
-    xml::DOMElement* target = createChild(m_node->element, ns, name);
+    Scope scope(m_node->element);
+    xml::DOMElement* target = createChild(scope, m_node->element, ns, name);
     copyContent(source.element, target);
     insertOrdered(*m_node, target);
-    fixNamespaces(target);
+    fixNamespaces(scope, target);
 
     rebind(source, target);
     if (hasRetired(source))

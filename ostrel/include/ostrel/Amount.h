@@ -1,23 +1,18 @@
 #pragma once
 
-#include <ostrel/Element.h>
+#include <ostrel/DecimalValue.h>
+
 #include <string>
 
 namespace Halvek::Ostrel::Common {
 
-// A monetary amount with its currency (cbc:PayableAmount, cbc:TaxAmount, ...). Values are written
-// as computed, in the shortest decimal form that reads back as the same double.
-class OSTREL_EXPORT Amount : public Element
+// A monetary amount with its currency (cbc:PayableAmount, cbc:TaxAmount, ...).
+class OSTREL_EXPORT Amount : public DecimalValue<Amount>
 {
 public:
     // Throws std::invalid_argument for a value that is not finite.
     Amount(double value, const std::wstring& currencyID);
-    Amount(const Amount& other);
-    Amount& operator=(const Amount& other);
 
-    // Throws ValueError when the document's text is no decimal number.
-    double getValue() const;
-    void setValue(double value);
     // Empty when the attribute is absent.
     std::wstring getCurrencyID() const;
     void setCurrencyID(const std::wstring& currencyID);
@@ -26,5 +21,7 @@ private:
     friend class Element;
     explicit Amount(detail::Node* node);
 };
+
+extern template class DecimalValue<Amount>;
 
 } // namespace Halvek::Ostrel::Common

@@ -1,25 +1,16 @@
 #pragma once
 
-#include <ostrel/Element.h>
+#include <ostrel/DecimalValue.h>
 
 namespace Halvek::Ostrel::Common {
 
 // A plain number, such as the rate of a tax category (cbc:Percent).
-class OSTREL_EXPORT Numeric : public Element
+class OSTREL_EXPORT Numeric : public DecimalValue<Numeric>
 {
 public:
-    // Throws std::invalid_argument for a value that is not finite.
-    explicit Numeric(double value);
-    Numeric(const Numeric& other);
-    Numeric& operator=(const Numeric& other);
-
-    // Throws ValueError when the document's text is no decimal number.
-    double getValue() const;
-    void setValue(double value);
-
-private:
-    friend class Element;
-    explicit Numeric(detail::Node* node);
+    using DecimalValue::DecimalValue;
 };
+
+extern template class DecimalValue<Numeric>;
 
 } // namespace Halvek::Ostrel::Common

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <ostrel/Element.h>
+#include <ostrel/DecimalValue.h>
+
 #include <string>
 
 namespace Halvek::Ostrel::Common {
 
 // A quantity with its unit (cbc:InvoicedQuantity, ...).
-class OSTREL_EXPORT Quantity : public Element
+class OSTREL_EXPORT Quantity : public DecimalValue<Quantity>
 {
 public:
     // Throws std::invalid_argument for a value that is not finite. An empty unit code writes none.
     explicit Quantity(double value, const std::wstring& unitCode = std::wstring());
-    Quantity(const Quantity& other);
-    Quantity& operator=(const Quantity& other);
 
-    // Throws ValueError when the document's text is no decimal number.
-    double getValue() const;
-    void setValue(double value);
     // Empty when the attribute is absent.
     std::wstring getUnitCode() const;
     void setUnitCode(const std::wstring& unitCode);
@@ -25,5 +21,7 @@ private:
     friend class Element;
     explicit Quantity(detail::Node* node);
 };
+
+extern template class DecimalValue<Quantity>;
 
 } // namespace Halvek::Ostrel::Common

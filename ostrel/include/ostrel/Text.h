@@ -1,26 +1,17 @@
 #pragma once
 
-#include <ostrel/Element.h>
-#include <string>
+#include <ostrel/TextValue.h>
 
 namespace Halvek::Ostrel::Common {
 
 // A free text (cbc:Note, cbc:Description, cbc:Telephone, ...).
 // Attributes such as schemeID or listID of a read document are kept as they are.
-class OSTREL_EXPORT Text : public Element
+class OSTREL_EXPORT Text : public TextValue<Text>
 {
 public:
-    // Throws std::invalid_argument for characters that XML cannot carry.
-    explicit Text(const std::wstring& value);
-    Text(const Text& other);
-    Text& operator=(const Text& other);
-
-    std::wstring getValue() const;
-    void setValue(const std::wstring& value);
-
-private:
-    friend class Element;
-    explicit Text(detail::Node* node);
+    using TextValue::TextValue;
 };
+
+extern template class TextValue<Text>;
 
 } // namespace Halvek::Ostrel::Common
