@@ -1,8 +1,8 @@
-#include "CompanyFileProcessor.h"
-
-#include "CompanyFileLocation.h"
 #include "RequestHandling.h"
-#include "SdkError.h"
+
+#include <qbsdk/CompanyFileLocation.h>
+#include <qbsdk/CompanyFileProcessor.h>
+#include <qbsdk/SdkError.h>
 
 #include <QDir>
 #include <QLockFile>

@@ -1,5 +1,6 @@
 #include "RequestHandling.h"
-#include "SdkError.h"
+
+#include <qbsdk/SdkError.h>
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CompanyFile.h"
-#include "Element.h"
+#include <qbsdk/CompanyFile.h>
+#include <qbsdk/Element.h>
 
 #include <QString>
 #include <QStringList>
