@@ -50,7 +50,7 @@ public:
 // serializeDB with the arguments the store passes. The XML library and the binding's transcoder
 // throw exceptions of their own for text the format cannot carry (control characters, bytes that
 // are not UTF-8); they become the reason instead of ending the program.
-bool serialize(std::ostream& out, const DB& db, const std::string& schema, QString* error)
+bool serialize(std::ostream& out, const DB& db, const std::string& schema, QString& error)
 {
     QString reason;
     try {
@@ -71,8 +71,7 @@ bool serialize(std::ostream& out, const DB& db, const std::string& schema, QStri
     } catch (const xercesc::XMLException& e) {
         reason = QString::fromUtf16(e.getMessage());
     }
-    if (error)
-        *error = QStringLiteral("The records could not be serialized: %1").arg(reason);
+    error = QStringLiteral("The records could not be serialized: %1").arg(reason);
     return false;
 }
 
@@ -265,20 +264,24 @@ private:
     std::vector<char> m_buffer;
 };
 
-std::unique_ptr<DB> standardRead(int fd, QString* error)
+std::unique_ptr<DB> standardRead(int fd, QString& error)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0) {
-        if (error)
-            *error = systemError();
+        error = systemError();
         return nullptr;
     }
     FileInput input(fd);
     std::istream in(&input);
+    // The parser throws its own exceptions, outside the standard family, for some damaged
+    // prologues (an XML version it does not know): the file is then as damaged as any other.
     try {
         return readDB(in);
     } catch (const std::exception& e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
+        error = QString::fromLocal8Bit(e.what());
+    } catch (const xercesc::DOMException& e) {
+        error = QString::fromUtf16(e.getMessage());
+    } catch (const xercesc::XMLException& e) {
+        error = QString::fromUtf16(e.getMessage());
     }
     return nullptr;
 }
@@ -309,13 +312,12 @@ bool StoreFile::sourceUnchanged() const
            modified == m_sourceModified;
 }
 
-std::unique_ptr<DB> StoreFile::read(const QString& path, QString* error)
+std::unique_ptr<DB> StoreFile::read(const QString& path, QString& error)
 {
     forget();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (error)
-            *error = systemError();
+        error = systemError();
         return nullptr;
     }
     std::unique_ptr<DB> db;
@@ -347,7 +349,7 @@ std::unique_ptr<DB> StoreFile::read(const QString& path, QString* error)
     return db;
 }
 
-bool StoreFile::frame(const std::string& schema, QString* error)
+bool StoreFile::frame(const std::string& schema, QString& error)
 {
     if (!m_header.empty() && m_schema == schema)
         return true;
@@ -362,8 +364,7 @@ bool StoreFile::frame(const std::string& schema, QString* error)
     const std::string text = single.str();
     const std::size_t at = text.find(record);
     if (at == std::string::npos) {
-        if (error)
-            *error = QStringLiteral("The binding writes records in a form this writer does not know.");
+        error = QStringLiteral("The binding writes records in a form this writer does not know.");
         return false;
     }
     m_schema = schema;
@@ -373,7 +374,7 @@ bool StoreFile::frame(const std::string& schema, QString* error)
     return true;
 }
 
-bool StoreFile::write(QIODevice& device, const DB& db, const QString& schemaPath, QString* error)
+bool StoreFile::write(QIODevice& device, const DB& db, const QString& schemaPath, QString& error)
 {
     const std::string schema = schemaPath.toStdString();
     Output out(device);
@@ -441,8 +442,7 @@ bool StoreFile::write(QIODevice& device, const DB& db, const QString& schemaPath
                 if (text.size() < m_header.size() + m_footer.size() ||
                     text.compare(0, m_header.size(), m_header) != 0 ||
                     text.compare(text.size() - m_footer.size(), m_footer.size(), m_footer) != 0) {
-                    if (error)
-                        *error = QStringLiteral("The binding framed a record in an unexpected way.");
+                    error = QStringLiteral("The binding framed a record in an unexpected way.");
                     return false;
                 }
                 bytes = text.substr(m_header.size(), text.size() - m_header.size() - m_footer.size());
@@ -455,8 +455,7 @@ bool StoreFile::write(QIODevice& device, const DB& db, const QString& schemaPath
         out.append(m_footer);
     }
     if (!out.flush()) {
-        if (error)
-            *error = out.error();
+        error = out.error();
         return false;
     }
     m_entries = std::move(written);

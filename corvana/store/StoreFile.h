@@ -32,11 +32,11 @@ public:
     StoreFile& operator=(const StoreFile&) = delete;
 
     // The records of the file at path, or none when it cannot be opened or read (error says why).
-    std::unique_ptr<DB> read(const QString& path, QString* error);
+    std::unique_ptr<DB> read(const QString& path, QString& error);
 
     // Writes the records to a device just opened for writing, naming schemaPath as the schema.
     // When the device fails, error is the device's own reason.
-    bool write(QIODevice& device, const DB& db, const QString& schemaPath, QString* error);
+    bool write(QIODevice& device, const DB& db, const QString& schemaPath, QString& error);
 
     // Lets go of the file read and of the bytes kept.
     void forget();
@@ -51,7 +51,7 @@ private:
         bool inMemory;
     };
 
-    bool frame(const std::string& schema, QString* error);
+    bool frame(const std::string& schema, QString& error);
     bool sourceUnchanged() const;
 
     quint64 m_seed;

@@ -507,7 +507,7 @@ private:
 } // namespace
 
 StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vector<Span>& spans,
-                                       QString* error)
+                                       QString& error)
 {
     Window window(fd);
     // Runs one parsing step, reading on while it needs more bytes.
@@ -523,8 +523,7 @@ StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vec
             if (step == Step::Decline || window.atEnd())
                 return Outcome::Declined;
             if (!window.fill()) {
-                if (error)
-                    *error = window.error();
+                error = window.error();
                 return Outcome::Failed;
             }
         }
@@ -568,8 +567,7 @@ StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vec
         if (window.atEnd())
             break;
         if (!window.fill()) {
-            if (error)
-                *error = window.error();
+            error = window.error();
             return Outcome::Failed;
         }
     }

@@ -40,7 +40,7 @@ public:
 
     // Reads the open file from its current position. Read: db holds the records and spans the
     // records whose bytes can be copied. Failed: the file could not be read (error says why).
-    static Outcome read(int fd, std::unique_ptr<DB>& db, std::vector<Span>& spans, QString* error);
+    static Outcome read(int fd, std::unique_ptr<DB>& db, std::vector<Span>& spans, QString& error);
 };
 
 } // namespace Halvek::Invoicer

@@ -232,7 +232,9 @@ bool XMLDBManager::readFile(const QString& path, QString& error)
                     .arg(native(path), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    m_db = m_file.read(path, nullptr);
+    // Whatever the reader's reason, a file that opens but cannot be read is taken as damaged.
+    QString unreadable;
+    m_db = m_file.read(path, unreadable);
     if (m_db)
         return true;
     in.close();
@@ -326,7 +328,7 @@ bool XMLDBManager::writeFile(QString& error)
     AtomicSaveFile file(path);
     if (!file.begin(error))
         return false;
-    if (!m_file.write(file, *m_db, schema, &error))
+    if (!m_file.write(file, *m_db, schema, error))
         return false;
     return file.commit(error);
 }

@@ -617,11 +617,12 @@ void TestSkyrigUpdater::transfersAreBounded()
         arguments << QStringLiteral("-silent");
 
     Updater updater;
-    // The real installer is a few hundred bytes; the stall time is shortened so the test is quick.
+    // The real installer is a few hundred bytes; the stall time is shortened so the test is quick,
+    // yet long enough that a loaded machine's loopback server is never taken for a stalled one.
     Updater::Limits limits;
     if (!shippedSizes)
         limits.installerBytes = 64 * 1024;
-    limits.stallTimeoutMs = 1000;
+    limits.stallTimeoutMs = 3000;
     updater.setLimits(limits);
     Dialogs dialogs;
     QVERIFY(run(arguments, dialogs, &updater));

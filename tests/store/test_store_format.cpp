@@ -103,7 +103,7 @@ std::optional<QByteArray> storeBytes(StoreFile& store, const DB& db, const QStri
     if (!file.open(QIODevice::WriteOnly))
         return std::nullopt;
     QString error;
-    if (!store.write(file, db, QString::fromStdString(schema), &error)) {
+    if (!store.write(file, db, QString::fromStdString(schema), error)) {
         // A refusal gives its reason.
         if (error.isEmpty())
             return QByteArray("no reason given");
@@ -153,7 +153,7 @@ QString difference(const DB& a, const DB& b)
 QString readingDisagreement(StoreFile& store, const QString& path, std::unique_ptr<DB>* read = nullptr)
 {
     QString error;
-    std::unique_ptr<DB> ours = store.read(path, &error);
+    std::unique_ptr<DB> ours = store.read(path, error);
     const std::unique_ptr<DB> theirs = bindingRecords(readAll(path));
     if (!ours && !theirs)
         return error.isEmpty() ? QStringLiteral("refused without a reason") : QString();
@@ -569,8 +569,9 @@ private slots:
         DB db = makeDB(20);
         StoreFile store;
         QVERIFY(storeBytes(store, db, file).has_value());
-        std::unique_ptr<DB> read = store.read(file, nullptr);
-        QVERIFY(read);
+        QString error;
+        std::unique_ptr<DB> read = store.read(file, error);
+        QVERIFY2(read, qPrintable(error));
         {
             QFile out(file);
             QVERIFY(out.open(QIODevice::ReadWrite));
@@ -592,8 +593,9 @@ private slots:
         StoreFile writer;
         QVERIFY(storeBytes(writer, db, file).has_value());
         StoreFile store;
-        std::unique_ptr<DB> read = store.read(file, nullptr);
-        QVERIFY(read);
+        QString error;
+        std::unique_ptr<DB> read = store.read(file, error);
+        QVERIFY2(read, qPrintable(error));
         QVERIFY(QFile::remove(file));
         read->getDBDocument().erase(read->getDBDocument().begin() + 10);
         read->getDBDocument()[20].setID("changed");
@@ -634,12 +636,21 @@ private slots:
         }
     }
 
+    void damagedStoreIsStillKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::newRow("control character") << fileWith("<UUID>0b8c3a5e", "<UUID>\x01");
+        // The parser throws an exception of its own, outside the standard family, for this one.
+        QTest::newRow("unknown XML version") << fileWith("<?xml version=\"1.0\"", "<?xml version=\"1.08\"");
+    }
+
     void damagedStoreIsStillKeptAside()
     {
+        QFETCH(QByteArray, damaged);
+        QVERIFY(damaged != fileWith({}, {}));
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         ResultLog::instance().clear();
         const QString storePath = XMLDBManager::dataDirectory() + QStringLiteral("/Damaged");
-        const QByteArray damaged = fileWith("<UUID>0b8c3a5e", "<UUID>\x01");
         {
             QFile out(storePath);
             QVERIFY(out.open(QIODevice::WriteOnly));
