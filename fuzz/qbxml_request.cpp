@@ -2,9 +2,10 @@
 // fresh copy of a small company for every input, so that adds do not pile up), and the answer
 // decoded again as the link would.
 #include "FuzzFile.h"
-#include "MsgSetResponse.h"
-#include "SdkError.h"
-#include "SessionManager.h"
+
+#include <qbsdk/MsgSetResponse.h>
+#include <qbsdk/SdkError.h>
+#include <qbsdk/SessionManager.h>
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // A qbXML response as the link decodes it, with the record accessors the link calls.
-#include "MsgSetResponse.h"
-#include "SdkError.h"
+#include <qbsdk/MsgSetResponse.h>
+#include <qbsdk/SdkError.h>
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "BillAdd.h"
+#include <qbsdk/BillAdd.h>
 
 #include <QXmlStreamWriter>
 

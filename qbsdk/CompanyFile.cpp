@@ -1,8 +1,8 @@
-#include "CompanyFile.h"
-
-#include "RegularFile.h"
-#include "SdkError.h"
 #include "atomicsave/AtomicSaveFile.h"
+
+#include <qbsdk/CompanyFile.h>
+#include <qbsdk/RegularFile.h>
+#include <qbsdk/SdkError.h>
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,6 @@
-#include "CompanyFileLocation.h"
-
-#include "CompanyFile.h"
-#include "SdkError.h"
+#include <qbsdk/CompanyFile.h>
+#include <qbsdk/CompanyFileLocation.h>
+#include <qbsdk/SdkError.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Element.h"
+#include <qbsdk/Element.h>
 
 #include <QRegularExpression>
 #include <QStringDecoder>

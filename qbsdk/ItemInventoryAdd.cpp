@@ -1,4 +1,4 @@
-#include "ItemInventoryAdd.h"
+#include <qbsdk/ItemInventoryAdd.h>
 
 #include <QXmlStreamWriter>
 

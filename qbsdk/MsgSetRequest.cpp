@@ -1,6 +1,5 @@
-#include "MsgSetRequest.h"
-
-#include "SdkError.h"
+#include <qbsdk/MsgSetRequest.h>
+#include <qbsdk/SdkError.h>
 
 #include <QXmlStreamWriter>
 

@@ -1,6 +1,5 @@
-#include "MsgSetResponse.h"
-
-#include "SdkError.h"
+#include <qbsdk/MsgSetResponse.h>
+#include <qbsdk/SdkError.h>
 
 #include <QXmlStreamReader>
 

@@ -1,4 +1,4 @@
-#include "Query.h"
+#include <qbsdk/Query.h>
 
 #include <QXmlStreamWriter>
 

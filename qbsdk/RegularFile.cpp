@@ -1,4 +1,4 @@
-#include "RegularFile.h"
+#include <qbsdk/RegularFile.h>
 
 #include <QFile>
 

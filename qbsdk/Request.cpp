@@ -1,11 +1,11 @@
-#include "Request.h"
-
-#include "Element.h"
-#include "SdkError.h"
+#include <qbsdk/Element.h>
+#include <qbsdk/Request.h>
+#include <qbsdk/SdkError.h>
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
+
 #include <cmath>
 
 namespace QbSdk {

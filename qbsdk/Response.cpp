@@ -1,4 +1,4 @@
-#include "Response.h"
+#include <qbsdk/Response.h>
 
 namespace QbSdk {
 

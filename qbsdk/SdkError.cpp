@@ -1,4 +1,4 @@
-#include "SdkError.h"
+#include <qbsdk/SdkError.h>
 
 namespace QbSdk {
 

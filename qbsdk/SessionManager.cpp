@@ -1,6 +1,5 @@
-#include "SessionManager.h"
-
-#include "CompanyFileProcessor.h"
+#include <qbsdk/CompanyFileProcessor.h>
+#include <qbsdk/SessionManager.h>
 
 namespace QbSdk {
 

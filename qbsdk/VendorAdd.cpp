@@ -1,4 +1,4 @@
-#include "VendorAdd.h"
+#include <qbsdk/VendorAdd.h>
 
 #include <QXmlStreamWriter>
 

@@ -5,13 +5,14 @@
 // times the SDK alone opening the company file and answering the invoice query with line items;
 // the rest of the Outbox time is the link's own work, mostly building the UBL invoices.
 
-#include "CompanyFileLocation.h"
-#include "SessionManager.h"
 #include "accounting/QBConnection.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
+
+#include <qbsdk/CompanyFileLocation.h>
+#include <qbsdk/SessionManager.h>
 
 #include <QCoreApplication>
 #include <QDate>

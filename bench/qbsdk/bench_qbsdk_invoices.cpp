@@ -3,7 +3,7 @@
 // a ratio against a bare parse (every token read, nothing kept) of the company file in the
 // same run. Opening the session (loading the file) is reported against the same baseline.
 
-#include "SessionManager.h"
+#include <qbsdk/SessionManager.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>

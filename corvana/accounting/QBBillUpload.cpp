@@ -1,10 +1,11 @@
 // A received invoice entered into the company file as a bill owed to its supplier.
-#include "SessionManager.h"
 #include "accounting/QBConnection.h"
 #include "accounting/QBSupport.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
+
+#include <qbsdk/SessionManager.h>
 
 #include <QStringList>
 

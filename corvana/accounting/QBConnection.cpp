@@ -1,11 +1,12 @@
 #include "accounting/QBConnection.h"
 
-#include "SessionManager.h"
 #include "accounting/QBSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
+
+#include <qbsdk/SessionManager.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,12 @@
 // An invoice of the company file as a UBL invoice, started from a copy of the template.
-#include "SdkError.h"
 #include "accounting/QBConnection.h"
 #include "accounting/QBSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "document/Document.h"
+
+#include <qbsdk/SdkError.h>
 
 namespace Halvek::Invoicer::QuickBooks {
 

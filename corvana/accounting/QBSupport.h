@@ -1,7 +1,8 @@
 #pragma once
 
-#include "MsgSetResponse.h"
 #include "accounting/QBConnection.h"
+
+#include <qbsdk/MsgSetResponse.h>
 
 #include <QString>
 

@@ -1,9 +1,10 @@
 // The vendors and items a bill refers to: looked up by name, created when the preferences allow.
-#include "SessionManager.h"
 #include "accounting/QBConnection.h"
 #include "accounting/QBSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+
+#include <qbsdk/SessionManager.h>
 
 #include <QLoggingCategory>
 

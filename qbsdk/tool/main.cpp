@@ -2,8 +2,8 @@
 // through the same processor the program uses, and prints the qbXML response.
 // Exit code 0 when no response has the severity Error and no status is below 0, 1 otherwise,
 // 2 when the request cannot be sent at all (usage, unreadable files, SDK errors).
-#include "RegularFile.h"
-#include "SessionManager.h"
+#include <qbsdk/RegularFile.h>
+#include <qbsdk/SessionManager.h>
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "CompanyFileProcessor.h"
-#include "SessionManager.h"
 #include "TestFiles.h"
 #include "accounting/QBConnection.h"
+
+#include <qbsdk/CompanyFileProcessor.h>
+#include <qbsdk/SessionManager.h>
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,5 @@
 // Received invoices entered into a company file of ours as bills: vendor and item lookup and
 // creation, line amounts, memo, refusals and SDK failures, read back from the saved file.
-#include "CompanyFile.h"
 #include "QuickBooksFixture.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
@@ -8,6 +7,7 @@
 #include "document/Document.h"
 
 #include <ostrel/Invoice.h>
+#include <qbsdk/CompanyFile.h>
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

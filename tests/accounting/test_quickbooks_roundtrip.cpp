@@ -1,12 +1,12 @@
 // The corpus of received invoices through the product: imported and uploaded with corvana-cli
 // into a fresh copy of the sample company, then read back from the company file: bills, and
 // vendors and items through qbxml-request.
-#include "CompanyFile.h"
-#include "MsgSetResponse.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
 #include <ostrel/Invoice.h>
+#include <qbsdk/CompanyFile.h>
+#include <qbsdk/MsgSetResponse.h>
 
 #include <QDir>
 #include <QProcess>

@@ -1,9 +1,10 @@
 // qbXML encoding and decoding: real responses decoded, requests encoded in qbXML element order,
 // values checked and escaped, hostile XML refused.
-#include "MsgSetRequest.h"
-#include "MsgSetResponse.h"
-#include "SdkError.h"
 #include "TestFiles.h"
+
+#include <qbsdk/MsgSetRequest.h>
+#include <qbsdk/MsgSetResponse.h>
+#include <qbsdk/SdkError.h>
 
 #include <QFile>
 #include <QTest>

@@ -1,8 +1,9 @@
 // The embedded company file answering each request kind, through the session manager as the
 // link uses it, over a small fixture company copied to a temporary folder.
-#include "CompanyFile.h"
-#include "SessionManager.h"
 #include "TestFiles.h"
+
+#include <qbsdk/CompanyFile.h>
+#include <qbsdk/SessionManager.h>
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,9 +1,10 @@
 // The session manager's call order, company files that cannot be opened, where the company
 // file comes from, the sample company as the link needs it, and the qbxml-request program.
-#include "CompanyFileLocation.h"
-#include "SessionManager.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+
+#include <qbsdk/CompanyFileLocation.h>
+#include <qbsdk/SessionManager.h>
 
 #include <QCoreApplication>
 #include <QDir>

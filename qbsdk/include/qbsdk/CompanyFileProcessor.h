@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CompanyFile.h"
-#include "RequestProcessor.h"
+#include <qbsdk/CompanyFile.h>
+#include <qbsdk/RequestProcessor.h>
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Request.h"
+#include <qbsdk/Request.h>
 
 #include <memory>
 #include <vector>

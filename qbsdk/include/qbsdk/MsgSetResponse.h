@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Response.h"
+#include <qbsdk/Response.h>
 
 namespace QbSdk {
 

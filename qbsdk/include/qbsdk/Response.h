@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Element.h"
+#include <qbsdk/Element.h>
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MsgSetRequest.h"
-#include "MsgSetResponse.h"
-#include "RequestProcessor.h"
-#include "SdkError.h"
+#include <qbsdk/MsgSetRequest.h>
+#include <qbsdk/MsgSetResponse.h>
+#include <qbsdk/RequestProcessor.h>
+#include <qbsdk/SdkError.h>
 
 #include <memory>
 

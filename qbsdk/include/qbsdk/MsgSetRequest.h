@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BillAdd.h"
-#include "ItemInventoryAdd.h"
-#include "Query.h"
-#include "VendorAdd.h"
+#include <qbsdk/BillAdd.h>
+#include <qbsdk/ItemInventoryAdd.h>
+#include <qbsdk/Query.h>
+#include <qbsdk/VendorAdd.h>
 
 #include <memory>
 #include <vector>
