@@ -1,17 +1,19 @@
 // bench_ostrel_read [COUNT]: reads COUNT (default 1000) invoices of the UBL corpus, repeating
 // files to reach the count, once with Invoice::Read and once with a bare Xerces DOM parse, and
 // prints the ratio. The corpus is found through CORVANA_SHARED_DIR.
+#include <ostrel/Invoice.h>
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <ostrel/Invoice.h>
 #include <string>
 #include <vector>
-#include <xercesc/dom/DOMDocument.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <ostrel/SupplierParty.h>
+
 #include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <ostrel/SupplierParty.h>
 
 namespace Halvek::Invoicer {
 

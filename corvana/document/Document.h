@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+
 #include <memory>
 
 namespace Halvek::Ostrel {

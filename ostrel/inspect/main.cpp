@@ -1,10 +1,12 @@
 // ostrel-inspect FILE...: one tab-separated line per file with the values a received invoice is
 // filed under, or the reason it cannot be read. For people who debug received invoices.
+#include <ostrel/Invoice.h>
+
 #include <QString>
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
-#include <ostrel/Invoice.h>
 #include <string>
 
 using namespace Halvek::Ostrel;

@@ -2,6 +2,7 @@
 #include "XmlText.h"
 
 #include <ostrel/Date.h>
+
 #include <stdexcept>
 
 namespace Halvek::Ostrel::Common {

@@ -2,17 +2,19 @@
 
 #include "XmlText.h"
 
+#include <ostrel/Errors.h>
+
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <ostrel/Errors.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xercesc/framework/MemBufFormatTarget.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 namespace Halvek::Ostrel::detail {
 

@@ -2,11 +2,12 @@
 
 #include "SchemaTables.h"
 
+#include <xercesc/dom/DOM.hpp>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <xercesc/dom/DOM.hpp>
 
 namespace Halvek::Ostrel {
 namespace Common {

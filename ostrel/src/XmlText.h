@@ -1,9 +1,10 @@
 #pragma once
 
+#include <xercesc/util/XercesDefs.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <xercesc/util/XercesDefs.hpp>
 
 namespace Halvek::Ostrel::detail {
 

@@ -3,6 +3,7 @@
 #include "VersionNote.h"
 
 #include <QFile>
+
 #include <cstring>
 #include <elf.h>
 #include <optional>

@@ -2,12 +2,13 @@
 // same file, what is no invoice is refused with its reason, and a read-write cycle loses nothing.
 #include "XmlTool.h"
 
+#include <ostrel/Invoice.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <ostrel/Invoice.h>
 
 class CorpusTest : public QObject
 {

@@ -3,10 +3,11 @@
 // identity, and missing parts are reported by name.
 #include "XmlTool.h"
 
+#include <ostrel/Invoice.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <ostrel/Invoice.h>
 
 using namespace Halvek::Ostrel;
 using namespace Halvek::Ostrel::Common;

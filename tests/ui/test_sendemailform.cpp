@@ -278,7 +278,8 @@ private slots:
         Halvek::Invoicer::CorvanaSettings::setSender(Halvek::Invoicer::CorvanaSettings::SenderSmtp);
         QWidget window;
         SendEmailReview windowReview(&window);
-        std::unique_ptr<Halvek::Invoicer::Sender> sender(CorvanaParts::defaults().sender(&window, &windowReview));
+        std::unique_ptr<Halvek::Invoicer::Sender> sender(
+            CorvanaParts::defaults().sender(&window, &windowReview));
         sender->setParent(nullptr);
         bool seen = false;
         whenModal([&](QWidget& dialog) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <ostrel/Errors.h>
 #include <ostrel/OstrelExport.h>
+
+#include <memory>
 #include <string>
 
 namespace Halvek::Ostrel {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostrel/OstrelExport.h>
+
 #include <stdexcept>
 #include <string>
 

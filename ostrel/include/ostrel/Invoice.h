@@ -33,6 +33,7 @@
 #include <ostrel/TaxSubtotal.h>
 #include <ostrel/TaxTotal.h>
 #include <ostrel/Text.h>
+
 #include <string>
 
 namespace Halvek::Ostrel {
