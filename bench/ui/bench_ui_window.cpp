@@ -73,6 +73,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
+    // Without the application directory the engine cannot start and the window would wait on
+    // its start-failure dialog for ever: the build's own is the default.
+    if (qEnvironmentVariableIsEmpty("CORVANA_APP_DIR"))
+        qputenv("CORVANA_APP_DIR", CORVANA_DEFAULT_APP_DIR);
     if (argc > 1 && QByteArray(argv[1]) != "-")
         qputenv("CORVANA_COMPANY_FILE", argv[1]);
     const int stored = argc > 2 ? QByteArray(argv[2]).toInt() : 10000;
