@@ -5,6 +5,7 @@
 // times the SDK alone opening the company file and answering the invoice query with line items;
 // the rest of the Outbox time is the link's own work, mostly building the UBL invoices.
 
+#include "BenchSupport.h"
 #include "accounting/QBConnection.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
@@ -147,17 +148,6 @@ bool generate(const QString& path)
     return file.error() == QFileDevice::NoError;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 int fail(const char* text)
 {
     std::fprintf(stderr, "bench_quickbooks_outbox: %s\n", text);
@@ -206,19 +196,19 @@ int main(int argc, char* argv[])
             if (!parser.getDocument())
                 return fail("Xerces did not parse the company file");
         }
-        parse.push_back(milliseconds(clock));
+        parse.push_back(Bench::milliseconds(clock));
 
         {
             QbSdk::SessionManager sdk;
             sdk.openConnection(QString(), QStringLiteral("Corvana"));
             clock.restart();
             sdk.beginSession(QString(), QbSdk::SessionManager::DoNotCare);
-            open.push_back(milliseconds(clock));
+            open.push_back(Bench::milliseconds(clock));
             auto set = sdk.createMsgSetRequest(QStringLiteral("US"), 4, 0);
             set->appendInvoiceQueryRq().setIncludeLineItems(true);
             clock.restart();
             const QbSdk::MsgSetResponse answer = sdk.doRequests(*set);
-            query.push_back(milliseconds(clock));
+            query.push_back(Bench::milliseconds(clock));
             if (!answer.responseList().at(0).detail())
                 return fail("the SDK answered the invoice query with no invoice");
             sdk.endSession();
@@ -226,7 +216,7 @@ int main(int argc, char* argv[])
 
         clock.restart();
         const QList<Document*> fetched = engine.outboxDocuments();
-        outbox.push_back(milliseconds(clock));
+        outbox.push_back(Bench::milliseconds(clock));
         documents = int(fetched.size());
         qDeleteAll(fetched);
     }
@@ -239,15 +229,15 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "bench_quickbooks_outbox: %s\n", qPrintable(entry.text));
     }
 
-    const double base = median(parse);
-    const double link = median(outbox);
+    const double base = Bench::median(parse);
+    const double link = Bench::median(outbox);
     std::printf("company file: %d invoices, %.1f MB\n", invoiceCount, double(QFile(path).size()) / 1e6);
     std::printf("bare Xerces parse of the company file: %.1f ms (median of %d)\n", base, rounds);
     std::printf(
         "outboxDocuments through the link:       %.1f ms (median of %d), %.2fx the parse (target <= 3x)\n",
         link, rounds, link / base);
-    const double sdkOpen = median(open);
-    const double sdkQuery = median(query);
+    const double sdkOpen = Bench::median(open);
+    const double sdkQuery = Bench::median(query);
     const double rest = link - sdkOpen - sdkQuery;
     std::printf("  of it, the SDK opening the company file: %.1f ms, %.2fx the parse\n", sdkOpen,
                 sdkOpen / base);

@@ -1,6 +1,8 @@
 // bench_ostrel_read [COUNT]: reads COUNT (default 1000) invoices of the UBL corpus, repeating
 // files to reach the count, once with Invoice::Read and once with a bare Xerces DOM parse, and
 // prints the ratio. The corpus is found through CORVANA_SHARED_DIR.
+#include "BenchSupport.h"
+
 #include <ostrel/Invoice.h>
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -36,12 +38,6 @@ std::vector<std::string> corpusInvoices(const fs::path& corpus)
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace
@@ -96,8 +92,8 @@ int main(int argc, char** argv)
         bareTimes.push_back(bare());
         ostrelTimes.push_back(ostrel());
     }
-    const double b = median(bareTimes);
-    const double o = median(ostrelTimes);
+    const double b = Bench::median(bareTimes);
+    const double o = Bench::median(ostrelTimes);
     std::printf("ostrel read: %d invoices (%zu distinct files), median of 7 rounds\n", count,
                 invoices.size());
     std::printf("  bare Xerces DOM parse  %8.1f ms\n", b * 1000);

@@ -3,6 +3,8 @@
 // a ratio against a bare parse (every token read, nothing kept) of the company file in the
 // same run. Opening the session (loading the file) is reported against the same baseline.
 
+#include "BenchSupport.h"
+
 #include <qbsdk/SessionManager.h>
 
 #include <QCoreApplication>
@@ -120,17 +122,6 @@ bool generate(const QString& path)
     return file.error() == QFileDevice::NoError;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double milliseconds(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
 int fail(const char* text)
 {
     std::fprintf(stderr, "bench_qbsdk_invoices: %s\n", text);
@@ -170,18 +161,18 @@ int main(int argc, char* argv[])
             }
             if (reader.hasError() || tokens == 0)
                 return fail("the bare parse failed");
-            bare.push_back(milliseconds(clock));
+            bare.push_back(Bench::milliseconds(clock));
 
             clock.restart();
             session.beginSession(path, QbSdk::SessionManager::DoNotCare);
-            open.push_back(milliseconds(clock));
+            open.push_back(Bench::milliseconds(clock));
 
             clock.restart();
             auto set = session.createMsgSetRequest(QStringLiteral("US"), 4, 0);
             set->appendInvoiceQueryRq().setIncludeLineItems(true);
             const QbSdk::MsgSetResponse answer = session.doRequests(*set);
             const QbSdk::Response& response = answer.responseList().at(0);
-            query.push_back(milliseconds(clock));
+            query.push_back(Bench::milliseconds(clock));
             if (response.statusCode() != 0 || !response.detail())
                 return fail("the invoice query failed");
             records = response.detail()->size();
@@ -189,14 +180,14 @@ int main(int argc, char* argv[])
         }
         if (records != size_t(Invoices))
             return fail("the invoice query did not return every invoice");
-        const double baseline = median(bare);
+        const double baseline = Bench::median(bare);
         std::printf("company file: %d invoices, %.1f MB\n", Invoices, double(bytes) / 1e6);
         std::printf("bare parse of the company file: %.1f ms (median of %d)\n", baseline, Rounds);
         std::printf(
             "InvoiceQuery with lines, encoded, answered, decoded: %.1f ms, ratio %.2f (target <= 3)\n",
-            median(query), median(query) / baseline);
-        std::printf("beginSession (company file loaded): %.1f ms, ratio %.2f\n", median(open),
-                    median(open) / baseline);
+            Bench::median(query), Bench::median(query) / baseline);
+        std::printf("beginSession (company file loaded): %.1f ms, ratio %.2f\n", Bench::median(open),
+                    Bench::median(open) / baseline);
     } catch (const QbSdk::SdkError& error) {
         return fail(qPrintable(error.description()));
     }
