@@ -1,3 +1,4 @@
+#include "EnvironmentGuard.h"
 #include "TestFiles.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
@@ -82,18 +83,6 @@ QString writeScript(const QString& directory, const QString& body)
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
-
-// Restores an environment variable when the test ends, however it ends.
-class EnvironmentGuard
-{
-public:
-    explicit EnvironmentGuard(const char* name) : m_name(name), m_value(qgetenv(name)) {}
-    ~EnvironmentGuard() { qputenv(m_name, m_value); }
-
-private:
-    const char* m_name;
-    QByteArray m_value;
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The processing engine over the real XML store and real Documents read from UBL files; the
 // accounting system and the mail delivery are stood in for through their interfaces.
+#include "EnvironmentGuard.h"
 #include "FakeConnection.h"
 #include "FileSizeLimit.h"
 #include "RecordingSender.h"
@@ -55,19 +56,7 @@ QList<ResultEntry> logEntries()
 class TemporaryFolder
 {
 public:
-    TemporaryFolder() : m_saved(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
-    }
-    ~TemporaryFolder()
-    {
-        if (m_wasSet)
-            qputenv("TMPDIR", m_saved);
-        else
-            qunsetenv("TMPDIR");
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    TemporaryFolder() : m_tmpdir("TMPDIR", QFile::encodeName(m_folder.path())) {}
 
     QStringList entries() const
     {
@@ -76,8 +65,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    QByteArray m_saved;
-    bool m_wasSet;
+    EnvironmentGuard m_tmpdir;
 };
 
 } // namespace
