@@ -21,10 +21,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <linux/capability.h>
 #include <memory>
 #include <sys/file.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using Halvek::Invoicer::Document;
@@ -94,37 +95,44 @@ QByteArray storeWith(const QByteArray& from, const QByteArray& to)
     return at < 0 ? QByteArray() : store.replace(at, from.size(), to);
 }
 
-// Makes a file unreadable for this process while in scope. Root reads every file, so a test run
-// as root checks the file system's permissions as the unprivileged user "nobody" meanwhile, with
-// the folders of the test's home opened to that user.
+// Makes a file unreadable for this process while in scope. Root reads every file through its
+// capability to override file permissions, so a test run as root sets that capability aside
+// meanwhile (for this thread); folders above the test's home stay as they are.
 class Unreadable
 {
 public:
     explicit Unreadable(const QString& path) : m_path(path)
     {
         QFile::setPermissions(m_path, QFileDevice::Permissions());
-        if (::geteuid() != 0)
-            return;
-        const QString home = QDir::cleanPath(qEnvironmentVariable("HOME"));
-        for (QString folder = QFileInfo(m_path).path(); folder.startsWith(home);
-             folder = QFileInfo(folder).path())
-            ::chmod(QFile::encodeName(folder).constData(), 0777);
-        ::setfsuid(nobody);
-        m_changedUser = true;
+        m_overrideDropped = setPermissionOverride(false);
     }
     ~Unreadable()
     {
-        if (m_changedUser)
-            ::setfsuid(0);
+        if (m_overrideDropped)
+            setPermissionOverride(true);
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     Unreadable(const Unreadable&) = delete;
     Unreadable& operator=(const Unreadable&) = delete;
 
 private:
-    static constexpr uid_t nobody = 65534;
+    // True when the effective set changed: the process held the capabilities to begin with.
+    static bool setPermissionOverride(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return false;
+        const __u32 bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        if ((data[0].permitted & bits) == 0)
+            return false;
+        data[0].effective =
+            on ? (data[0].effective | (data[0].permitted & bits)) : (data[0].effective & ~bits);
+        return ::syscall(SYS_capset, &header, data) == 0;
+    }
+
     QString m_path;
-    bool m_changedUser = false;
+    bool m_overrideDropped = false;
 };
 } // namespace
 
