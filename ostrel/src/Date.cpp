@@ -13,9 +13,9 @@ const detail::TypeInfo kType{u"", detail::Ns::Cbc, u"IssueDate"};
 detail::DateParts partsOf(const Date& date)
 {
     const detail::Node& node = detail::nodeOf(date);
-    const std::optional<detail::DateParts> parts = detail::parseDate(detail::textOf(node.element));
+    const std::optional<detail::DateParts> parts = detail::parseDate(detail::textOf(node));
     if (!parts)
-        detail::throwBadValue(node.element, "a date");
+        detail::throwBadValue(node, "a date");
     return *parts;
 }
 } // namespace

@@ -56,9 +56,9 @@ template <class T> DecimalValue<T>::DecimalValue(detail::Node* node) : Element(n
 template <class T> double DecimalValue<T>::getValue() const
 {
     const detail::Node& node = detail::nodeOf(*this);
-    const std::optional<double> value = detail::parseDecimal(detail::textOf(node.element));
+    const std::optional<double> value = detail::parseDecimal(detail::textOf(node));
     if (!value)
-        detail::throwBadValue(node.element, "a decimal number");
+        detail::throwBadValue(node, "a decimal number");
     return *value;
 }
 

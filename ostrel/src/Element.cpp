@@ -362,6 +362,16 @@ void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
     }
 }
 
+// Writes what an object without an element held into the empty element target: attributes as
+// setAttribute made them, and a value's text node, empty or not, as setText makes it.
+void writeHeld(const HeldContent& held, xml::DOMElement* target)
+{
+    for (const auto& [name, value] : held.attributes)
+        target->setAttribute(name.c_str(), value.c_str());
+    if (held.text)
+        target->appendChild(target->getOwnerDocument()->createTextNode(held.text->c_str()));
+}
+
 int childIndex(const xml::DOMNode* parent, const xml::DOMNode* child)
 {
     int index = 0;
@@ -468,6 +478,8 @@ xml::DOMImplementation* domImplementation()
 
 xml::DOMElement* childAt(const Node& node, Ns ns, const char16_t* name, int index)
 {
+    if (!node.element)
+        return nullptr;
     const char16_t* uri = namespaceUri(ns);
     for (xml::DOMElement* child = node.element->getFirstElementChild(); child;
          child = child->getNextElementSibling()) {
@@ -479,6 +491,8 @@ xml::DOMElement* childAt(const Node& node, Ns ns, const char16_t* name, int inde
 
 int childCount(const Node& node, Ns ns, const char16_t* name)
 {
+    if (!node.element)
+        return 0;
     const char16_t* uri = namespaceUri(ns);
     int count = 0;
     for (const xml::DOMElement* child = node.element->getFirstElementChild(); child;
@@ -498,16 +512,37 @@ std::string qualifiedName(const xml::DOMElement* element)
     return toUtf8(qualify(prefix, element->getLocalName()));
 }
 
+std::string qualifiedName(const Node& node)
+{
+    if (node.element)
+        return qualifiedName(node.element);
+    return toUtf8(usualPrefix(node.type->ns)) + ":" + toUtf8(node.type->name);
+}
+
+void materialize(Node& node)
+{
+    if (node.element)
+        return;
+    xml::DOMDocument* document = domImplementation()->createDocument();
+    node.document = document;
+    // Created in its document but not appended to it: a stand-alone object is never written,
+    // and a Xerces insert is one of the costliest steps of building an invoice.
+    node.element = document->createElementNS(
+        namespaceUri(node.type->ns),
+        (std::u16string(usualPrefix(node.type->ns)) + u":" + node.type->name).c_str());
+    writeHeld(node.held, node.element);
+    node.held = {};
+}
+
 void throwMissing(const Node& node, Ns ns, const char16_t* name)
 {
-    throw MissingElement(qualifiedName(node.element) + " has no " + toUtf8(usualPrefix(ns)) + ":" +
-                         toUtf8(name));
+    throw MissingElement(qualifiedName(node) + " has no " + toUtf8(usualPrefix(ns)) + ":" + toUtf8(name));
 }
 
 void throwIndex(const Node& node, Ns ns, const char16_t* name, int index)
 {
-    throw std::out_of_range(qualifiedName(node.element) + " has no " + toUtf8(usualPrefix(ns)) + ":" +
-                            toUtf8(name) + " at index " + std::to_string(index) + " (it has " +
+    throw std::out_of_range(qualifiedName(node) + " has no " + toUtf8(usualPrefix(ns)) + ":" + toUtf8(name) +
+                            " at index " + std::to_string(index) + " (it has " +
                             std::to_string(childCount(node, ns, name)) + ")");
 }
 
@@ -547,12 +582,31 @@ std::u16string textOf(const xml::DOMElement* element)
     return value;
 }
 
-void throwBadValue(const xml::DOMElement* element, const char* expected)
+std::u16string textOf(const Node& node)
 {
-    std::string value = toUtf8(textOf(element));
+    return node.element ? textOf(node.element) : node.held.text.value_or(std::u16string());
+}
+
+namespace {
+
+[[noreturn]] void throwBadText(const std::string& name, const std::u16string& text, const char* expected)
+{
+    std::string value = toUtf8(text);
     if (value.size() > 40)
         value = value.substr(0, 40) + "...";
-    throw ValueError(qualifiedName(element) + ": '" + value + "' is not " + expected);
+    throw ValueError(name + ": '" + value + "' is not " + expected);
+}
+
+} // namespace
+
+void throwBadValue(const xml::DOMElement* element, const char* expected)
+{
+    throwBadText(qualifiedName(element), textOf(element), expected);
+}
+
+void throwBadValue(const Node& node, const char* expected)
+{
+    throwBadText(qualifiedName(node), textOf(node), expected);
 }
 
 bool isInvoiceDocument(const xml::DOMDocument* document)
@@ -567,22 +621,20 @@ namespace Common {
 
 using namespace detail;
 
-// A stand-alone object's element is created in its own document but not appended to it: it is
-// never written, and a Xerces insert is one of the costliest steps of building an invoice.
 Element::Element(const TypeInfo& type) : m_node(std::make_unique<Node>())
 {
-    xml::DOMDocument* document = domImplementation()->createDocument();
-    const char16_t* uri = namespaceUri(type.ns);
-    m_node->document = document;
-    m_node->element =
-        document->createElementNS(uri, (std::u16string(usualPrefix(type.ns)) + u":" + type.name).c_str());
     m_node->type = &type;
 }
 
 Element::Element(const Element& other) : m_node(std::make_unique<Node>())
 {
-    xml::DOMDocument* document = domImplementation()->createDocument();
     const xml::DOMElement* source = other.m_node->element;
+    if (!source) {
+        m_node->held = other.m_node->held;
+        m_node->type = other.m_node->type;
+        return;
+    }
+    xml::DOMDocument* document = domImplementation()->createDocument();
     m_node->document = document;
     m_node->element = document->createElementNS(source->getNamespaceURI(), source->getNodeName());
     copyContent(source, m_node->element);
@@ -608,8 +660,14 @@ bool contains(const xml::DOMNode* ancestor, const xml::DOMNode* node)
 }
 
 // Replaces the content of target (the element of view, when there is one) with that of source.
-void overwrite(Node* view, xml::DOMElement* target, const xml::DOMElement* source)
+void overwrite(Node* view, xml::DOMElement* target, const Node& from)
 {
+    const xml::DOMElement* source = from.element;
+    if (!source) {
+        clearContent(view, target);
+        writeHeld(from.held, target);
+        return;
+    }
     if (contains(target, source)) {
         // Copying an element into itself or into one of its ancestors: take a copy first.
         xml::DOMDocument* scratch = domImplementation()->createDocument();
@@ -631,7 +689,12 @@ void Element::assignFrom(const Element& other)
 {
     if (&other == this)
         return;
-    overwrite(m_node.get(), m_node->element, other.m_node->element);
+    if (!m_node->element && !other.m_node->element) {
+        m_node->held = other.m_node->held;
+        return;
+    }
+    materialize(*m_node);
+    overwrite(m_node.get(), m_node->element, *other.m_node);
 }
 
 bool Element::has(Ns ns, const char16_t* name) const
@@ -646,17 +709,25 @@ int Element::count(Ns ns, const char16_t* name) const
 
 void Element::assign(Ns ns, const char16_t* name, const Element& value)
 {
+    materialize(*m_node);
+    const Node& source = *value.m_node;
     xml::DOMElement* target = childAt(*m_node, ns, name, 0);
     if (!target) {
         Scope scope(m_node->element);
         target = createChild(scope, m_node->element, ns, name);
-        copyContent(value.m_node->element, target);
+        if (!source.element) {
+            // Held content carries no namespace of its own: nothing to declare.
+            writeHeld(source.held, target);
+            insertOrdered(*m_node, target);
+            return;
+        }
+        copyContent(source.element, target);
         insertOrdered(*m_node, target);
         fixNamespaces(scope, target);
         return;
     }
     Element* view = findView(*m_node, target);
-    overwrite(view ? view->m_node.get() : nullptr, target, value.m_node->element);
+    overwrite(view ? view->m_node.get() : nullptr, target, source);
 }
 
 void Element::adopt(Ns ns, const char16_t* name, Element* owned)
@@ -664,13 +735,24 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
     if (!owned)
         throw std::invalid_argument("add " + toUtf8(name) + ": no object given");
     Node& source = *owned->m_node;
-    if (!source.document || source.element->getParentNode() || isInvoiceDocument(source.document))
+    if (source.element &&
+        (!source.document || source.element->getParentNode() || isInvoiceDocument(source.document)))
         throw std::invalid_argument("add " + toUtf8(name) + ": the object already belongs to a document");
     if (owned == this)
         throw std::invalid_argument("add " + toUtf8(name) + ": an object cannot contain itself");
 
+    materialize(*m_node);
     Scope scope(m_node->element);
     xml::DOMElement* target = createChild(scope, m_node->element, ns, name);
+    if (!source.element) {
+        // Made here from what it held: the object now shows its element in this document.
+        writeHeld(source.held, target);
+        insertOrdered(*m_node, target);
+        source.held = {};
+        source.element = target;
+        storeView(*m_node, target, owned);
+        return;
+    }
     copyContent(source.element, target);
     insertOrdered(*m_node, target);
     fixNamespaces(scope, target);
@@ -686,12 +768,16 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
 
 std::wstring Element::text() const
 {
-    return toWide(textOf(m_node->element));
+    return toWide(textOf(*m_node));
 }
 
 void Element::setText(const std::wstring& value)
 {
-    const std::u16string converted = toXml(value);
+    std::u16string converted = toXml(value);
+    if (!m_node->element) {
+        m_node->held.text = std::move(converted);
+        return;
+    }
     xml::DOMElement* element = m_node->element;
     retireViews(*m_node);
     while (xml::DOMNode* child = element->getFirstChild()) {
@@ -704,11 +790,32 @@ void Element::setText(const std::wstring& value)
 
 std::wstring Element::attribute(const char16_t* name) const
 {
+    if (!m_node->element) {
+        for (const auto& [held, value] : m_node->held.attributes) {
+            if (held == name)
+                return toWide(value);
+        }
+        return std::wstring();
+    }
     return toWide(m_node->element->getAttribute(name));
 }
 
 void Element::setAttribute(const char16_t* name, const std::wstring& value)
 {
+    if (!m_node->element) {
+        auto& attributes = m_node->held.attributes;
+        auto it = std::find_if(attributes.begin(), attributes.end(),
+                               [&](const auto& attribute) { return attribute.first == name; });
+        if (value.empty()) {
+            if (it != attributes.end())
+                attributes.erase(it);
+        } else if (it != attributes.end()) {
+            it->second = toXml(value);
+        } else {
+            attributes.emplace_back(name, toXml(value));
+        }
+        return;
+    }
     if (value.empty())
         m_node->element->removeAttribute(name);
     else

@@ -5,8 +5,10 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Halvek::Ostrel {
@@ -32,12 +34,24 @@ struct TypeInfo
     const char16_t* name;
 };
 
+// What an object made by a constructor holds while it has no element yet: a value's text (none
+// for an aggregate) and attributes. Making a document per object cost more than the object.
+struct HeldContent
+{
+    std::optional<std::u16string> text;
+    std::vector<std::pair<std::u16string, std::u16string>> attributes;
+};
+
 // What an object of the model holds: the element it shows, the views of child elements it has
-// handed out, and, while it stands alone or is an invoice, the document it owns.
+// handed out, and, while it stands alone or is an invoice, the document it owns. An object made
+// by a constructor has no element until it is set or added (its element is then made in the
+// parent's document from what it holds) or until it is given children (it then gets a document
+// of its own).
 struct Node
 {
     xml::DOMElement* element = nullptr;
     xml::DOMDocument* document = nullptr;
+    HeldContent held;
     // Documents that retired views still point into; released with the node.
     std::vector<xml::DOMDocument*> keptDocuments;
     std::unordered_map<const xml::DOMElement*, std::unique_ptr<Common::Element>> views;
@@ -59,6 +73,9 @@ xml::DOMImplementation* domImplementation();
 xml::DOMElement* childAt(const Node& node, Ns ns, const char16_t* name, int index);
 int childCount(const Node& node, Ns ns, const char16_t* name);
 std::string qualifiedName(const xml::DOMElement* element);
+std::string qualifiedName(const Node& node);
+// Gives an object without an element one in a document of its own, with what it held.
+void materialize(Node& node);
 [[noreturn]] void throwMissing(const Node& node, Ns ns, const char16_t* name);
 [[noreturn]] void throwIndex(const Node& node, Ns ns, const char16_t* name, int index);
 Common::Element* findView(const Node& node, const xml::DOMElement* element);
@@ -67,9 +84,11 @@ Node* newBoundNode(xml::DOMElement* element);
 // Moves every view below node to its retired list (their elements leave the document).
 void retireViews(Node& node);
 bool isInvoiceDocument(const xml::DOMDocument* document);
-// The character content of a leaf element.
+// The character content of a leaf element, or of a value that has none yet.
 std::u16string textOf(const xml::DOMElement* element);
+std::u16string textOf(const Node& node);
 [[noreturn]] void throwBadValue(const xml::DOMElement* element, const char* expected);
+[[noreturn]] void throwBadValue(const Node& node, const char* expected);
 
 } // namespace detail
 } // namespace Halvek::Ostrel
