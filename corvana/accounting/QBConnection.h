@@ -76,12 +76,12 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
-    // Throws ConversionError when the line's tax code is not in the table.
-    Halvek::Ostrel::Common::InvoiceLine* convertInvoiceLine(const QbSdk::Element& line,
-                                                            const std::wstring& currency, int lineNumber,
-                                                            const RecordTable& taxCodeTable,
-                                                            const Decimal& percent,
-                                                            const std::wstring& taxTypeCode);
+    // The line converted into a new InvoiceLine that is added to invoice, which owns it; throws
+    // ConversionError when the line's tax code is not in the table.
+    Halvek::Ostrel::Common::InvoiceLine*
+    convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& line,
+                       const std::wstring& currency, int lineNumber, const RecordTable& taxCodeTable,
+                       const Decimal& percent, const std::wstring& taxTypeCode);
 
     // Vendor and item lookup and creation for the bill upload.
     ListIdTable loadVendors();

@@ -148,11 +148,10 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
         if (invoice->isIssueDateSet())
             invoice->setTaxPointDate(*invoice->getIssueDate());
         if (record.has(u"DueDate")) {
-            Period period;
-            period.setEndDate(Utils::dateFromVariant(record.dateValue(u"DueDate")));
             auto* terms = new PaymentTerms();
             invoice->addPaymentTerms(terms);
-            terms->setSettlementPeriod(period);
+            terms->setSettlementPeriod(Period());
+            terms->getSettlementPeriod()->setEndDate(Utils::dateFromVariant(record.dateValue(u"DueDate")));
         }
         if (const QbSdk::Element* message = record.child(u"CustomerMsgRef")) {
             if (message->has(u"FullName"))
@@ -209,8 +208,7 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
 
         int lineNumber = 1;
         const auto addLine = [&](const QbSdk::Element& line) {
-            invoice->addInvoiceLine(
-                convertInvoiceLine(line, currency, lineNumber, taxCodeTable, percent, taxTypeCode));
+            convertInvoiceLine(*invoice, line, currency, lineNumber, taxCodeTable, percent, taxTypeCode);
             ++lineNumber;
         };
         for (const QbSdk::Element& entry : record.children()) {
@@ -252,11 +250,15 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
     return nullptr;
 }
 
-InvoiceLine* QBConnection::convertInvoiceLine(const QbSdk::Element& line, const std::wstring& currency,
-                                              int lineNumber, const RecordTable& taxCodeTable,
-                                              const Decimal& percent, const std::wstring& taxTypeCode)
+InvoiceLine* QBConnection::convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& line,
+                                              const std::wstring& currency, int lineNumber,
+                                              const RecordTable& taxCodeTable, const Decimal& percent,
+                                              const std::wstring& taxTypeCode)
 {
-    auto converted = std::make_unique<InvoiceLine>();
+    // Added first and filled in place, so that its elements are made in the invoice's document
+    // once instead of being built apart and copied in.
+    auto* converted = new InvoiceLine();
+    invoice.addInvoiceLine(converted);
     const std::wstring number = std::to_wstring(lineNumber);
     converted->setID(Identifier(number));
     auto* reference = new OrderLineReference();
@@ -273,20 +275,19 @@ InvoiceLine* QBConnection::convertInvoiceLine(const QbSdk::Element& line, const 
         if (m_cache && cached != m_cache->items.end()) {
             converted->setItem(cached->second);
         } else {
-            Item item;
+            converted->setItem(Item());
+            Item* item = converted->getItem();
             if (itemRef) {
                 const QString fullName = itemRef->value(u"FullName");
                 const std::wstring name = wide(fullName.mid(fullName.lastIndexOf(QLatin1Char(':')) + 1));
-                item.setName(Name(name));
-                ItemIdentification sellers;
-                sellers.setID(Identifier(name));
-                item.setSellersItemIdentification(sellers);
+                item->setName(Name(name));
+                item->setSellersItemIdentification(ItemIdentification());
+                item->getSellersItemIdentification()->setID(Identifier(name));
             }
             if (desc)
-                item.addDescription(new Text(wide(desc->text())));
-            converted->setItem(item);
+                item->addDescription(new Text(wide(desc->text())));
             if (m_cache)
-                m_cache->items.emplace(key, std::move(item));
+                m_cache->items.emplace(key, *item);
         }
     }
 
@@ -319,11 +320,10 @@ InvoiceLine* QBConnection::convertInvoiceLine(const QbSdk::Element& line, const 
                      line.has(u"UnitOfMeasure") ? wide(line.value(u"UnitOfMeasure")) : std::wstring()));
     }
     if (line.has(u"Rate")) {
-        Price price;
-        price.setPriceAmount(amountOf(decimalOf(line, u"Rate"), currency));
-        converted->setPrice(price);
+        converted->setPrice(Price());
+        converted->getPrice()->setPriceAmount(amountOf(decimalOf(line, u"Rate"), currency));
     }
-    return converted.release();
+    return converted;
 }
 
 } // namespace Halvek::Invoicer::QuickBooks
