@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace Halvek::Invoicer::QuickBooks {
@@ -150,6 +151,14 @@ QString Decimal::toString() const
 
 double Decimal::toDouble() const
 {
+    // Below 2^53 units and with at most 22 places both operands are exact doubles (10^22 is the
+    // largest power of ten one holds), so the one division rounds correctly and no text is made.
+    constexpr Units exactUnits = Units(1) << 53;
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m_units > -exactUnits && m_units < exactUnits && m_scale < int(std::size(powersOfTen)))
+        return double(m_units) / powersOfTen[m_scale];
     return QLocale::c().toDouble(toString());
 }
 

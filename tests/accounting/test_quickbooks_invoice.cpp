@@ -179,6 +179,15 @@ private slots:
                                                   << "1"
                                                   << "1"
                                                   << "0.00";
+        // Past what a double holds exactly: more than 2^53 units, more than 22 places.
+        QTest::newRow("units beyond 2^53") << "9007199254740993"
+                                           << "0.5"
+                                           << "9007199254740993.5"
+                                           << "45035996273704.965";
+        QTest::newRow("thirty places") << "1e-30"
+                                       << "3"
+                                       << "3.000000000000000000000000000001"
+                                       << "0.00000000000000000000000000000003";
     }
 
     void decimal()
@@ -190,6 +199,7 @@ private slots:
         QCOMPARE((x + y).toString(), column<QString>("sum"));
         QCOMPARE((x * y).shifted(2).toString(), column<QString>("percentOf"));
         QCOMPARE((x + y).toDouble(), column<QString>("sum").toDouble());
+        QCOMPARE((x * y).shifted(2).toDouble(), column<QString>("percentOf").toDouble());
     }
 
     void decimalFromDoubleIsItsShortestForm()
