@@ -100,7 +100,8 @@ protected:
 private:
     // The own company, shared by every connection of the process; no party until a load succeeds.
     static Halvek::Ostrel::Common::SupplierParty& companyParty();
-    Halvek::Ostrel::Common::TaxCategory taxCategory(const Decimal& percent, const std::wstring& taxTypeCode);
+    const Halvek::Ostrel::Common::TaxCategory& taxCategory(const Decimal& percent,
+                                                           const std::wstring& taxTypeCode);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
@@ -110,8 +111,8 @@ private:
     QString m_cogsAccountId;
     QString m_assetAccountId;
     // The parts that repeat from invoice to invoice (a customer's party, an item, a tax
-    // category), made once while fetchInvoices runs: building UBL elements is most of a
-    // conversion, and copying a finished one costs a fraction of it.
+    // category), made once while fetchInvoices runs (or for one conversion outside it): building
+    // UBL elements is most of a conversion, and copying a finished one costs a fraction of it.
     struct ConversionCache;
     std::unique_ptr<ConversionCache> m_cache;
 };

@@ -8,6 +8,8 @@
 
 #include <qbsdk/SdkError.h>
 
+#include <QScopeGuard>
+
 namespace Halvek::Invoicer::QuickBooks {
 
 using namespace Halvek::Ostrel::Common;
@@ -109,10 +111,8 @@ void convertCustomer(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& cus
 
 } // namespace
 
-TaxCategory QBConnection::taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
+const TaxCategory& QBConnection::taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
 {
-    if (!m_cache)
-        return makeTaxCategory(percent, taxTypeCode);
     const QString key = percent.toString() + QLatin1Char('\n') + Support::fromWide(taxTypeCode);
     auto found = m_cache->taxCategories.find(key);
     if (found == m_cache->taxCategories.end())
@@ -124,15 +124,22 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
                                             const RecordTable& taxCodeTable)
 {
     ResultLog& log = ResultLog::instance();
+    // A conversion outside a fetch makes its parts for itself alone.
+    const bool alone = !m_cache;
+    if (alone)
+        m_cache = std::make_unique<ConversionCache>();
+    const auto dropCache = qScopeGuard([&] {
+        if (alone)
+            m_cache.reset();
+    });
     try {
-        // During a fetch every invoice starts from the template with the own company already in
-        // it: the party does not change while a fetch runs, and is then copied with the rest.
-        if (m_cache && !m_cache->start) {
+        // Every invoice starts from the template with the own company already in it: the party
+        // does not change while a fetch runs, and is then copied with the rest.
+        if (!m_cache->start) {
             m_cache->start.emplace(invoiceTemplate());
             m_cache->start->setAccountingSupplierParty(companyParty());
         }
-        auto invoice =
-            std::make_unique<Halvek::Ostrel::Invoice>(m_cache ? *m_cache->start : invoiceTemplate());
+        auto invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_cache->start);
         const std::wstring currency = wide(CorvanaSettings::ublCurrencyCode());
 
         if (record.has(u"RefNumber"))
@@ -157,26 +164,24 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
             if (message->has(u"FullName"))
                 addPaymentTermsNote(*invoice, message->value(u"FullName"));
         }
-        if (!m_cache)
-            invoice->setAccountingSupplierParty(companyParty());
 
         // A customer's party is the same on each of its invoices; it is made once per fetch.
         const QString customerId = customer.value(u"ListID");
-        auto cached =
-            m_cache ? m_cache->customers.find(customerId) : decltype(m_cache->customers)::iterator();
-        if (m_cache && cached != m_cache->customers.end()) {
+        const auto cached = m_cache->customers.find(customerId);
+        if (cached != m_cache->customers.end()) {
             invoice->setAccountingCustomerParty(cached->second.party);
-            if (cached->second.delivery)
-                invoice->addDelivery(new Delivery(*cached->second.delivery));
+            if (cached->second.delivery) {
+                auto* delivery = new Delivery();
+                invoice->addDelivery(delivery);
+                *delivery = *cached->second.delivery;
+            }
         } else {
             const int deliveries = invoice->getDeliveryCount();
             convertCustomer(*invoice, customer);
-            if (m_cache) {
-                ConversionCache::Customer made{*invoice->getAccountingCustomerParty(), std::nullopt};
-                if (invoice->getDeliveryCount() > deliveries)
-                    made.delivery = *invoice->getDelivery(deliveries);
-                m_cache->customers.emplace(customerId, std::move(made));
-            }
+            ConversionCache::Customer made{*invoice->getAccountingCustomerParty(), std::nullopt};
+            if (invoice->getDeliveryCount() > deliveries)
+                made.delivery = *invoice->getDelivery(deliveries);
+            m_cache->customers.emplace(customerId, std::move(made));
         }
 
         const Decimal taxTotal = decimalOf(record, u"SalesTaxTotal");
@@ -271,8 +276,8 @@ InvoiceLine* QBConnection::convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, 
         // The same item with the same text recurs across invoices; its element is made once.
         const QString key = (itemRef ? QLatin1Char('+') + itemRef->value(u"FullName") : QString()) +
                             QLatin1Char('\n') + (desc ? QLatin1Char('+') + desc->text() : QString());
-        auto cached = m_cache ? m_cache->items.find(key) : decltype(m_cache->items)::iterator();
-        if (m_cache && cached != m_cache->items.end()) {
+        const auto cached = m_cache->items.find(key);
+        if (cached != m_cache->items.end()) {
             converted->setItem(cached->second);
         } else {
             converted->setItem(Item());
@@ -286,8 +291,7 @@ InvoiceLine* QBConnection::convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, 
             }
             if (desc)
                 item->addDescription(new Text(wide(desc->text())));
-            if (m_cache)
-                m_cache->items.emplace(key, *item);
+            m_cache->items.emplace(key, *item);
         }
     }
 
