@@ -166,6 +166,9 @@ QString CompanyFileProcessor::processRequest(const QString& requestText)
                     QStringLiteral("The answer would be larger than 64 MB. Ask for fewer records at a time "
                                    "(MaxReturned, ListID, FullName, TxnID or RefNumber) or send fewer "
                                    "requests in one message set."));
+            } else {
+                // Room for the answer at once, instead of growing the text copy by copy.
+                out.reserve(size);
             }
         }
 
