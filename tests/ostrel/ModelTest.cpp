@@ -23,6 +23,8 @@ private slots:
     void newElementsTakeTheDocumentsPrefixes();
     void partsStayValidAndShowChanges();
     void addRefusesForeignParts();
+    void standAlonePartsHoldTheirValues();
+    void partsAddedFirstAreFilledInPlace();
     void missingPartsAreNamed();
     void writeFailureIsReported();
     void valuesAreChecked_data();
@@ -400,6 +402,95 @@ void ModelTest::addRefusesForeignParts()
     QCOMPARE(first.getInvoiceLineCount(), 1);
 }
 
+// Objects made by a constructor hold their values until they join a document: reading,
+// copying and assigning them must behave as on a part of a document.
+void ModelTest::standAlonePartsHoldTheirValues()
+{
+    Amount amount(12.5, L"EUR");
+    QCOMPARE(amount.getValue(), 12.5);
+    QCOMPARE(amount.getCurrencyID(), std::wstring(L"EUR"));
+    amount.setCurrencyID(L"");
+    QCOMPARE(amount.getCurrencyID(), std::wstring());
+    amount.setCurrencyID(L"USD");
+
+    Amount copy(amount);
+    copy.setValue(3);
+    QCOMPARE(amount.getValue(), 12.5);
+    Amount assigned(1, L"CHF");
+    assigned = amount;
+    QCOMPARE(assigned.getValue(), 12.5);
+    QCOMPARE(assigned.getCurrencyID(), std::wstring(L"USD"));
+
+    // Into a document and back out of it.
+    Invoice invoice;
+    invoice.setLegalMonetaryTotal(MonetaryTotal());
+    MonetaryTotal* totals = invoice.getLegalMonetaryTotal();
+    totals->setPayableAmount(Amount(7, L"GBP"));
+    Amount* payable = totals->getPayableAmount();
+    *payable = amount;
+    QCOMPARE(payable->getValue(), 12.5);
+    QCOMPARE(payable->getCurrencyID(), std::wstring(L"USD"));
+    Amount fromDocument(1, L"JPY");
+    fromDocument = *payable;
+    payable->setValue(99);
+    QCOMPARE(fromDocument.getValue(), 12.5);
+    QCOMPARE(fromDocument.getCurrencyID(), std::wstring(L"USD"));
+
+    Date date(2026, 2, 28);
+    QCOMPARE(date.getDay(), 28);
+    invoice.setIssueDate(date);
+    QCOMPARE(invoice.getIssueDate()->getMonth(), 2);
+
+    // An empty text is still a text: the element is written open and closed, as before.
+    invoice.setID(Identifier(L""));
+    const QString file = temp(QStringLiteral("held.xml"));
+    invoice.Write(file.toStdString());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    QVERIFY2(text.contains("<cbc:ID></cbc:ID>"), text.constData());
+    QVERIFY2(text.contains("<cbc:PayableAmount currencyID=\"USD\">99</cbc:PayableAmount>"), text.constData());
+}
+
+// An object added or set while empty shows its element in the parent's document at once, so
+// that what is set through it afterwards lands there, in schema order.
+void ModelTest::partsAddedFirstAreFilledInPlace()
+{
+    Invoice invoice;
+    invoice.Read(data(QStringLiteral("unusual-prefixes.xml")).toStdString());
+    const int lines = invoice.getInvoiceLineCount();
+    auto* line = new InvoiceLine;
+    invoice.addInvoiceLine(line);
+    QCOMPARE(invoice.getInvoiceLine(lines), line);
+    line->setPrice(Price());
+    line->getPrice()->setPriceAmount(Amount(2.5, L"USD"));
+    line->setID(Identifier(L"L-NEW"));
+    auto* reference = new OrderLineReference;
+    line->addOrderLineReference(reference);
+    reference->setLineID(Identifier(L"1"));
+    QCOMPARE(invoice.getInvoiceLine(lines)->getID()->getValue(), std::wstring(L"L-NEW"));
+    QCOMPARE(invoice.getInvoiceLine(lines)->getPrice()->getPriceAmount()->getValue(), 2.5);
+    QCOMPARE(invoice.getInvoiceLine(lines)->getOrderLineReference(0), reference);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, invoice.addInvoiceLine(line));
+
+    // Read back, and written in schema order: ID, reference, price.
+    const QString file = temp(QStringLiteral("in-place.xml"));
+    invoice.Write(file.toStdString());
+    Invoice back;
+    back.Read(file.toStdString());
+    InvoiceLine* read = back.getInvoiceLine(lines);
+    QCOMPARE(read->getID()->getValue(), std::wstring(L"L-NEW"));
+    QCOMPARE(read->getOrderLineReference(0)->getLineID()->getValue(), std::wstring(L"1"));
+    QCOMPARE(read->getPrice()->getPriceAmount()->getCurrencyID(), std::wstring(L"USD"));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    const qsizetype id = text.indexOf(">L-NEW</ID>");
+    QVERIFY2(id > 0, text.constData());
+    QVERIFY(text.indexOf("LineID", id) > id);
+    QVERIFY(text.indexOf("<agg:Price>", id) > text.indexOf("LineID", id));
+}
+
 void ModelTest::missingPartsAreNamed()
 {
     Invoice invoice;
@@ -420,6 +511,15 @@ void ModelTest::missingPartsAreNamed()
     }
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, invoice.getInvoiceLine(0));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, invoice.getNote(-1));
+    // Also on an object that holds no element yet.
+    Party party;
+    try {
+        party.getPostalAddress();
+        QFAIL("no exception");
+    } catch (const MissingElement& e) {
+        QVERIFY2(QByteArray(e.what()).contains("cac:Party has no cac:PostalAddress"), e.what());
+    }
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, party.getPartyName(0));
 }
 
 void ModelTest::writeFailureIsReported()
