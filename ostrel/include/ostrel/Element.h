@@ -35,6 +35,11 @@ namespace Common {
 // New elements go to their schema position among those already there.
 // An object made with a constructor stands alone; copying one makes an independent deep copy;
 // assigning replaces the content of the target in place.
+// Building in place: a value (text, amount, date) made with a constructor holds its content
+// until it is set, and an aggregate added or set while still empty is made directly in the
+// parent's document. So add or set an empty part first and fill it through the pointer that
+// add… was given or a getter returns: nothing is built twice. A stand-alone aggregate that is
+// filled first gets a document of its own and is copied when it is set or added.
 class OSTREL_EXPORT Element
 {
 public:
