@@ -1,6 +1,5 @@
 #include <qbsdk/Element.h>
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -191,18 +190,7 @@ QDate fromOleDate(double value)
 
 bool readSubtree(QXmlStreamReader& reader, Element& element, int maxDepth)
 {
-    // The same few names stand on every record: each is kept once and shared, which saves an
-    // allocation and a copy per element of a large answer. The keys view the kept names.
-    QHash<QStringView, QString> names;
-    const auto nameOf = [&names](QStringView name) {
-        auto found = names.constFind(name);
-        if (found == names.constEnd()) {
-            const QString kept = name.toString();
-            found = names.insert(QStringView(kept), kept);
-        }
-        return found.value();
-    };
-    element = Element(nameOf(reader.name()));
+    element = Element(reader.name().toString());
     std::vector<Element*> open{&element};
     while (!open.empty() && !reader.atEnd()) {
         switch (reader.readNext()) {
@@ -213,7 +201,7 @@ bool readSubtree(QXmlStreamReader& reader, Element& element, int maxDepth)
             if (int(open.size()) >= maxDepth)
                 reader.raiseError(QStringLiteral("elements are nested deeper than %1 levels").arg(maxDepth));
             else
-                open.push_back(&open.back()->appendChild(Element(nameOf(reader.name()))));
+                open.push_back(&open.back()->appendChild(Element(reader.name().toString())));
             break;
         case QXmlStreamReader::Characters: {
             Element* current = open.back();
