@@ -1,4 +1,5 @@
 #include "RequestHandling.h"
+#include "atomicsave/AtomicSaveFile.h"
 
 #include <qbsdk/CompanyFileLocation.h>
 #include <qbsdk/CompanyFileProcessor.h>
@@ -67,6 +68,9 @@ Outcome add(const Element& rq, CompanyFile& company)
                       .arg(QDir::toNativeSeparators(path)));
         return outcome;
     }
+    // Under the lock no other process saves the file: what a killed save left is cleared here,
+    // where it would otherwise pile up beside the file.
+    removeAbandonedSaves(path);
     try {
         company = CompanyFile::load(path);
     } catch (const SdkError& error) {

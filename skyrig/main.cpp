@@ -14,14 +14,16 @@ int main(int argc, char* argv[])
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString defaultSettings =
         program.absolutePath() + QLatin1Char('/') + program.baseName() + QStringLiteral(".ini");
-    auto* updater = new Updater(&app);
-    if (!updater->parseArguments(app.arguments().mid(1), defaultSettings))
+    // Declared after the application so that it goes first: its network manager and any dialog
+    // it still holds must not outlive the application object.
+    Updater updater;
+    if (!updater.parseArguments(app.arguments().mid(1), defaultSettings))
         return 0;
     // exit(), not quit(): quit would first close the open dialogs, and closing the progress
     // dialog counts as cancelling it.
     QObject::connect(
-        updater, &Updater::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    if (updater->checkForUpdate())
+        &updater, &Updater::finished, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    if (updater.checkForUpdate())
         app.exec();
     return 0;
 }

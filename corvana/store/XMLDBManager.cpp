@@ -282,6 +282,7 @@ void XMLDBManager::release()
     m_index.clear();
     m_indexValid = false;
     m_unsyncedCopies.clear();
+    m_removedCopies.clear();
     m_lock.reset();
 }
 
@@ -330,7 +331,13 @@ bool XMLDBManager::writeFile(QString& error)
         return false;
     if (!m_file.write(file, *m_db, schema, error))
         return false;
-    return file.commit(error);
+    if (!file.commit(error))
+        return false;
+    // Only now does no committed record name them.
+    for (const QString& copy : std::as_const(m_removedCopies))
+        QFile::remove(copy);
+    m_removedCopies.clear();
+    return true;
 }
 
 bool XMLDBManager::syncCopies(QString& error)
@@ -490,7 +497,7 @@ void XMLDBManager::removeDocument(Document* document)
         // records; it stays while another record names it.
         if (!path.isEmpty() && !directory.isEmpty() && isStoreCopy(path, directory) &&
             !namedByAnotherRecord(name, position))
-            QFile::remove(path);
+            m_removedCopies.append(path);
     }
     records.erase(records.begin() + position);
     m_indexValid = false;

@@ -94,6 +94,9 @@ private:
     bool m_indexValid = false;
     // Files copied into the store since the last commit, not yet flushed to disk.
     QStringList m_unsyncedCopies;
+    // Copies of removed records, deleted once a commit without those records succeeds: until
+    // then the file on disk still names them.
+    QStringList m_removedCopies;
 };
 
 } // namespace Halvek::Invoicer

@@ -264,6 +264,7 @@ private slots:
         const QString copy = first->heldUBLFile();
         QCOMPARE(QFileInfo(copy).absolutePath(), XMLDBManager::filesDirectory());
         m_engine->removeDocument(first.get());
+        QVERIFY(m_engine->commit());
         QVERIFY(!QFile::exists(copy));
         std::unique_ptr<Document> again(m_engine->importFile(path));
         QVERIFY(again);

@@ -6,6 +6,7 @@
 #include <qbsdk/SessionManager.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +134,7 @@ private slots:
     void unknownFieldsWarn();
     void stopOnErrorStops();
     void failedSaveKeepsFile();
+    void addClearsAbandonedSaves();
     void numbersAtTheLimitAreKept();
     void countersNeverWrap_data();
     void countersNeverWrap();
@@ -581,6 +583,27 @@ void TestQbSdkCompany::failedSaveKeepsFile()
     QCOMPARE(readAll(company.path()), before);
     // The vendor is not kept in memory either: the same name can be added once saving works.
     QCOMPARE(company.send(*set).statusCode(), 0);
+}
+
+// A save that was killed leaves its hidden temporary file; the next add, holding the lock,
+// clears it and leaves alone what is no temporary file of that company file.
+void TestQbSdkCompany::addClearsAbandonedSaves()
+{
+    Company company;
+    const QFileInfo file(company.path());
+    const QString abandoned =
+        file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".save-k3j2m9");
+    const QString other = file.absolutePath() + QStringLiteral("/.Other.xml.save-k3j2m9");
+    for (const QString& path : {abandoned, other}) {
+        QFile planted(path);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("half a company file");
+    }
+    auto set = company.newSet();
+    set->appendVendorAddRq().setName(QStringLiteral("After The Crash"));
+    QCOMPARE(company.send(*set).statusCode(), 0);
+    QVERIFY(!QFile::exists(abandoned));
+    QVERIFY(QFile::exists(other));
 }
 
 void TestQbSdkCompany::numbersAtTheLimitAreKept()

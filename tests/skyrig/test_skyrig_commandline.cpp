@@ -87,8 +87,13 @@ void TestSkyrigCommandLine::commandLine()
     process.setWorkingDirectory(dir.path());
     process.start(program, arguments);
     QVERIFY(process.waitForFinished(20000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    // On a crash the exit code is the signal's number; what the program printed says the rest.
+    QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+             qPrintable(QStringLiteral("%1 with %2; standard error:\n%3")
+                            .arg(process.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit")
+                                                                              : QStringLiteral("crash"))
+                            .arg(process.exitCode())
+                            .arg(QString::fromLocal8Bit(process.readAllStandardError()))));
 
     const QStringList requests = m_server.requests().mid(before);
     if (!checks) {

@@ -401,17 +401,63 @@ private slots:
         QVERIFY(QFile::exists(copiedPdf) && QFile::exists(copiedUbl));
 
         store.removeDocument(document.get());
-        QVERIFY(!QFile::exists(copiedPdf));
-        QVERIFY(!QFile::exists(copiedUbl));
-        QVERIFY(QFile::exists(pdf) && QFile::exists(ubl));
         QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
         store.removeDocument(document.get());
         QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
         QVERIFY(store.commit());
+        QVERIFY(!QFile::exists(copiedPdf));
+        QVERIFY(!QFile::exists(copiedUbl));
+        QVERIFY(QFile::exists(pdf) && QFile::exists(ubl));
         store.close(); // a store is open in one place at a time
         XMLDBManager reopened;
         reopened.open(QStringLiteral("co"));
         QCOMPARE(ids(reopened.documents(true, 1)), QStringList(QStringLiteral("INV-6")));
+    }
+
+    // The committed store still names the copies of a removed record until a commit without it
+    // succeeds: deleting them earlier loses the document when that commit fails.
+    void removalKeepsItsCopiesUntilCommitted()
+    {
+        const QString pdf = m_sources.filePath(QStringLiteral("kept.pdf"));
+        writeFile(pdf, "%PDF-1.4 pretend");
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/Removal");
+        QByteArray committed;
+        QString copied;
+        {
+            XMLDBManager store;
+            store.open(QStringLiteral("Removal"));
+            auto document = makeDocument(QStringLiteral("INV-7"), QStringLiteral("Acme"));
+            document->setPDFFile(pdf);
+            store.addDocument(document.get());
+            QVERIFY(store.commit());
+            committed = readAll(path);
+            copied = document->heldPDFFile();
+
+            store.removeDocument(document.get());
+            QVERIFY(QFile::exists(copied));
+            const FileSizeLimit limit(0);
+            QString error;
+            QVERIFY(!store.commit(error));
+            QVERIFY(QFile::exists(copied));
+            QVERIFY(!store.close(error));
+        }
+        QCOMPARE(readAll(path), committed);
+        XMLDBManager reopened;
+        reopened.open(QStringLiteral("Removal"));
+        const QList<Document*> kept = reopened.documents(true, 1);
+        QCOMPARE(ids(kept), QStringList(QStringLiteral("INV-7")));
+        QCOMPARE(readAll(kept.first()->heldPDFFile()), QByteArray("%PDF-1.4 pretend"));
+
+        // Removed again, a failed commit and then one that succeeds: the copy goes with the second.
+        reopened.removeDocument(kept.first());
+        {
+            const FileSizeLimit limit(0);
+            QVERIFY(!reopened.commit());
+        }
+        QVERIFY(QFile::exists(copied));
+        QVERIFY(reopened.commit());
+        QVERIFY(!QFile::exists(copied));
+        QCOMPARE(ids(reopened.documents(true, 1)), QStringList());
     }
 
     void removalLeavesFilesOutsideTheDataDirectory()
@@ -429,6 +475,7 @@ private slots:
         document->setUuid(QStringLiteral("midnight"));
         probe.removeDocument(document.get());
         QCOMPARE(ids(probe.documents(true, 1)), QStringList(QStringLiteral("A-2")));
+        QVERIFY(probe.commit());
         QCOMPARE(readAll(outside), QByteArray("precious"));
     }
 
@@ -519,10 +566,10 @@ private slots:
                  QFileInfo(mill->heldUBLFile()).completeBaseName());
 
         store.removeDocument(quarry.get());
+        QVERIFY(store.commit());
         QVERIFY(!QFile::exists(quarry->heldUBLFile()));
         QCOMPARE(readAll(mill->heldUBLFile()), QByteArray("<Invoice>mill</Invoice>"));
         QCOMPARE(readAll(mill->heldPDFFile()), QByteArray("%PDF-1.4 mill"));
-        QVERIFY(store.commit());
         store.close();
         XMLDBManager reopened;
         reopened.open(QStringLiteral("co"));
@@ -546,9 +593,11 @@ private slots:
         document->setUuid(QStringLiteral("repeated-template-uuid"));
         store.removeDocument(document.get());
         QCOMPARE(ids(store.documents(true, 1)), QStringList(QStringLiteral("M-1")));
+        QVERIFY(store.commit());
         QCOMPARE(readAll(shared), QByteArray("<Invoice>one of two</Invoice>"));
         store.removeDocument(document.get());
         QVERIFY(store.documents(true, 1).isEmpty());
+        QVERIFY(store.commit());
         QVERIFY(!QFile::exists(shared));
     }
 
@@ -639,6 +688,7 @@ private slots:
         auto named = std::make_unique<Document>();
         named->setUuid(QStringLiteral("midnight"));
         probe.removeDocument(named.get());
+        QVERIFY(probe.commit());
         QCOMPARE(QFile::exists(file), !ours);
     }
 

@@ -122,7 +122,8 @@ private slots:
         QVERIFY(second.waitForStarted());
         // The answer comes while this event loop runs, as in a running window.
         QVERIFY(asked.wait(10000));
-        QVERIFY(second.waitForFinished(10000));
+        // The second may have ended while that loop ran: waitForFinished would then say false.
+        QVERIFY(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
     }
