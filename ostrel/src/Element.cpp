@@ -51,6 +51,8 @@ struct ChildRanks
         int index;
     };
     std::unordered_map<std::u16string_view, std::vector<Rank>> byName;
+    // The position of the type's last child: nothing is ordered after it.
+    int last = -1;
 };
 
 const ChildRanks* ranksOf(const TypeInfo& type)
@@ -62,6 +64,7 @@ const ChildRanks* ranksOf(const TypeInfo& type)
             const std::vector<ChildName>& children = kTypeOrders[i].children;
             for (std::size_t c = 0; c < children.size(); ++c)
                 entry.byName[children[c].name].push_back({children[c].ns, static_cast<int>(c)});
+            entry.last = static_cast<int>(children.size()) - 1;
         }
         return map;
     }();
@@ -299,10 +302,13 @@ void insertOrdered(const Node& parent, xml::DOMElement* element)
     xml::DOMElement* container = parent.element;
     const ChildRanks* ranks = ranksOf(*parent.type);
     const int rank = rankOf(ranks, element);
-    xml::DOMElement* last = nullptr;
-    for (xml::DOMElement* child = container->getFirstElementChild(); child;
+    // An element the schema orders last, or does not order, goes behind everything: no child
+    // needs looking at (lines of an invoice, subtotals of a tax total).
+    const bool behindAll = rank < 0 || rank == ranks->last;
+    xml::DOMElement* last = behindAll ? container->getLastElementChild() : nullptr;
+    for (xml::DOMElement* child = behindAll ? nullptr : container->getFirstElementChild(); child;
          child = child->getNextElementSibling()) {
-        if (rank >= 0 && rankOf(ranks, child) > rank) {
+        if (rankOf(ranks, child) > rank) {
             container->insertBefore(element, child);
             xml::DOMNode* before = element->getPreviousSibling();
             if (isWhitespaceText(before))
