@@ -5,6 +5,7 @@
 // printed last are the medians over the rounds, the ratio the median of the rounds' ratios.
 //
 // bench_store_commit [RECORDS [ROUNDS]]: one store of RECORDS records instead of both sizes.
+#include "BenchSupport.h"
 #include "document/Document.h"
 #include "store/XMLDBManager.h"
 
@@ -54,13 +55,6 @@ QString companyName()
 double seconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void fill(Document& document, int i)
@@ -228,7 +222,7 @@ bool measure(const QString& storeName, int records, int rounds, const QString& c
         std::vector<double> values;
         for (const Round& round : measured)
             values.push_back(round.*field);
-        return median(values);
+        return Bench::median(values);
     };
     std::vector<double> ratios;
     for (const Round& round : measured)
@@ -239,7 +233,8 @@ bool measure(const QString& storeName, int records, int rounds, const QString& c
         "(target <= 1.5); commit after a change %.4f s, an addition %.4f s, a removal %.4f s; "
         "peak memory of corvana-cli list inbox %.0f MB\n",
         rounds, records, medianOf(&Round::open), medianOf(&Round::openCommit), medianOf(&Round::baseline),
-        median(ratios), medianOf(&Round::change), medianOf(&Round::add), medianOf(&Round::remove), memory);
+        Bench::median(ratios), medianOf(&Round::change), medianOf(&Round::add), medianOf(&Round::remove),
+        memory);
     return true;
 }
 

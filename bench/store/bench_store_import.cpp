@@ -7,6 +7,7 @@
 // bench_store_import [CORPUS_DIR [FILES [STORED [RUNS]]]]: the invoices are the corpus files
 // that import (by default those of the shared UBL corpus), each copied with a fresh ID and UUID
 // until there are FILES of them.
+#include "BenchSupport.h"
 #include "accounting/TempConnection.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
@@ -35,13 +36,6 @@ namespace {
 double seconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double heapMB()
@@ -263,7 +257,7 @@ int main(int argc, char** argv)
     std::printf(
         "%d files into a store of %d, medians of %d rounds: import %.3f s, with commit %.3f s, bare parse "
         "%.3f s: ratio %.2f, with commit %.2f (target <= 1.5); peak RSS %.1f MB\n",
-        count, stored, runs, median(imports), median(withCommits), median(bases), median(ratios),
-        median(ratiosWithCommit), peakRssMB());
+        count, stored, runs, Bench::median(imports), Bench::median(withCommits), Bench::median(bases),
+        Bench::median(ratios), Bench::median(ratiosWithCommit), peakRssMB());
     return 0;
 }

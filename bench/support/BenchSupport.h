@@ -14,11 +14,12 @@
 // What the benchmarks share: a private home for the run and the helpers of their figures.
 namespace Bench {
 
-// The median of a run's figures (the upper one of an even count).
+// The median of a run's figures (of an even count, the mean of the middle two).
 inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // A clock's reading in milliseconds, with its fraction.
