@@ -96,7 +96,7 @@ int main(int argc, char* argv[])
             connection.connect();
             connection.beginSession();
             const QList<Document*> invoices = connection.fetchInvoices(QDate());
-            fetch.push_back(clock.nsecsElapsed() / 1e6);
+            fetch.push_back(Bench::milliseconds(clock));
             qDeleteAll(invoices);
             connection.endSession();
         }
@@ -105,14 +105,14 @@ int main(int argc, char* argv[])
             Corvana window;
             window.show();
             QCoreApplication::processEvents();
-            start.push_back(clock.nsecsElapsed() / 1e6);
+            start.push_back(Bench::milliseconds(clock));
             auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("treeDocs"));
             outboxRows = rows->topLevelItemCount();
 
             clock.start();
             window.selectFolder(Document::FolderInbox);
             QCoreApplication::processEvents();
-            fill.push_back(clock.nsecsElapsed() / 1e6);
+            fill.push_back(Bench::milliseconds(clock));
             inboxRows = rows->topLevelItemCount();
         }
         // Only once the window has closed its store: a store file is open in one place at a time.
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
         store.open(companyName());
         clock.start();
         const QList<Document*> documents = store.documents(true, Document::StatusPending);
-        list.push_back(clock.nsecsElapsed() / 1e6);
+        list.push_back(Bench::milliseconds(clock));
         if (documents.size() != inboxRows)
             std::fprintf(stderr, "the store listed %d documents, the window %d\n", int(documents.size()),
                          inboxRows);

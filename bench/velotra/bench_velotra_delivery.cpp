@@ -1,6 +1,7 @@
 // Wall time of Velotra delivering a 5 MB attachment to a loopback SMTP server (aiosmtpd), as a
 // ratio against swaks sending the same file to the same server in the same run.
 
+#include "BenchSupport.h"
 #include "DnsServer.h"
 #include "SmtpSink.h"
 
@@ -32,13 +33,7 @@ double timedRun(const QString& program, const QStringList& arguments, const QPro
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return -1;
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Bench::milliseconds(clock);
 }
 
 int fail(const QString& text)
@@ -121,8 +116,8 @@ int main(int argc, char* argv[])
     if (stored.size() != 2 * (rounds + 1))
         return fail(QStringLiteral("the server stored %1 messages").arg(stored.size()));
 
-    const double oursMs = median(ours);
-    const double theirsMs = median(theirs);
+    const double oursMs = Bench::median(ours);
+    const double theirsMs = Bench::median(theirs);
     std::printf("velotra delivery of a 5 MB attachment over loopback SMTP (%d rounds, medians)\n", rounds);
     std::printf("  Velotra  %8.1f ms (message %lld bytes)\n", oursMs,
                 static_cast<long long>(QFileInfo(stored.at(0)).size()));

@@ -76,13 +76,6 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
-    // The line converted into a new InvoiceLine that is added to invoice, which owns it; throws
-    // ConversionError when the line's tax code is not in the table.
-    Halvek::Ostrel::Common::InvoiceLine*
-    convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& line,
-                       const std::wstring& currency, int lineNumber, const RecordTable& taxCodeTable,
-                       const Decimal& percent, const std::wstring& taxTypeCode);
-
     // Vendor and item lookup and creation for the bill upload.
     ListIdTable loadVendors();
     ListIdTable loadItems();
@@ -102,6 +95,13 @@ private:
     static Halvek::Ostrel::Common::SupplierParty& companyParty();
     const Halvek::Ostrel::Common::TaxCategory& taxCategory(const Decimal& percent,
                                                            const std::wstring& taxTypeCode);
+    // The line converted into a new InvoiceLine that is added to invoice, which owns it, from the
+    // parts of the conversion under way; throws ConversionError when the line's tax code is not in
+    // the table.
+    Halvek::Ostrel::Common::InvoiceLine*
+    convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& line,
+                       const std::wstring& currency, int lineNumber, const RecordTable& taxCodeTable,
+                       const Decimal& percent, const std::wstring& taxTypeCode);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
