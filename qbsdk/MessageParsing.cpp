@@ -105,6 +105,4 @@ void readMessages(const QString& text, bool& stopOnError, std::vector<Message>& 
         fail(QString());
 }
 
-// About the length of a record as written, to keep an answer within maxResponseSize before it
-
 } // namespace QbSdk::detail

@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 
 #include <xercesc/dom/DOMException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include <DBSchema.hxx>
@@ -24,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <xsd/cxx/xml/elements.hxx>
 
 namespace Halvek::Invoicer {
 
@@ -36,17 +36,6 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Keeps the XML library initialised while the binding is called, so that an exception of the
-// library is released while the library still runs.
-class XercesScope
-{
-public:
-    XercesScope() { xercesc::XMLPlatformUtils::Initialize(); }
-    ~XercesScope() { xercesc::XMLPlatformUtils::Terminate(); }
-    XercesScope(const XercesScope&) = delete;
-    XercesScope& operator=(const XercesScope&) = delete;
-};
-
 // serializeDB with the arguments the store passes. The XML library and the binding's transcoder
 // throw exceptions of their own for text the format cannot carry (control characters, bytes that
 // are not UTF-8); they become the reason instead of ending the program.
@@ -54,7 +43,9 @@ bool serialize(std::ostream& out, const DB& db, const std::string& schema, QStri
 {
     QString reason;
     try {
-        const XercesScope xerces;
+        // Inside the outer try, so that an exception of the XML library is released while the
+        // library still runs.
+        const xsd::cxx::xml::auto_initializer xerces(true, true);
         try {
             xml_schema::namespace_infomap map;
             map[""].name = "";

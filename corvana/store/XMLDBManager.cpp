@@ -63,6 +63,12 @@ QString parentOf(const QString& path)
     return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absolutePath());
 }
 
+// Where the data directory is, whether or not it exists yet.
+QString dataDirectoryPath()
+{
+    return Utils::dataLocation() + QStringLiteral("/db");
+}
+
 // One of the store's own copies: a file of the data directory itself, where stores before the
 // "files" folder kept them, or of the "files" folder. Linux file systems tell names apart by
 // letter case, so must this test: a folder that differs only in case is another folder, and so
@@ -133,7 +139,7 @@ XMLDBManager::~XMLDBManager() = default;
 
 QString XMLDBManager::dataDirectory()
 {
-    const QString directory = Utils::dataLocation() + QStringLiteral("/db");
+    const QString directory = dataDirectoryPath();
     // Asked for by every copy and every commit: one look settles the usual case, where the
     // directory is there, at a fraction of what making the path costs.
     struct stat info;
@@ -187,7 +193,7 @@ bool XMLDBManager::open(QString name, QString& error)
     m_name = name;
     if (m_readOnly) {
         // Looks without making the data directory: a command that only reads changes nothing.
-        const QString path = Utils::dataLocation() + QStringLiteral("/db/") + storeFileName(m_name);
+        const QString path = dataDirectoryPath() + QLatin1Char('/') + storeFileName(m_name);
         return readFile(path, error);
     }
     const QString path = databasePath();
@@ -516,7 +522,7 @@ bool XMLDBManager::adoptFiles(Document* document, QString& error)
     if (const QString element = uncarriedText(document, QString(), QString()); !element.isEmpty())
         return refuseText(element);
     // Compared only; the folders are made when a file is to be copied into them.
-    const QString directory = Utils::dataLocation() + QStringLiteral("/db");
+    const QString directory = dataDirectoryPath();
     struct Adoption
     {
         QString path;
