@@ -96,10 +96,9 @@ bool sendOutbox(Engine& engine, const QStringList& ids, bool all)
     if (all)
         chosen = outbox;
     for (const QString& id : ids) {
-        // Ids match as Documents do, ignoring letter case.
         Document* match = nullptr;
         for (Document* document : outbox) {
-            if (document->id().compare(id, Qt::CaseInsensitive) == 0) {
+            if (document->hasId(id)) {
                 match = document;
                 break;
             }

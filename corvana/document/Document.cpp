@@ -150,7 +150,7 @@ bool Document::operator==(const Document& other) const
 
 bool Document::differs(const Document& other) const
 {
-    return m_id.compare(other.m_id, Qt::CaseInsensitive) != 0;
+    return !hasId(other.m_id);
 }
 
 } // namespace Halvek::Invoicer

@@ -80,6 +80,8 @@ public:
     bool operator==(const Document& other) const;
     bool operator!=(const Document& other) const { return differs(other); }
     virtual bool differs(const Document& other) const;
+    // Ids match ignoring letter case, as the store matches records.
+    bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
     QString m_id;

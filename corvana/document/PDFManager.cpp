@@ -91,20 +91,6 @@ QByteArray withoutLauncherNote(const QByteArray& standardError)
     return end < 0 ? QByteArray() : standardError.mid(end + 1);
 }
 
-QString toolText(const QByteArray& output)
-{
-    return QString::fromLocal8Bit(output).toHtmlEscaped();
-}
-
-// The result log shows rich text: line breaks become "<br>".
-QString withHtmlBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
-    text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    text.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-    return text;
-}
-
 // The user's messages of these functions, in the translation context "Document".
 struct DocumentTexts
 {
@@ -117,13 +103,13 @@ QString pdftkArchive()
 }
 
 // The renderer sets a letter that no font of the layout has as "#" and still succeeds; it names
-// each such letter on standard error. Those lines, one per letter, escaped for the log.
+// each such letter on standard error. Those lines, one per letter, as the renderer wrote them.
 QString missingLetters(const QByteArray& standardError)
 {
     QStringList lines;
     for (const QByteArray& line : standardError.split('\n'))
         if (line.startsWith("ubl2pdf: Glyph") && line.contains("not available"))
-            lines.append(toolText(line.trimmed()));
+            lines.append(QString::fromLocal8Bit(line.trimmed()));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -181,22 +167,23 @@ QString generatePDF(const QString& xml)
     if (!run.succeeded) {
         // Whatever the renderer left behind is no PDF to deliver.
         QFile::remove(intermediate);
-        QString message = DocumentTexts::tr("Unable to generate PDF file.") + QLatin1Char('\n');
+        QString message = DocumentTexts::tr("Unable to generate PDF file.") + QLatin1String("<br>");
         if (!run.finished)
             message +=
-                DocumentTexts::tr("The renderer did not finish within 30 seconds.") + QLatin1Char('\n');
+                DocumentTexts::tr("The renderer did not finish within 30 seconds.") + QLatin1String("<br>");
         message += DocumentTexts::tr("Tool returned: ") + QLatin1Char('"') +
-                   toolText(withoutLauncherNote(run.standardError)) + toolText(run.standardOutput) +
+                   ResultLog::richText(QString::fromLocal8Bit(withoutLauncherNote(run.standardError)) +
+                                       QString::fromLocal8Bit(run.standardOutput)) +
                    QLatin1Char('"');
-        ResultLog::instance().addError(withHtmlBreaks(message));
+        ResultLog::instance().addError(message);
         return QString();
     }
 
     const QString missing = missingLetters(run.standardError);
     if (!missing.isEmpty())
         ResultLog::instance().addWarning(
-            withHtmlBreaks(DocumentTexts::tr("The PDF shows some letters of the invoice as \"#\":") +
-                           QLatin1Char('\n') + missing));
+            DocumentTexts::tr("The PDF shows some letters of the invoice as \"#\":") + QLatin1String("<br>") +
+            ResultLog::richText(missing));
 
     // pdftk names the attachment after the file it is given: a copy under the plain name.
     QString attachment = xml;

@@ -155,7 +155,7 @@ QList<Document*> Engine::outboxDocuments()
     // One sent Document takes away at most one fetched Document.
     for (const Document* done : sent) {
         for (int i = 0; i < fetched.size(); ++i) {
-            if (fetched.at(i)->id().compare(done->id(), Qt::CaseInsensitive) == 0) {
+            if (fetched.at(i)->hasId(done->id())) {
                 delete fetched.takeAt(i);
                 break;
             }
