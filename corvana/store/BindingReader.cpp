@@ -14,30 +14,6 @@ namespace {
 
 using xercesc::DOMElement;
 
-// What the binding reads fully: a year of four or more digits, month and day; anything after
-// the day is its business (a time-zone designator, or text it ignores). Asked for two elements
-// of every record, so it looks at the characters themselves.
-bool readsAsDate(const XMLCh* text)
-{
-    const auto isDigit = [](XMLCh c) { return c >= u'0' && c <= u'9'; };
-    const auto isBlank = [](XMLCh c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
-    while (*text && isBlank(*text))
-        ++text;
-    if (*text == u'-')
-        ++text;
-    int yearDigits = 0;
-    for (; isDigit(*text); ++text)
-        ++yearDigits;
-    if (yearDigits < 4)
-        return false;
-    for (int field = 0; field < 2; ++field) {
-        if (*text++ != u'-' || !isDigit(text[0]) || !isDigit(text[1]))
-            return false;
-        text += 2;
-    }
-    return true;
-}
-
 bool named(const DOMElement* element, const char16_t* name)
 {
     return xercesc::XMLString::equals(element->getLocalName() ? element->getLocalName()
@@ -54,7 +30,8 @@ void nullIllFormedDates(DOMElement* root)
             continue;
         for (DOMElement* field = record->getFirstElementChild(); field;
              field = field->getNextElementSibling()) {
-            if ((named(field, u"Date") || named(field, u"InDate")) && !readsAsDate(field->getTextContent()))
+            if ((named(field, u"Date") || named(field, u"InDate")) &&
+                !readsAsDate(std::u16string_view(reinterpret_cast<const char16_t*>(field->getTextContent()))))
                 field->setTextContent(nullDate);
         }
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <string_view>
 
 class DB;
 
@@ -12,5 +14,34 @@ namespace Halvek::Invoicer {
 // as the null date: the binding would leave such a date's fields unset and hand out whatever
 // the memory held. Throws what parseDB throws.
 std::unique_ptr<DB> readDB(std::istream& in);
+
+// What the binding reads fully as a date: blanks, an optional minus, a year of four or more
+// digits, "-", two digits, "-", two digits; anything after the day is its business (a time-zone
+// designator, or text it ignores). readDB and the store's own reader decide by this alike.
+template <typename Char> bool readsAsDate(std::basic_string_view<Char> text)
+{
+    const auto digit = [&](std::size_t i) {
+        return i < text.size() && text[i] >= Char('0') && text[i] <= Char('9');
+    };
+    const auto blank = [](Char c) {
+        return c == Char(' ') || c == Char('\t') || c == Char('\n') || c == Char('\r');
+    };
+    std::size_t i = 0;
+    while (i < text.size() && blank(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == Char('-'))
+        ++i;
+    const std::size_t yearStart = i;
+    while (digit(i))
+        ++i;
+    if (i - yearStart < 4)
+        return false;
+    for (int field = 0; field < 2; ++field) {
+        if (i >= text.size() || text[i] != Char('-') || !digit(i + 1) || !digit(i + 2))
+            return false;
+        i += 3;
+    }
+    return true;
+}
 
 } // namespace Halvek::Invoicer

@@ -1,5 +1,6 @@
 #include "store/StoreReader.h"
 
+#include "store/BindingReader.h"
 #include "store/RecordWriter.h"
 #include "store/XmlChars.h"
 
@@ -332,30 +333,6 @@ int digitValue(const std::string& text, std::size_t from, std::size_t count)
     return value;
 }
 
-// As readDB decides it: white space, an optional minus, four or more year digits, "-", two
-// digits, "-", two digits; what follows is the binding's business. Any other text, which the
-// binding would not read fully, gives the null date.
-bool readsAsDate(const std::string& text)
-{
-    const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-    std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i]))
-        ++i;
-    if (i < text.size() && text[i] == '-')
-        ++i;
-    const std::size_t yearStart = i;
-    while (digit(i))
-        ++i;
-    if (i - yearStart < 4)
-        return false;
-    for (int field = 0; field < 2; ++field) {
-        if (i >= text.size() || text[i] != '-' || !digit(i + 1) || !digit(i + 2))
-            return false;
-        i += 3;
-    }
-    return true;
-}
-
 // The usual forms, "CCYY-MM-DD" with no designator, "Z", a lone sign or "±hh:mm", give the
 // values the binding's own reading gives; every other text goes to the binding, as in readDB.
 std::unique_ptr<xml_schema::date> makeDate(const std::string& text)
@@ -380,7 +357,7 @@ std::unique_ptr<xml_schema::date> makeDate(const std::string& text)
                        : std::make_unique<xml_schema::date>(year, month, day, hours, minutes);
         }
     }
-    if (!readsAsDate(text))
+    if (!readsAsDate(std::string_view(text)))
         return std::make_unique<xml_schema::date>(0, 0, 0);
     return std::make_unique<xml_schema::date>(text, nullptr, 0, nullptr);
 }
