@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "store/FileCopy.h"
 #include "store/RecordMapping.h"
+#include "store/XmlChars.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -84,15 +85,13 @@ bool isStoreCopy(const QString& path, const QString& directory)
 bool xmlCanCarry(const QString& text)
 {
     for (auto it = text.cbegin(); it != text.cend(); ++it) {
-        const char16_t unit = it->unicode();
-        if (QChar::isHighSurrogate(unit) && it + 1 != text.cend() &&
-            QChar::isLowSurrogate((it + 1)->unicode())) {
+        char32_t code = it->unicode();
+        // A pair is one character; a lone surrogate is none.
+        if (QChar::isHighSurrogate(code) && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(it->unicode(), (it + 1)->unicode());
             ++it;
-            continue;
         }
-        const bool allowed = unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit <= 0xD7FF) ||
-                             (unit >= 0xE000 && unit <= 0xFFFD);
-        if (!allowed)
+        if (!XmlChars::referable(code))
             return false;
     }
     return true;
