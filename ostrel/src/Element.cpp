@@ -19,6 +19,7 @@ namespace detail {
 #define UBL_NAMESPACE(module) u"urn:oasis:names:specification:ubl:schema:xsd:" module
 
 const char16_t* const kInvoiceNs = UBL_NAMESPACE("Invoice-2");
+const char16_t* const kCreditNoteNs = UBL_NAMESPACE("CreditNote-2");
 const char16_t* const kXmlnsNs = u"http://www.w3.org/2000/xmlns/";
 
 namespace {
@@ -513,7 +514,7 @@ std::string qualifiedName(const xml::DOMElement* element)
 {
     const XMLCh* uri = element->getNamespaceURI();
     std::u16string prefix = uri ? usualPrefixOf(uri) : u"";
-    if (uri && equals(uri, kInvoiceNs))
+    if (uri && (equals(uri, kInvoiceNs) || equals(uri, kCreditNoteNs)))
         prefix.clear();
     return toUtf8(qualify(prefix, element->getLocalName()));
 }
@@ -618,7 +619,13 @@ void throwBadValue(const Node& node, const char* expected)
 bool isInvoiceDocument(const xml::DOMDocument* document)
 {
     const xml::DOMElement* root = document->getDocumentElement();
-    return root && isNamed(root, kInvoiceNs, u"Invoice");
+    return root && (isNamed(root, kInvoiceNs, u"Invoice") || isNamed(root, kCreditNoteNs, u"CreditNote"));
+}
+
+bool isCreditNoteDocument(const xml::DOMDocument* document)
+{
+    const xml::DOMElement* root = document->getDocumentElement();
+    return root && isNamed(root, kCreditNoteNs, u"CreditNote");
 }
 
 } // namespace detail

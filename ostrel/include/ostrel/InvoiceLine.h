@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostrel/AllowanceCharge.h>
 #include <ostrel/Amount.h>
 #include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
@@ -11,7 +12,8 @@
 
 namespace Halvek::Ostrel::Common {
 
-// One line of an invoice (cac:InvoiceLine).
+// One line of an invoice (cac:InvoiceLine) or of a credit note (cac:CreditNoteLine, whose
+// quantity is cbc:CreditedQuantity; the InvoicedQuantity accessors show it).
 class OSTREL_EXPORT InvoiceLine : public Element
 {
 public:
@@ -46,6 +48,10 @@ public:
     bool isPriceSet() const;
     Price* getPrice();
     void setPrice(const Price& value);
+
+    int getAllowanceChargeCount() const;
+    AllowanceCharge* getAllowanceCharge(int index);
+    void addAllowanceCharge(AllowanceCharge* owned);
 
 private:
     friend class Element;
