@@ -5,10 +5,12 @@
 
 #include <ostrel/Invoice.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
+#include <ciireader/InvoiceFile.h>
 #include <exception>
 
 namespace Halvek::Invoicer {
@@ -20,14 +22,26 @@ QString fromWide(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
-// First PartyName's Name, else first PartyIdentification's ID, else empty.
+// First PartyName's Name, else the legal name, else first PartyIdentification's ID, else empty.
+// EN 16931 requires only the legal name; a party without a trading name is shown by it.
 QString partyName(Halvek::Ostrel::Common::Party* party)
 {
     if (party->getPartyNameCount() > 0)
         return fromWide(party->getPartyName(0)->getName()->getValue());
+    if (party->getPartyLegalEntityCount() > 0 && party->getPartyLegalEntity(0)->isRegistrationNameSet())
+        return fromWide(party->getPartyLegalEntity(0)->getRegistrationName()->getValue());
     if (party->getPartyIdentificationCount() > 0)
         return fromWide(party->getPartyIdentification(0)->getID()->getValue());
     return QString();
+}
+
+QString sha256Of(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace
@@ -38,10 +52,24 @@ Document::~Document() = default;
 
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 {
+    QString reason;
+    return loadInvoice(path, reason);
+}
+
+Halvek::Ostrel::Invoice* loadInvoice(const QString& path, QString& reason, bool* isUbl)
+{
+    using Halvek::CiiReader::Syntax;
     auto invoice = std::make_unique<Halvek::Ostrel::Invoice>();
     try {
-        invoice->Read(QFile::encodeName(path).toStdString());
-    } catch (const std::exception&) {
+        const Syntax syntax =
+            Halvek::CiiReader::readInvoiceFile(QFile::encodeName(path).toStdString(), *invoice);
+        if (isUbl)
+            *isUbl = syntax == Syntax::UblInvoice || syntax == Syntax::UblCreditNote;
+    } catch (const Halvek::Ostrel::ReadError& e) {
+        reason = QString::fromStdString(e.reason());
+        return nullptr;
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
         return nullptr;
     }
     return invoice.release();
@@ -49,24 +77,36 @@ Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 
 Document* Document::fromFile(const QString& path)
 {
+    QString reason;
+    return fromFile(path, reason);
+}
+
+Document* Document::fromFile(const QString& path, QString& reason)
+{
     QString pdfPath;
     QString ublPath = path;
     if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
         pdfPath = path;
         ublPath = extractUBL(path);
+        if (ublPath.isEmpty()) {
+            reason = tr("the PDF carries no invoice");
+            return nullptr;
+        }
     }
-    if (ublPath.isEmpty())
-        return nullptr;
-    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath);
+    bool isUbl = true;
+    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, reason, &isUbl);
     if (!invoice)
         return nullptr;
     Document* document = fromInvoice(invoice);
     if (!document) {
+        reason = tr("it lacks the invoice number, the issue date, a party or the amount due");
         delete invoice;
         return nullptr;
     }
     document->setPDFFile(pdfPath);
     document->setUBLFile(ublPath);
+    document->m_fileIsUbl = isUbl;
+    document->m_sourceSha256 = sha256Of(path);
     return document;
 }
 
@@ -88,6 +128,8 @@ Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
         document->m_senderName = partyName(invoice->getAccountingSupplierParty()->getParty());
         document->m_receiverName = partyName(invoice->getAccountingCustomerParty()->getParty());
         document->m_amount = invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        if (invoice->isCreditNote())
+            document->m_amount = -document->m_amount;
     } catch (...) {
         return nullptr;
     }
@@ -117,6 +159,17 @@ void Document::setUBLFile(const QString& path)
 QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
+        // The renderer reads UBL: a CII file is rendered through the model written as UBL.
+        if (!m_ublFile.isEmpty() && invoice() && !m_fileIsUbl) {
+            const QString written = Utils::tempFileName(QStringLiteral(".xml"));
+            try {
+                m_invoice->Write(QFile::encodeName(written).toStdString());
+                m_pdfFile = QDir::fromNativeSeparators(generatePDF(written));
+            } catch (const std::exception&) {
+            }
+            QFile::remove(written);
+            return QDir::toNativeSeparators(m_pdfFile);
+        }
         const QString ubl = ublFile();
         if (!ubl.isEmpty())
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
@@ -138,8 +191,10 @@ QString Document::uuid()
 
 Halvek::Ostrel::Invoice* Document::invoice()
 {
-    if (!m_invoice && !m_ublFile.isEmpty())
-        m_invoice.reset(loadInvoice(m_ublFile));
+    if (!m_invoice && !m_ublFile.isEmpty()) {
+        QString reason;
+        m_invoice.reset(loadInvoice(m_ublFile, reason, &m_fileIsUbl));
+    }
     return m_invoice.get();
 }
 

@@ -37,7 +37,11 @@ public:
     ~Document() override;
 
     static Document* fromFile(const QString& path);
-    // Takes the invoice on success; on failure it stays with the caller.
+    // The same, saying in reason why the file gave no Document: what its XML is instead of an
+    // invoice, where it is not well-formed, that a PDF carries no invoice.
+    static Document* fromFile(const QString& path, QString& reason);
+    // Takes the invoice on success; on failure it stays with the caller. A credit note's amount
+    // is negative: it reduces what is owed.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
 
     QString id() const { return m_id; }
@@ -64,7 +68,8 @@ public:
     // The UBL file, written from the invoice to a temporary file on first request.
     QString ublFile();
     void setUBLFile(const QString& path);
-    // The PDF, rendered from the UBL file on first request.
+    // The PDF, rendered on first request from the UBL file, or from the model when the file is in
+    // another syntax (the renderer reads UBL).
     QString pdfFile();
     void setPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
@@ -76,6 +81,8 @@ public:
 
     // Loaded from the UBL file on first request; may be none.
     Halvek::Ostrel::Invoice* invoice();
+    // SHA-256 (hex) of the file the Document was made from; empty for one that was not.
+    QString sourceSha256() const { return m_sourceSha256; }
 
     bool operator==(const Document& other) const;
     bool operator!=(const Document& other) const { return differs(other); }
@@ -97,10 +104,14 @@ private:
     QString m_ublFile;
     QString m_pdfFile;
     QString m_uuid;
+    QString m_sourceSha256;
+    // False when the invoice file is CII: the renderer then gets the model written as UBL.
+    bool m_fileIsUbl = true;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
 };
 
-// A new invoice read from a UBL file, or none when the file is no UBL invoice.
+// A new invoice read from an XML invoice file of any syntax, or none (reason says why).
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path);
+Halvek::Ostrel::Invoice* loadInvoice(const QString& path, QString& reason, bool* isUbl = nullptr);
 
 } // namespace Halvek::Invoicer

@@ -98,10 +98,12 @@ Document* Engine::importFile(const QString& path)
 {
     // Paths go into rich text; a file name may hold markup.
     const QString shown = path.toHtmlEscaped();
-    Document* document = Document::fromFile(path);
+    QString reason;
+    Document* document = Document::fromFile(path, reason);
     const UnpackedAttachments unpacked(path, document);
     if (!document) {
-        ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
+        ResultLog::instance().addError(
+            tr("Cannot import file %1. There is no UBL: %2.").arg(shown, ResultLog::richText(reason)));
         return nullptr;
     }
     // Compared ignoring letter case, as the store matches records: an import that differed only
@@ -127,7 +129,9 @@ Document* Engine::importFile(const QString& path)
         delete document;
         return nullptr;
     }
-    ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
+    // The digest names the very bytes kept, which in some countries are the invoice itself.
+    ResultLog::instance().addMessage(
+        tr("Successfuly imported file: %1 (SHA-256 %2)").arg(shown, document->sourceSha256()));
     return document;
 }
 

@@ -20,6 +20,29 @@ AllowanceCharge& AllowanceCharge::operator=(const AllowanceCharge& other)
 
 AllowanceCharge::AllowanceCharge(detail::Node* node) : Element(node, kType) {}
 
+bool AllowanceCharge::isChargeIndicatorSet() const
+{
+    return has(detail::Ns::Cbc, u"ChargeIndicator");
+}
+
+bool AllowanceCharge::getChargeIndicator() const
+{
+    detail::xml::DOMElement* element = detail::childAt(*m_node, detail::Ns::Cbc, u"ChargeIndicator", 0);
+    if (!element)
+        detail::throwMissing(*m_node, detail::Ns::Cbc, u"ChargeIndicator");
+    const std::u16string value = detail::textOf(element);
+    if (value == u"true" || value == u"1")
+        return true;
+    if (value == u"false" || value == u"0")
+        return false;
+    detail::throwBadValue(element, "true or false");
+}
+
+void AllowanceCharge::setChargeIndicator(bool value)
+{
+    assign(detail::Ns::Cbc, u"ChargeIndicator", Code(value ? L"true" : L"false"));
+}
+
 bool AllowanceCharge::isAllowanceChargeReasonCodeSet() const
 {
     return has(detail::Ns::Cbc, u"AllowanceChargeReasonCode");

@@ -164,4 +164,19 @@ void InvoiceLine::addAllowanceCharge(AllowanceCharge* owned)
     adopt(detail::Ns::Cac, u"AllowanceCharge", owned);
 }
 
+int InvoiceLine::getNoteCount() const
+{
+    return count(detail::Ns::Cbc, u"Note");
+}
+
+Text* InvoiceLine::getNote(int index)
+{
+    return at<Text>(detail::Ns::Cbc, u"Note", index);
+}
+
+void InvoiceLine::addNote(Text* owned)
+{
+    adopt(detail::Ns::Cbc, u"Note", owned);
+}
+
 } // namespace Halvek::Ostrel::Common

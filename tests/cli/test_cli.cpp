@@ -90,9 +90,12 @@ private slots:
         QCOMPARE(
             import.lines,
             QStringList(
-                {QStringLiteral("message\tSuccessfuly imported file: ") + good,
+                {QStringLiteral("message\tSuccessfuly imported file: %1 (SHA-256 %2)")
+                     .arg(good, sha256(good)),
                  QStringLiteral("error\tCannot import file %1. The file already in the Inbox.").arg(good),
-                 QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
+                 QStringLiteral("error\tCannot import file %1. There is no UBL: its root element is "
+                                "{urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order.")
+                     .arg(odd)}));
         QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});

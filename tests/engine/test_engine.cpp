@@ -171,7 +171,8 @@ private slots:
         QVERIFY(m_engine->commit());
         QCOMPARE(logEntries().size(), 2);
         QCOMPARE(logEntries().at(0).kind, int(KindMessage));
-        QCOMPARE(logEntries().at(0).text, QStringLiteral("Successfuly imported file: ") + path);
+        QCOMPARE(logEntries().at(0).text,
+                 QStringLiteral("Successfuly imported file: %1 (SHA-256 %2)").arg(path, sha256(path)));
         QCOMPARE(logEntries().at(1).kind, int(KindError));
         QCOMPARE(logEntries().at(1).text,
                  QStringLiteral("Cannot import file %1. The file already in the Inbox.").arg(path));
@@ -224,15 +225,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray();
-        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n");
-        QTest::newRow("PDF without attachment") << "scan.pdf" << QByteArray();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("order, not an invoice")
+            << "order <1>.xml" << QByteArray()
+            << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order";
+        QTest::newRow("not XML at all")
+            << "notes&more.txt" << QByteArray("just words\n") << "not well-formed XML at line 1, column 1";
+        QTest::newRow("XML without a namespace")
+            << "list.xml" << QByteArray("<OrderList/>") << "its root element is {}OrderList";
+        QTest::newRow("PDF without attachment") << "scan.pdf" << QByteArray() << "the PDF carries no invoice";
     }
 
     void fileWithoutUblIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QVERIFY(m_engine->init());
         const QString path = m_files.filePath(name);
         QFile::remove(path);
@@ -250,8 +258,8 @@ private slots:
         QCOMPARE(logEntries().size(), 1);
         QCOMPARE(logEntries().first().kind, int(KindError));
         // The path goes into rich text escaped.
-        QCOMPARE(logEntries().first().text,
-                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()));
+        QCOMPARE(logEntries().first().text, QStringLiteral("Cannot import file %1. There is no UBL: %2.")
+                                                .arg(path.toHtmlEscaped(), reason.toHtmlEscaped()));
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 

@@ -17,6 +17,11 @@ public:
     AllowanceCharge(const AllowanceCharge& other);
     AllowanceCharge& operator=(const AllowanceCharge& other);
 
+    // True for a charge, false for an allowance (cbc:ChargeIndicator, "true" or "false").
+    bool isChargeIndicatorSet() const;
+    bool getChargeIndicator() const;
+    void setChargeIndicator(bool value);
+
     bool isAllowanceChargeReasonCodeSet() const;
     Code* getAllowanceChargeReasonCode();
     void setAllowanceChargeReasonCode(const Code& value);

@@ -9,6 +9,7 @@
 #include <ostrel/Price.h>
 #include <ostrel/Quantity.h>
 #include <ostrel/TaxTotal.h>
+#include <ostrel/Text.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -24,6 +25,10 @@ public:
     bool isIDSet() const;
     Identifier* getID();
     void setID(const Identifier& value);
+
+    int getNoteCount() const;
+    Text* getNote(int index);
+    void addNote(Text* owned);
 
     bool isInvoicedQuantitySet() const;
     Quantity* getInvoicedQuantity();
