@@ -117,6 +117,18 @@ std::wstring wide(std::u16string_view text)
     return out;
 }
 
+// The credit note types of UNTDID 1001 that EN 16931 allows; their UBL form is a CreditNote.
+bool isCreditNoteCode(const std::wstring& code)
+{
+    static const wchar_t* const codes[] = {L"81",  L"83",  L"261", L"262", L"296", L"308",
+                                           L"381", L"396", L"420", L"458", L"532"};
+    for (const wchar_t* credit : codes) {
+        if (code == credit)
+            return true;
+    }
+    return false;
+}
+
 // Reads one document: the names of its version, the file for messages, the invoice it fills.
 class Mapper
 {
@@ -580,8 +592,9 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
                                             utf8(document ? m_names.transaction : m_names.document));
 
     const std::optional<std::wstring> typeCode = text(child(document, u"TypeCode"));
-    Ostrel::Invoice invoice(typeCode == std::wstring(L"381") ? Ostrel::Invoice::Kind::CreditNote
-                                                             : Ostrel::Invoice::Kind::Invoice);
+    Ostrel::Invoice& invoice = result;
+    invoice.clear(typeCode && isCreditNoteCode(*typeCode) ? Ostrel::Invoice::Kind::CreditNote
+                                                          : Ostrel::Invoice::Kind::Invoice);
     m_currency = text(child(settlement, u"InvoiceCurrencyCode")).value_or(L"");
 
     const xml::DOMElement* context = child(root, m_names.context);
@@ -644,7 +657,6 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
         invoice.addInvoiceLine(line);
         readLine(source, *line);
     }
-    result = invoice;
 }
 
 } // namespace
@@ -669,12 +681,15 @@ bool CiiReader::versionOf(const xml::DOMElement* root, Version& version)
 void CiiReader::read(const xml::DOMElement* root, Version version, const std::string& path,
                      Ostrel::Invoice& invoice)
 {
+    // Filled in place: a copy of a whole invoice costs as much as building it.
     try {
         Mapper(version == Version::D16B ? d16b : zugferd1, path).read(root, invoice);
     } catch (const Ostrel::ReadError&) {
+        invoice.clear();
         throw;
     } catch (const std::exception& e) {
         // A text the model cannot carry, a value out of range: the file is refused, not the program.
+        invoice.clear();
         throw Ostrel::ReadError(path, e.what());
     }
 }

@@ -296,6 +296,20 @@ xml::DOMElement* createChild(Scope& scope, xml::DOMElement* parent, Ns ns, const
                                                        qualify(prefixFor(scope, parent, uri), name).c_str());
 }
 
+// The same for a child that brings no namespace of its own (held content), by the prefix the
+// parent's node remembers.
+xml::DOMElement* createHeldChild(Node& parent, Ns ns, const char16_t* name)
+{
+    const char16_t* uri = namespaceUri(ns);
+    Node::ChildPrefix& known = parent.childPrefixes[static_cast<int>(ns)];
+    if (known.element != parent.element) {
+        Scope scope(parent.element);
+        known.prefix = prefixFor(scope, parent.element, uri);
+        known.element = parent.element;
+    }
+    return parent.element->getOwnerDocument()->createElementNS(uri, qualify(known.prefix, name).c_str());
+}
+
 // Puts element among the children of parent at its schema position: before the first child
 // that the schema orders after it, behind everything else. Indentation of the parent is copied.
 void insertOrdered(const Node& parent, xml::DOMElement* element)
@@ -305,8 +319,11 @@ void insertOrdered(const Node& parent, xml::DOMElement* element)
     const int rank = rankOf(ranks, element);
     // An element the schema orders last, or does not order, goes behind everything: no child
     // needs looking at (lines of an invoice, subtotals of a tax total).
-    const bool behindAll = rank < 0 || rank == ranks->last;
-    xml::DOMElement* last = behindAll ? container->getLastElementChild() : nullptr;
+    xml::DOMElement* last = container->getLastElementChild();
+    // So does one that ranks behind the last child, as when a part is built in schema order.
+    const bool behindAll = rank < 0 || rank == ranks->last || !last || rankOf(ranks, last) <= rank;
+    if (!behindAll)
+        last = nullptr;
     for (xml::DOMElement* child = behindAll ? nullptr : container->getFirstElementChild(); child;
          child = child->getNextElementSibling()) {
         if (rankOf(ranks, child) > rank) {
@@ -408,6 +425,7 @@ void rebind(Node& node, xml::DOMElement* target)
     }
     node.views = std::move(moved);
     node.element = target;
+    node.forgetPrefixes();
 }
 
 bool hasRetired(const Node& node)
@@ -675,6 +693,9 @@ bool contains(const xml::DOMNode* ancestor, const xml::DOMNode* node)
 // Replaces the content of target (the element of view, when there is one) with that of source.
 void overwrite(Node* view, xml::DOMElement* target, const Node& from)
 {
+    // The target loses its attributes, namespace declarations among them.
+    if (view)
+        view->forgetPrefixes();
     const xml::DOMElement* source = from.element;
     if (!source) {
         clearContent(view, target);
@@ -726,14 +747,15 @@ void Element::assign(Ns ns, const char16_t* name, const Element& value)
     const Node& source = *value.m_node;
     xml::DOMElement* target = childAt(*m_node, ns, name, 0);
     if (!target) {
-        Scope scope(m_node->element);
-        target = createChild(scope, m_node->element, ns, name);
         if (!source.element) {
             // Held content carries no namespace of its own: nothing to declare.
+            target = createHeldChild(*m_node, ns, name);
             writeHeld(source.held, target);
             insertOrdered(*m_node, target);
             return;
         }
+        Scope scope(m_node->element);
+        target = createChild(scope, m_node->element, ns, name);
         copyContent(source.element, target);
         insertOrdered(*m_node, target);
         fixNamespaces(scope, target);
@@ -755,10 +777,9 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
         throw std::invalid_argument("add " + toUtf8(name) + ": an object cannot contain itself");
 
     materialize(*m_node);
-    Scope scope(m_node->element);
-    xml::DOMElement* target = createChild(scope, m_node->element, ns, name);
     if (!source.element) {
         // Made here from what it held: the object now shows its element in this document.
+        xml::DOMElement* target = createHeldChild(*m_node, ns, name);
         writeHeld(source.held, target);
         insertOrdered(*m_node, target);
         source.held = {};
@@ -766,6 +787,8 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
         storeView(*m_node, target, owned);
         return;
     }
+    Scope scope(m_node->element);
+    xml::DOMElement* target = createChild(scope, m_node->element, ns, name);
     copyContent(source.element, target);
     insertOrdered(*m_node, target);
     fixNamespaces(scope, target);

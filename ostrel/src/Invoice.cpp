@@ -58,6 +58,7 @@ void replaceDocument(detail::Node& node, detail::xml::DOMDocument* document)
         node.keptDocuments.push_back(node.document);
     node.document = document;
     node.element = document->getDocumentElement();
+    node.forgetPrefixes();
     node.type = &typeOf(document);
 }
 
@@ -109,6 +110,11 @@ void Invoice::Read(ParsedXml&& parsed)
         throw;
     }
     replaceDocument(*m_node, document);
+}
+
+void Invoice::clear(Kind kind)
+{
+    replaceDocument(*m_node, emptyDocument(kind));
 }
 
 Invoice::Kind Invoice::kind() const

@@ -59,6 +59,21 @@ struct Node
     // Views whose element was replaced; kept so that pointers handed out stay valid.
     std::vector<std::unique_ptr<Common::Element>> retired;
     const TypeInfo* type = nullptr;
+    // The prefix a new child of element takes for each namespace, looked up on first use:
+    // finding it walks every ancestor. Declarations in scope are only ever added (on the root
+    // under fresh prefixes, or on elements copied in below), so a prefix found stays right until
+    // the element itself changes or loses its attributes; forgetPrefixes() is called then.
+    struct ChildPrefix
+    {
+        const xml::DOMElement* element = nullptr;
+        std::u16string prefix;
+    };
+    ChildPrefix childPrefixes[3];
+    void forgetPrefixes()
+    {
+        for (ChildPrefix& known : childPrefixes)
+            known.element = nullptr;
+    }
 
     Node() = default;
     Node(const Node&) = delete;

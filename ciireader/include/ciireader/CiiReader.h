@@ -29,7 +29,8 @@ public:
     // The version whose root this is, or false.
     static bool versionOf(const xercesc::DOMElement* root, Version& version);
     // Replaces invoice with what the document says. Throws Ostrel::ReadError naming the element
-    // whose value does not convert (a date, an amount) or a document without its number.
+    // whose value does not convert (a date, an amount) or a document without its number; the
+    // invoice is then empty.
     static void read(const xercesc::DOMElement* root, Version version, const std::string& path,
                      Ostrel::Invoice& invoice);
 };

@@ -71,6 +71,8 @@ public:
     void Read(const std::string& path);
     // The same for a file already parsed, which it takes.
     void Read(ParsedXml&& parsed);
+    // Replaces the content with an empty document of the kind, as a new Invoice(kind) has.
+    void clear(Kind kind = Kind::Invoice);
     // Writes the invoice as UTF-8 XML, replacing the file atomically. Throws WriteError.
     void Write(const std::string& path) const;
     // Kind::CreditNote for a CreditNote document, whose type code is cbc:CreditNoteTypeCode and
