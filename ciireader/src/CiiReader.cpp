@@ -545,19 +545,24 @@ void Mapper::readSettlement(const xml::DOMElement* settlement, Ostrel::Invoice& 
     }
 
     const xml::DOMElement* summation = child(settlement, m_names.headerSummation);
-    auto* tax = new TaxTotal();
-    invoice.addTaxTotal(tax);
-    if (auto value = amount(inCurrency(children(summation, u"TaxTotalAmount"))))
-        tax->setTaxAmount(*value);
-    for (const xml::DOMElement* source : children(settlement, u"ApplicableTradeTax")) {
-        auto* subtotal = new TaxSubtotal();
-        tax->addTaxSubtotal(subtotal);
-        if (auto value = amount(child(source, u"BasisAmount")))
-            subtotal->setTaxableAmount(*value);
-        if (auto value = amount(child(source, u"CalculatedAmount")))
-            subtotal->setTaxAmount(*value);
-        subtotal->setTaxCategory(TaxCategory());
-        readTaxCategory(source, *subtotal->getTaxCategory());
+    const std::optional<Amount> taxTotal = amount(inCurrency(children(summation, u"TaxTotalAmount")));
+    const std::vector<const xml::DOMElement*> breakdown = children(settlement, u"ApplicableTradeTax");
+    // A document without tax figures (a MINIMUM profile may be one) gets no tax total.
+    if (taxTotal || !breakdown.empty()) {
+        auto* tax = new TaxTotal();
+        invoice.addTaxTotal(tax);
+        if (taxTotal)
+            tax->setTaxAmount(*taxTotal);
+        for (const xml::DOMElement* source : breakdown) {
+            auto* subtotal = new TaxSubtotal();
+            tax->addTaxSubtotal(subtotal);
+            if (auto value = amount(child(source, u"BasisAmount")))
+                subtotal->setTaxableAmount(*value);
+            if (auto value = amount(child(source, u"CalculatedAmount")))
+                subtotal->setTaxAmount(*value);
+            subtotal->setTaxCategory(TaxCategory());
+            readTaxCategory(source, *subtotal->getTaxCategory());
+        }
     }
 
     invoice.setLegalMonetaryTotal(MonetaryTotal());

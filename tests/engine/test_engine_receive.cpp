@@ -306,6 +306,16 @@ private slots:
         QFile::remove(pdf);
     }
 
+    // An absent term is an empty field, never a made-up zero.
+    void absentTermsAreEmptyFields()
+    {
+        const QStringList line = showFields(testData(QStringLiteral("receive/cii-without-tax-figures.xml")));
+        QCOMPARE(line.size(), 15);
+        QCOMPARE(line.at(2), QString());  // BT-24
+        QCOMPARE(line.at(11), QString()); // BT-110
+        QCOMPARE(line.at(12), QStringLiteral("95.2"));
+    }
+
     void amountsArePlainDecimals_data()
     {
         QTest::addColumn<double>("value");
