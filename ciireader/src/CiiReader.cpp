@@ -1,9 +1,9 @@
+#include <ciireader/CiiReader.h>
 #include <ostrel/Errors.h>
 
 #include <xercesc/dom/DOM.hpp>
 
 #include <charconv>
-#include <ciireader/CiiReader.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -205,10 +205,16 @@ private:
         return wide(value);
     }
 
+    // Names the element as the document spells it, and the value as it stands in the file.
+    [[noreturn]] void refuse(const xml::DOMElement* named, const xml::DOMElement* value,
+                             const std::string& what) const
+    {
+        throw Ostrel::ReadError(m_path, utf8(named->getNodeName()) + ": '" + utf8(textOf(value)) +
+                                            "' is not " + what);
+    }
     [[noreturn]] void refuse(const xml::DOMElement* element, const std::string& what) const
     {
-        throw Ostrel::ReadError(m_path, "ram:" + utf8(element->getLocalName()) + ": '" +
-                                            utf8(textOf(element)) + "' is not " + what);
+        refuse(element, element, what);
     }
 
     // Decimals as CII writes them: an optional sign, digits, an optional point and digits.
@@ -246,7 +252,7 @@ private:
         const std::string value = utf8(textOf(element));
         if ((!format.empty() && format != L"102") || value.size() != 8 ||
             value.find_first_not_of("0123456789") != std::string::npos)
-            refuse(element, "a date of format 102 (YYYYMMDD)");
+            refuse(holder, element, "a date of format 102 (YYYYMMDD)");
         const int year = std::stoi(value.substr(0, 4));
         const int month = std::stoi(value.substr(4, 2));
         const int day = std::stoi(value.substr(6, 2));
@@ -254,7 +260,7 @@ private:
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         if (year < 1 || month < 1 || month > 12 || day < 1 || day > days[month - 1] ||
             (month == 2 && day == 29 && !leap))
-            refuse(element, "a date of format 102 (YYYYMMDD)");
+            refuse(holder, element, "a date of format 102 (YYYYMMDD)");
         return Date(year, month, day);
     }
 

@@ -3,6 +3,7 @@
 #include "core/Utils.h"
 #include "document/PDFManager.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <ciireader/InvoiceFile.h>
 #include <exception>
 
 namespace Halvek::Invoicer {
@@ -166,6 +166,7 @@ QString Document::pdfFile()
                 m_invoice->Write(QFile::encodeName(written).toStdString());
                 m_pdfFile = QDir::fromNativeSeparators(generatePDF(written));
             } catch (const std::exception&) {
+                // No PDF: the empty path is the answer, as for a failed rendering.
             }
             QFile::remove(written);
             return QDir::toNativeSeparators(m_pdfFile);

@@ -3,6 +3,7 @@
 // syntaxes share reads alike term by term.
 #include "TestFiles.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
 #include <QDirIterator>
@@ -10,8 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <ciireader/InvoiceFile.h>
 
 using namespace Halvek;
 using namespace Halvek::Ostrel::Common;

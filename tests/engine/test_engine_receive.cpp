@@ -235,9 +235,8 @@ private slots:
         const auto fixture = [](const char* name) {
             return testData(QStringLiteral("receive/") + QLatin1String(name));
         };
-        QTest::newRow("issue date")
-            << fixture("cii-issue-date-not-a-date.xml")
-            << "ram:DateTimeString: '20261312' is not a date of format 102 (YYYYMMDD)";
+        QTest::newRow("issue date") << fixture("cii-issue-date-not-a-date.xml")
+                                    << "ram:IssueDateTime: '20261312' is not a date of format 102 (YYYYMMDD)";
         QTest::newRow("amount") << fixture("cii-amount-not-a-number.xml")
                                 << "ram:DuePayableAmount: '95,20' is not a decimal number";
         QTest::newRow("no number") << fixture("cii-without-number.xml")
