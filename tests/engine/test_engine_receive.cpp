@@ -228,6 +228,37 @@ private slots:
         QCOMPARE(row.fields.at(5), amount);
     }
 
+    // The UBL corpus's credit notes file with the amount they credit taken off.
+    void corpusCreditNotesAreNegative_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/ubl");
+        QTest::addColumn<QString>("path");
+        QDirIterator it(sharedData(QStringLiteral("corpus/ubl")), {QStringLiteral("*.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (QFileInfo(file).dir().dirName() == QLatin1String("creditnote"))
+                files << file;
+        }
+        files.sort();
+        QVERIFY(files.size() >= 5);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+    }
+
+    void corpusCreditNotesAreNegative()
+    {
+        QFETCH(QString, path);
+        QString reason;
+        std::unique_ptr<Document> document(Document::fromFile(path, reason));
+        QVERIFY2(document, qPrintable(reason));
+        QVERIFY(document->invoice()->isCreditNote());
+        const double payable = document->invoice()->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        QCOMPARE(document->amount(), -payable);
+        QCOMPARE(showFields(path).value(1), QStringLiteral("ubl-creditnote"));
+    }
+
     void refusalsSayWhy_data()
     {
         QTest::addColumn<QString>("path");
