@@ -15,6 +15,7 @@
 #include "ui/PreferencesForm.h"
 #include "ui/Resources.h"
 #include "ui/ResultForm.h"
+#include "ui/SecretStorePassword.h"
 #include "ui/SendEmailReview.h"
 #include "ui_Corvana.h"
 
@@ -51,8 +52,12 @@ CorvanaParts CorvanaParts::defaults()
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
     parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
     parts.sender = [](QObject* parent, EmailReview* review) -> Sender* {
-        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
-            return new SMTPEmailSender(review, parent);
+        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp) {
+            static SecretStorePassword passwords;
+            auto* sender = new SMTPEmailSender(review, parent);
+            sender->setRelayPassword(&passwords);
+            return sender;
+        }
         return new MAPIEmailSender(parent);
     };
     return parts;

@@ -122,7 +122,7 @@ private slots:
         QTest::newRow("backslashes") << QStringLiteral("C:\\new\\table")
                                      << QStringLiteral("Path C:\\new\\cdrom\\c");
         QTest::newRow("URI characters")
-            << QStringLiteral("A&B ?=#%+ 100%") << QStringLiteral("a=b&c=d#e?f%20");
+            << QStringLiteral("A&B ?=#%+ 100%") << QStringLiteral("a=b&c=d#e?f%41");
         QTest::newRow("letters beyond ASCII")
             << QStringLiteral("Rechnung für März") << QStringLiteral("Grüße, Łódź");
     }
@@ -187,9 +187,10 @@ private slots:
         QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
                  int(Sender::ResultFailed));
         QCOMPARE(loggedErrors(),
-                 QStringList(QStringLiteral("Unable to send e-mail to %1. Please check whether Outlook is "
-                                            "configured properly")
-                                 .arg(customer)));
+                 QStringList(
+                     QStringLiteral("Unable to send e-mail to %1. Please check whether your mail program is "
+                                    "set up properly")
+                         .arg(customer)));
         // Nobody took the private link, so it is gone again.
         if (xdgEmailPresent)
             QVERIFY(!QFile::exists(arguments().value(1)));

@@ -101,6 +101,8 @@ private slots:
         Document document;
         const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
         document.setPDFFile(pdf);
+        // The name the customer sees carries the number, a slash made safe for a file name.
+        document.setIdentifier(QStringLiteral("2026/117"));
         QCOMPARE(sender.send(QStringLiteral("sales@quarrylane.example"), customer, &document),
                  int(Sender::ResultSent));
         QCOMPARE(loggedErrors(), QStringList());
@@ -127,7 +129,7 @@ private slots:
             {QStringLiteral("file0.flags"), QStringLiteral("0")},
             {QStringLiteral("file0.position"), QStringLiteral("-1")},
             {QStringLiteral("file0.path"), pdf},
-            {QStringLiteral("file0.name"), QStringLiteral("Invoice.pdf")},
+            {QStringLiteral("file0.name"), QStringLiteral("Invoice-2026_117.pdf")},
             {QStringLiteral("file0.type"), QStringLiteral("0")},
             {QStringLiteral("file0.exists"), QStringLiteral("1")},
         };
@@ -141,7 +143,8 @@ private slots:
         QTest::addColumn<QStringList>("logged");
 
         const QStringList outlook{
-            QStringLiteral("Unable to send e-mail to %1. Please check whether Outlook is configured properly")
+            QStringLiteral(
+                "Unable to send e-mail to %1. Please check whether your mail program is set up properly")
                 .arg(customer)};
         QTest::newRow("success") << QByteArray("0") << int(Sender::ResultSent) << QStringList();
         QTest::newRow("user abort") << QByteArray("1") << int(Sender::ResultCancelled) << QStringList();

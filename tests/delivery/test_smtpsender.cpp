@@ -314,11 +314,14 @@ void TestSmtpSender::mailerArguments()
     qputenv("CORVANA_APP_DIR",
             QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
     const QString text = QStringLiteral("Line one \"quoted\"\n  Line two; $HOME `x`\n\nEnd");
-    CorvanaSettings::setMailSubject(QStringLiteral("Invoice 'INV-2041' & more"));
-    CorvanaSettings::setMailText(text);
+    // %1 and %2 are filled in once: a name holding "%1" stays as it is.
+    CorvanaSettings::setMailSubject(QStringLiteral("Invoice '%1' & more from %2, 100%"));
+    CorvanaSettings::setMailText(text + QStringLiteral("\n%2"));
     SMTPEmailSender sender(nullptr);
     sender.setBatch();
     auto document = renderedDocument();
+    document->setIdentifier(QStringLiteral("INV/2041 A"));
+    document->setSenderName(QStringLiteral("Brightwater %1 Ltd"));
     const int result = sender.send(company, customer, document.get());
     CorvanaSettings::setMailSubject(subject);
     CorvanaSettings::setMailText(body);
@@ -330,8 +333,13 @@ void TestSmtpSender::mailerArguments()
     QStringList arguments;
     for (const QByteArray& argument : recorded.split('\0'))
         arguments << QString::fromUtf8(argument);
-    QCOMPARE(arguments, QStringList({company, company, customer, QStringLiteral("Invoice 'INV-2041' & more"),
-                                     QStringLiteral("-t"), text, m_pdf}));
+    // Options first, ended by "--", so that no text of the message is read as one.
+    QCOMPARE(arguments,
+             QStringList({QStringLiteral("--reply-to"), company, QStringLiteral("--attachment-name"),
+                          QStringLiteral("Invoice-INV_2041_A.pdf"), QStringLiteral("--"),
+                          QStringLiteral("Brightwater %1 Ltd"), company, customer,
+                          QStringLiteral("Invoice 'INV/2041 A' & more from Brightwater %1 Ltd, 100%"),
+                          QStringLiteral("-t"), text + QStringLiteral("\nBrightwater %1 Ltd"), m_pdf}));
 }
 
 void TestSmtpSender::refusedBeforeTheMailer_data()
