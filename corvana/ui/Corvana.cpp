@@ -2,6 +2,7 @@
 
 #include "accounting/QBConnection.h"
 #include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "delivery/MAPIEmailSender.h"
 #include "delivery/SMTPEmailSender.h"
@@ -24,6 +25,7 @@
 #include <QDropEvent>
 #include <QLocale>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTimer>
 
@@ -371,10 +373,12 @@ void Corvana::on_actionSend_All_triggered()
     const QList<Document*> documents = m_engine->outboxDocuments();
     if (documents.isEmpty())
         return;
-    sendDocuments(documents);
+    if (confirmSending(documents)) {
+        sendDocuments(documents);
+        results->showResults(false);
+    }
     // A list of our own: the sent ones have their records in the store now.
     qDeleteAll(documents);
-    results->showResults(false);
     selectFolder(Document::FolderOutbox);
 }
 
@@ -383,11 +387,26 @@ void Corvana::on_actionSend_Document_triggered()
     ResultForm* results = ResultForm::instance();
     results->clear();
     const QList<Document*> documents = selectedDocuments();
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !confirmSending(documents))
         return;
     sendDocuments(documents);
     results->showResults(false);
     selectFolder(Document::FolderOutbox);
+}
+
+bool Corvana::confirmSending(const QList<Document*>& documents)
+{
+    // A single invoice is confirmed by what the sender shows; a batch may go out unasked.
+    if (documents.size() < 2)
+        return true;
+    QSet<QString> customers;
+    for (const Document* document : documents)
+        customers.insert(document->receiverName().trimmed().toCaseFolded());
+    const QString question =
+        customers.size() == 1
+            ? tr("Send %1 invoices to 1 customer?").arg(documents.size())
+            : tr("Send %1 invoices to %2 customers?").arg(documents.size()).arg(customers.size());
+    return Interaction::current().askYesNo(this, tr("Send invoices"), question);
 }
 
 void Corvana::sendDocuments(const QList<Document*>& documents)
@@ -396,21 +415,70 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(3));
     const int start = bar->value();
-    const bool batch = documents.size() != 1;
+    const int count = int(documents.size());
+    const bool batch = count != 1;
+    // A batch shows which invoice is under way and can be stopped between two messages; the
+    // senders keep the event loop running meanwhile, so the window stays live.
+    std::unique_ptr<QProgressDialog> progress;
+    if (batch) {
+        progress = std::make_unique<QProgressDialog>(this);
+        progress->setObjectName(QStringLiteral("sendProgress"));
+        progress->setWindowTitle(tr("Sending invoices"));
+        progress->setCancelButtonText(tr("Stop"));
+        progress->setRange(0, count);
+        progress->setMinimumDuration(0);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->show();
+    }
     m_engine->beginTransaction();
     if (batch)
         m_engine->beginBatch();
+    int sent = 0;
+    int offered = 0;
+    bool stopped = false;
     for (Document* document : documents) {
-        if (m_engine->sendDocument(document) == Sender::ResultCancelAll)
+        if (progress) {
+            QCoreApplication::processEvents();
+            if (progress->wasCanceled()) {
+                stopped = true;
+                break;
+            }
+            progress->setLabelText(tr("Sending invoice %1 to %2 (%3 of %4)...")
+                                       .arg(document->identifier(), document->receiverName())
+                                       .arg(offered + 1)
+                                       .arg(count));
+            progress->setValue(offered);
+        }
+        ++offered;
+        const int result = m_engine->sendDocument(document);
+        if (result == Sender::ResultSent)
+            ++sent;
+        if (result == Sender::ResultCancelAll) {
+            stopped = true;
             break;
-        bar->setValue(bar->value() + (bar->maximum() - start) / int(documents.size()));
+        }
+        bar->setValue(bar->value() + (bar->maximum() - start) / count);
     }
     bar->setValue(bar->maximum());
     if (batch)
         m_engine->endBatch();
     m_engine->commit();
+    progress.reset();
     bar->setValue(0);
     Utils::endWaitCursor();
+    if (!batch)
+        return;
+    if (stopped)
+        ResultLog::instance().addWarning(
+            tr("Sending was stopped: %1 of %2 invoices were not offered.").arg(count - offered).arg(count));
+    const int notSent = count - sent;
+    const QString sentText = sent == 1 ? tr("1 invoice sent") : tr("%1 invoices sent").arg(sent);
+    const QString summary = notSent == 0
+                                ? sentText + QLatin1Char('.')
+                                : tr("%1, %2 not sent — see the result window").arg(sentText).arg(notSent);
+    Interaction::current().inform(this, tr("Send invoices"), summary);
 }
 
 void Corvana::on_action_Remove_Selected_triggered()

@@ -16,6 +16,11 @@ bool Interaction::askYesNo(QWidget* parent, const QString& title, const QString&
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+void Interaction::inform(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text);
+}
+
 QStringList Interaction::openFileNames(QWidget* parent, const QString& caption, const QString& filter)
 {
     QStringList files = QFileDialog::getOpenFileNames(parent, caption, QString(), filter);

@@ -14,6 +14,7 @@ public:
     virtual ~Interaction() = default;
 
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+    virtual void inform(QWidget* parent, const QString& title, const QString& text);
     // The chosen files; empty when the user cancelled.
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter);
     // The chosen file; empty when the user cancelled.

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -35,6 +36,7 @@ class TestUiWindow : public QObject
     int m_sendersMade = 0;
     bool m_programsSender = false;
     QStringList m_invoiceIds;
+    QStringList m_receivers;
 
     std::unique_ptr<Corvana> makeWindow()
     {
@@ -45,6 +47,7 @@ class TestUiWindow : public QObject
             m_connection->setParent(parent);
             m_connection->invoiceIds = m_invoiceIds;
             m_connection->amount = 1234.5;
+            m_connection->receivers = m_receivers;
             return m_connection;
         };
         parts.sender = [this](QObject* parent, EmailReview* review) -> Sender* {
@@ -420,6 +423,65 @@ private slots:
         window->selectFolder(103);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
         QCOMPARE(Corvana::documentOf(list(*window)->topLevelItem(0))->id(), QStringLiteral("A1"));
+    }
+
+    // A batch asks first, shows each invoice under way with a Stop button that ends it between two
+    // messages, and sums up at the end.
+    void sendAllAsksAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("stopDuringFirst");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("informed");
+
+        const QStringList all{"A1", "A2", "A3", "A4", "A5"};
+        QTest::newRow("answered No") << false << false << QStringList() << QStringList();
+        QTest::newRow("Stop after the first")
+            << true << true << QStringList{"A1"}
+            << QStringList(
+                   QStringLiteral("Send invoices|1 invoice sent, 4 not sent \u2014 see the result window"));
+        QTest::newRow("all of them") << true << false << all
+                                     << QStringList(QStringLiteral("Send invoices|5 invoices sent."));
+    }
+
+    void sendAllAsksAndCanBeStopped()
+    {
+        QFETCH(bool, answer);
+        QFETCH(bool, stopDuringFirst);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, informed);
+
+        m_invoiceIds = {"A1", "A2", "A3", "A4", "A5"};
+        // Three customers, however their names are written.
+        m_receivers = {"Kestrel Outfitters", "kestrel outfitters ", "Fenwick Joinery", "Brightwater",
+                       "Fenwick Joinery"};
+        auto window = makeWindow();
+        m_interaction.answerYes = answer;
+        QStringList labels;
+        m_sender->whileSending = [&] {
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("sendProgress"));
+            QVERIFY(progress && progress->isVisible());
+            labels << progress->labelText();
+            if (stopDuringFirst && labels.size() == 1) {
+                auto* stop = progress->findChild<QPushButton*>();
+                QCOMPARE(stop->text(), QStringLiteral("Stop"));
+                QTest::mouseClick(stop, Qt::LeftButton);
+            }
+        };
+        action(*window, "actionSend_All")->trigger();
+        QCOMPARE(m_interaction.questions,
+                 QStringList(QStringLiteral("Send invoices|Send 5 invoices to 3 customers?")));
+        QCOMPARE(m_sender->sent, sent);
+        QCOMPARE(m_interaction.informed, informed);
+        QCOMPARE(m_store->commits, answer ? 1 : 0);
+        QVERIFY(!window->findChild<QProgressDialog*>());
+        if (!sent.isEmpty())
+            QCOMPARE(labels.first(), QStringLiteral("Sending invoice A1 to Kestrel Outfitters (1 of 5)..."));
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), int(sent.size()));
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->topLevelItemCount(), 5 - int(sent.size()));
+        m_receivers.clear();
     }
 
     void sendSelectedOfOneRowIsNoBatch()
