@@ -43,7 +43,7 @@ int MAPIEmailSender::send(const QString&, const QString& to, Document* document)
                         0, nullptr,        1,           &recipient, 1,       &file};
     const SimpleMapi::ULong result = sendMail(0, 0, &message, isBatch() ? 0 : SimpleMapi::dialog, 0);
     if (result == SimpleMapi::success)
-        return ResultSent;
+        return ResultHandedOver;
     if (result == SimpleMapi::userAbort)
         return ResultCancelled;
     ResultLog::instance().addError(

@@ -19,7 +19,10 @@ public:
         ResultSent = 0,
         ResultCancelled = 1,
         ResultCancelAll = 2,
-        ResultFailed = 3
+        ResultFailed = 3,
+        // Handed to the user's mail program, which cannot tell whether it went out: sent only
+        // once the user confirms it.
+        ResultHandedOver = 4
     };
 
     explicit Sender(QObject* parent = nullptr) : QObject(parent) {}

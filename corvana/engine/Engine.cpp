@@ -177,21 +177,25 @@ int Engine::sendDocument(Document* document)
         invoice->getAccountingCustomerParty()->isPartySet())
         to = contactMail(invoice->getAccountingCustomerParty()->getParty());
     const int result = m_sender->send(from, to, document);
-    if (result == Sender::ResultSent) {
-        document->setStatus(Document::StatusProcessed);
-        QString error;
-        if (!m_store->addDocument(document, error)) {
-            // The customer has the mail: offering the invoice again would send it twice.
-            ResultLog::instance().addError(
-                tr("Invoice %1 was sent, but it could not be filed in the Sent folder: %2 It is filed "
-                   "again with the next change saved and is not offered for sending meanwhile.")
-                    .arg(document->identifier().toHtmlEscaped(), ResultLog::richText(error)));
-            Document* kept = document->clone().release();
-            kept->setParent(this);
-            m_unfiled.append(kept);
-        }
-    }
+    if (result == Sender::ResultSent)
+        fileSent(document);
     return result;
+}
+
+void Engine::fileSent(Document* document)
+{
+    document->setStatus(Document::StatusProcessed);
+    QString error;
+    if (!m_store->addDocument(document, error)) {
+        // The customer has the mail: offering the invoice again would send it twice.
+        ResultLog::instance().addError(
+            tr("Invoice %1 was sent, but it could not be filed in the Sent folder: %2 It is filed "
+               "again with the next change saved and is not offered for sending meanwhile.")
+                .arg(document->identifier().toHtmlEscaped(), ResultLog::richText(error)));
+        Document* kept = document->clone().release();
+        kept->setParent(this);
+        m_unfiled.append(kept);
+    }
 }
 
 bool Engine::fileUnfiled()

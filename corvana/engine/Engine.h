@@ -31,9 +31,12 @@ public:
     QList<Document*> receivedDocuments();
     QList<Document*> sentDocuments();
     QList<Document*> outboxDocuments();
-    // On success the document is filed in the Sent folder; when the store refuses it, the engine
-    // keeps a copy, files it again at each commit and never offers the invoice for sending again.
+    // On success the document is filed as sent (fileSent); one handed to the user's mail program
+    // waits for fileSent until the user confirms that it went out.
     int sendDocument(Document* document);
+    // Marks the document sent and files it in the Sent folder; when the store refuses it, the
+    // engine keeps a copy, files it again at each commit and never offers it for sending again.
+    void fileSent(Document* document);
     void uploadDocument(Document* document);
     void removeDocument(Document* document);
 

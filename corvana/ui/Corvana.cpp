@@ -438,6 +438,8 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     int sent = 0;
     int offered = 0;
     bool stopped = false;
+    // Handed to the user's mail program: sent only once the user says so.
+    QList<Document*> handedOver;
     for (Document* document : documents) {
         if (progress) {
             QCoreApplication::processEvents();
@@ -455,6 +457,8 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
         const int result = m_engine->sendDocument(document);
         if (result == Sender::ResultSent)
             ++sent;
+        if (result == Sender::ResultHandedOver)
+            handedOver << document;
         if (result == Sender::ResultCancelAll) {
             stopped = true;
             break;
@@ -464,8 +468,9 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     bar->setValue(bar->maximum());
     if (batch)
         m_engine->endBatch();
-    m_engine->commit();
     progress.reset();
+    sent += confirmHandedOver(handedOver);
+    m_engine->commit();
     bar->setValue(0);
     Utils::endWaitCursor();
     if (!batch)
@@ -479,6 +484,29 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
                                 ? sentText + QLatin1Char('.')
                                 : tr("%1, %2 not sent — see the result window").arg(sentText).arg(notSent);
     Interaction::current().inform(this, tr("Send invoices"), summary);
+}
+
+int Corvana::confirmHandedOver(const QList<Document*>& documents)
+{
+    QList<Document*> confirmed;
+    if (documents.size() == 1) {
+        if (Interaction::current().askYesNo(
+                this, tr("Send invoice"),
+                tr("Was invoice %1 sent from your mail program?").arg(documents.first()->identifier())))
+            confirmed = documents;
+    } else if (!documents.isEmpty()) {
+        QStringList entries;
+        for (const Document* document : documents)
+            entries << tr("Invoice %1 to %2").arg(document->identifier(), document->receiverName());
+        const QList<int> ticked = Interaction::current().tick(
+            this, tr("Send invoices"), tr("Tick the invoices that were sent from your mail program:"),
+            entries);
+        for (const int index : ticked)
+            confirmed << documents.at(index);
+    }
+    for (Document* document : confirmed)
+        m_engine->fileSent(document);
+    return int(confirmed.size());
 }
 
 void Corvana::on_action_Remove_Selected_triggered()

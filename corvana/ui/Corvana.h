@@ -63,6 +63,8 @@ public:
     // Asks before a batch: "Send 32 invoices to 14 customers?"; a single invoice is not asked about.
     bool confirmSending(const QList<Halvek::Invoicer::Document*>& documents);
     void sendDocuments(const QList<Halvek::Invoicer::Document*>& documents);
+    // Files as sent what the user confirms went out from the mail program; the number filed.
+    int confirmHandedOver(const QList<Halvek::Invoicer::Document*>& documents);
     void uploadDocuments(QList<Halvek::Invoicer::Document*> documents);
     // Starts the updater; without `silent` a failed start is reported in the result window.
     static void checkForUpdates(bool silent);

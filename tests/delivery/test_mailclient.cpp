@@ -85,7 +85,7 @@ private slots:
     void composeWindowGetsTheMessage()
     {
         const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
-        QCOMPARE(send(customer, pdf), int(Sender::ResultSent));
+        QCOMPARE(send(customer, pdf), int(Sender::ResultHandedOver));
         QCOMPARE(loggedErrors(), QStringList());
 
         const QStringList given = arguments();
@@ -137,7 +137,7 @@ private slots:
         const int result = send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf")));
         CorvanaSettings::setMailSubject(QStringLiteral("Invoice"));
         CorvanaSettings::setMailText(QStringLiteral("Your invoice is attached.\n\nSincerely,"));
-        QCOMPARE(result, int(Sender::ResultSent));
+        QCOMPARE(result, int(Sender::ResultHandedOver));
         const QUrlQuery query{QUrl(arguments().value(2))};
         QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
         QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(QString, to);
 
-        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))), int(Sender::ResultSent));
+        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))), int(Sender::ResultHandedOver));
         const QStringList given = arguments();
         QCOMPARE(given.size(), 3);
         const QUrl uri(given.at(2));
@@ -201,7 +201,7 @@ private slots:
     {
         qputenv("FAKE_XDG_SLEEP", "60");
         QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
-                 int(Sender::ResultSent));
+                 int(Sender::ResultHandedOver));
         QVERIFY(QFile::exists(arguments().value(1)));
     }
 

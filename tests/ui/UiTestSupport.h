@@ -27,6 +27,8 @@ public:
     bool startResult = true;
     QStringList questions;
     QStringList informed;    // "title|text"
+    QList<int> toTick;       // the entries ticked in a list, by index
+    QStringList ticks;       // "title|text|entries joined by ';'"
     QStringList fileDialogs; // "caption|filter"
     QStringList starts;      // "program|arguments joined by blanks|working directory"
 
@@ -38,6 +40,11 @@ public:
     void inform(QWidget*, const QString& title, const QString& text) override
     {
         informed << title + QLatin1Char('|') + text;
+    }
+    QList<int> tick(QWidget*, const QString& title, const QString& text, const QStringList& entries) override
+    {
+        ticks << title + QLatin1Char('|') + text + QLatin1Char('|') + entries.join(QLatin1Char(';'));
+        return toTick;
     }
     QStringList openFileNames(QWidget*, const QString& caption, const QString& filter) override
     {

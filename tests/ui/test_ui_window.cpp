@@ -484,6 +484,68 @@ private slots:
         m_receivers.clear();
     }
 
+    // The mail program cannot tell whether the user sent or discarded the message: an invoice
+    // handed to it is filed as sent only when the user confirms, one question for a batch.
+    void handedOverInvoicesAreFiledOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<QStringList>("invoices");
+        QTest::addColumn<bool>("answer");       // to the question about one invoice
+        QTest::addColumn<QList<int>>("ticked"); // in the list of a batch
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("ticks"); // the entries follow in the order they were sent
+        QTest::addColumn<int>("filed");
+
+        QTest::newRow("one, confirmed")
+            << QStringList{"INV-1"} << true << QList<int>()
+            << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
+            << QStringList() << 1;
+        QTest::newRow("one, not confirmed")
+            << QStringList{"INV-1"} << false << QList<int>()
+            << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
+            << QStringList() << 0;
+        QTest::newRow("three, two ticked")
+            << QStringList{"A1", "A2", "A3"} << true << QList<int>{0, 2}
+            << QStringList(QStringLiteral("Send invoices|Send 3 invoices to 1 customer?"))
+            << QStringList(
+                   QStringLiteral("Send invoices|Tick the invoices that were sent from your mail program:"))
+            << 2;
+    }
+
+    void handedOverInvoicesAreFiledOnlyWhenConfirmed()
+    {
+        QFETCH(QStringList, invoices);
+        QFETCH(bool, answer);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, ticks);
+        QFETCH(int, filed);
+
+        m_invoiceIds = invoices;
+        auto window = makeWindow();
+        for (int i = 0; i < invoices.size(); ++i)
+            m_sender->results << Sender::ResultHandedOver;
+        m_interaction.answerYes = answer;
+        m_interaction.toTick = ticked;
+        for (int row = 0; row < invoices.size(); ++row)
+            list(*window)->topLevelItem(row)->setSelected(true);
+        action(*window, "actionSend_Document")->trigger();
+        QStringList offered = m_sender->sent;
+        offered.sort();
+        QCOMPARE(offered, invoices);
+        QCOMPARE(m_interaction.questions, questions);
+        if (!ticks.isEmpty()) {
+            QStringList entries;
+            for (const QString& id : m_sender->sent)
+                entries << QStringLiteral("Invoice %1 to ").arg(id);
+            ticks.first() += QLatin1Char('|') + entries.join(QLatin1Char(';'));
+        }
+        QCOMPARE(m_interaction.ticks, ticks);
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), filed);
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->topLevelItemCount(), int(invoices.size()) - filed);
+    }
+
     void sendSelectedOfOneRowIsNoBatch()
     {
         auto window = makeWindow();
