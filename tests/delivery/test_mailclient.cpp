@@ -94,7 +94,7 @@ private slots:
         // The attachment is offered under its message name through a private folder, and stays
         // there for the compose window, which reads it when the user sends.
         const QFileInfo offered(given.at(1));
-        QCOMPARE(offered.fileName(), QStringLiteral("Invoice.pdf"));
+        QCOMPARE(offered.fileName(), QStringLiteral("Invoice-2026-117.pdf"));
         QVERIFY(offered.exists());
         QCOMPARE(readAll(offered.filePath()), readAll(pdf));
         QCOMPARE(readAll(m_record->filePath(QStringLiteral("attachment"))), readAll(pdf));
@@ -211,6 +211,7 @@ private:
         MAPIEmailSender sender;
         Document document;
         document.setPDFFile(pdf);
+        document.setIdentifier(QStringLiteral("2026-117"));
         return sender.send(QString(), to, &document);
     }
 
