@@ -157,7 +157,8 @@ private slots:
     {
         QFETCH(QString, to);
 
-        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))), int(Sender::ResultHandedOver));
+        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
+                 int(Sender::ResultHandedOver));
         const QStringList given = arguments();
         QCOMPARE(given.size(), 3);
         const QUrl uri(given.at(2));
