@@ -1,6 +1,7 @@
 """A real SMTP server (aiosmtpd) on one loopback address for Velotra's tests.
 
 Usage: smtp_sink.py HOST PORT OUTDIR [--starttls | --tls] [--cert-name NAME] [--login USER PASSWORD]
+                   [--login-mechanism-only]
 Each accepted message is stored as OUTDIR/<n>.eml (the data exactly as received, dots
 undone) with OUTDIR/<n>.json holding the envelope. Prints "ready" once listening and runs
 until its standard input closes.
@@ -8,7 +9,7 @@ until its standard input closes.
 --starttls requires STARTTLS before anything is sent, --tls speaks TLS from the start; both
 make a certificate authority of their own (OUTDIR/ca.pem, for SSL_CERT_FILE) and a server
 certificate it issued for "localhost" and 127.0.0.1 (for NAME alone with --cert-name). --login requires that login (PLAIN or
-LOGIN) before mail is taken.
+LOGIN; only LOGIN with --login-mechanism-only) before mail is taken.
 """
 import datetime
 import ipaddress
@@ -108,6 +109,8 @@ def main():
         # With TLS from the start the server cannot tell that the connection is encrypted.
         settings.update(authenticator=Login(options[at + 1], options[at + 2]), auth_required=True,
                         auth_require_tls="--tls" not in options)
+    if "--login-mechanism-only" in options:
+        settings.update(auth_exclude_mechanism=["PLAIN"])
     controller = Controller(Store(outdir), hostname=host, port=port, data_size_limit=64 * 1024 * 1024,
                             **settings)
     controller.start()

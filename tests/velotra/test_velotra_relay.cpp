@@ -80,6 +80,9 @@ void TestVelotraRelay::relay_data()
         << starttls
         << QStringList{QStringLiteral("--relay"), QStringLiteral("127.0.0.1")} + relayOptions.mid(2) << right
         << true << 0 << success;
+    QTest::newRow("LOGIN where PLAIN is not offered")
+        << starttls + QStringList{QStringLiteral("--login-mechanism-only")} << relayOptions << right << true
+        << 0 << success;
     QTest::newRow("wrong password") << starttls << relayOptions << QByteArray("c0rrect horse!\n") << true << 1
                                     << QByteArray("The mail server refused the login.\n");
     QTest::newRow("authority not trusted")
