@@ -417,21 +417,19 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     const int start = bar->value();
     const int count = int(documents.size());
     const bool batch = count != 1;
-    // A batch shows which invoice is under way and can be stopped between two messages; the
-    // senders keep the event loop running meanwhile, so the window stays live.
-    std::unique_ptr<QProgressDialog> progress;
-    if (batch) {
-        progress = std::make_unique<QProgressDialog>(this);
-        progress->setObjectName(QStringLiteral("sendProgress"));
-        progress->setWindowTitle(tr("Sending invoices"));
-        progress->setCancelButtonText(tr("Stop"));
-        progress->setRange(0, count);
-        progress->setMinimumDuration(0);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        progress->setWindowModality(Qt::WindowModal);
-        progress->show();
-    }
+    // Shows which invoice is under way; Stop ends a batch between two messages. The senders keep
+    // the event loop running meanwhile, so the window stays live, and the dialog being modal
+    // keeps a second command from starting beneath this one.
+    auto progress = std::make_unique<QProgressDialog>(this);
+    progress->setObjectName(QStringLiteral("sendProgress"));
+    progress->setWindowTitle(tr("Sending invoices"));
+    progress->setCancelButtonText(tr("Stop"));
+    progress->setRange(0, count);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->show();
     m_engine->beginTransaction();
     if (batch)
         m_engine->beginBatch();
@@ -441,18 +439,16 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     // Handed to the user's mail program: sent only once the user says so.
     QList<Document*> handedOver;
     for (Document* document : documents) {
-        if (progress) {
-            QCoreApplication::processEvents();
-            if (progress->wasCanceled()) {
-                stopped = true;
-                break;
-            }
-            progress->setLabelText(tr("Sending invoice %1 to %2 (%3 of %4)...")
-                                       .arg(document->identifier(), document->receiverName())
-                                       .arg(offered + 1)
-                                       .arg(count));
-            progress->setValue(offered);
+        QCoreApplication::processEvents();
+        if (progress->wasCanceled()) {
+            stopped = true;
+            break;
         }
+        progress->setLabelText(tr("Sending invoice %1 to %2 (%3 of %4)...")
+                                   .arg(document->identifier(), document->receiverName())
+                                   .arg(offered + 1)
+                                   .arg(count));
+        progress->setValue(offered);
         ++offered;
         const int result = m_engine->sendDocument(document);
         if (result == Sender::ResultSent)

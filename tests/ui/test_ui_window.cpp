@@ -550,10 +550,20 @@ private slots:
     {
         auto window = makeWindow();
         list(*window)->topLevelItem(1)->setSelected(true);
+        // The event loop runs while a message goes out: a modal dialog keeps the window's
+        // commands from starting a second send beneath it, also for a single invoice.
+        bool modalProgress = false;
+        m_sender->whileSending = [&modalProgress] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            modalProgress = modal && modal->inherits("QProgressDialog");
+        };
         action(*window, "actionSend_Document")->trigger();
+        QVERIFY(modalProgress);
         QCOMPARE(m_sender->sent.size(), 1);
         QVERIFY(!m_sender->batchSeen);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
+        QVERIFY(m_interaction.questions.isEmpty());
+        QVERIFY(m_interaction.informed.isEmpty());
     }
 
     void ownMailersDialogOffersCancelAllOnlyInABatch_data()
