@@ -957,6 +957,91 @@ private slots:
                  QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
     }
 
+    // A status that is no number reads as 0, a status of neither folder, in both readers: the
+    // binding's number reading leaves a blank one unset, so it showed as sent or not by chance.
+    // The comment makes the store's own reader decline the file, so the binding reads it.
+    void statusThatIsNoNumberReadsAsNone_data()
+    {
+        QTest::addColumn<bool>("throughBinding");
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<int>("expected");
+        for (const bool throughBinding : {false, true}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", throughBinding ? "binding" : "own reader", name)
+                       << throughBinding;
+            };
+            row("empty element") << QByteArray("<Status/>") << 0;
+            row("no text") << QByteArray("<Status></Status>") << 0;
+            row("blanks") << QByteArray("<Status>  </Status>") << 0;
+            row("backquote") << QByteArray("<Status>`1</Status>") << 0;
+            row("semicolon") << QByteArray("<Status>;2</Status>") << 0;
+            row("sign alone") << QByteArray("<Status>-</Status>") << 0;
+            row("surrounded by blanks") << QByteArray("<Status> 2 </Status>") << 2;
+            row("plain") << QByteArray("<Status>2</Status>") << 2;
+        }
+    }
+
+    void statusThatIsNoNumberReadsAsNone()
+    {
+        QFETCH(bool, throughBinding);
+        QFETCH(QByteArray, element);
+        QFETCH(int, expected);
+        QByteArray store = storeWith("<Status>1</Status>", element);
+        QVERIFY(!store.isEmpty());
+        if (throughBinding)
+            store.replace("?>\n", "?>\n<!-- kept by hand -->\n");
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+        // Twice: a value taken from memory that nothing wrote may differ between reads.
+        for (int round = 0; round < 2; ++round) {
+            XMLDBManager reader;
+            reader.setReadOnly(true);
+            QString error;
+            QVERIFY2(reader.open(QStringLiteral("co"), error), qPrintable(error));
+            QStringList folders;
+            for (const int status : {0, 1, 2}) {
+                if (ids(reader.documents(true, status)).contains(QStringLiteral("A-1")))
+                    folders << QString::number(status);
+            }
+            QCOMPARE(folders, QStringList(QString::number(expected)));
+        }
+    }
+
+    // Under valgrind, which sees a status compared that nothing wrote even when it reads as 0.
+    void statusThatIsNoNumberUsesNoUnsetMemory_data()
+    {
+        QTest::addColumn<bool>("throughBinding");
+        QTest::newRow("own reader") << false;
+        QTest::newRow("binding") << true;
+    }
+
+    void statusThatIsNoNumberUsesNoUnsetMemory()
+    {
+#ifdef __SANITIZE_ADDRESS__
+        QSKIP("valgrind cannot run a program built with AddressSanitizer");
+#endif
+        QFETCH(bool, throughBinding);
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            QSKIP("valgrind is not installed (scripts/setup installs it)");
+        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
+        QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
+        QByteArray store = storeWith("<Status>1</Status>", "<Status/>");
+        const qsizetype second = store.indexOf("<Status>1</Status>");
+        QVERIFY(second > 0);
+        store.replace(second, 18, "<Status> </Status>");
+        if (throughBinding)
+            store.replace("?>\n", "?>\n<!-- kept by hand -->\n");
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+
+        QProcess child;
+        child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
+                               QStringLiteral("co")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString diagnostics = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(child.exitCode() == 0, qPrintable(diagnostics));
+        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()), QString());
+    }
+
     // Pinned: the XML declaration, the indentation, the schema location and the lexical forms.
     void writtenFormOfTheStore()
     {
