@@ -243,8 +243,14 @@ Updater::WebConfig Updater::readWebConfig()
     m_installerParams = config.value(QStringLiteral("update/params")).toString();
     m_downloadingLabel = config.value(QStringLiteral("update/downloading_str")).toString();
     m_signature = config.value(QStringLiteral("update/signature")).toString();
-    return compareVersions(fileVersion(m_appPath), m_version) < 0 ? WebConfig::NewerVersion
-                                                                  : WebConfig::NoNewerVersion;
+    // "0.0.0.0" is what an application without a readable version note gives; against it any
+    // signed release, an old one too, would count as newer.
+    const QString installed = fileVersion(m_appPath);
+    if (compareVersions(installed, QStringLiteral("0.0.0.0")) == 0) {
+        showError(tr("Can't update, the installed version cannot be read."));
+        return WebConfig::Unreadable;
+    }
+    return compareVersions(installed, m_version) < 0 ? WebConfig::NewerVersion : WebConfig::NoNewerVersion;
 }
 
 bool Updater::askForUpdate()
