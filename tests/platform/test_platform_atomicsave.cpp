@@ -107,25 +107,21 @@ private slots:
         QVERIFY2(saveUnderWatch(watch, path, "new", QString(), error), qPrintable(error));
         QCOMPARE(readAll(path), QByteArray("new"));
 
-        const QStringList calls = watch.calls();
-        const qsizetype renamed = indexOf(calls, [](const QStringList& call) {
-            return call.size() == 3 && call.at(0) == QLatin1String("rename") &&
-                   QFileInfo(call.at(2)).fileName() == QLatin1String("kept.xml");
+        const QString trace = watch.trace();
+        const qsizetype renamed = watch.indexOf(QStringLiteral("rename"), [](const QStringList& call) {
+            return QFileInfo(call.last()).fileName() == QLatin1String("kept.xml");
         });
-        QVERIFY2(renamed >= 0, qPrintable(calls.join(QLatin1Char('\n'))));
-        const QString temporary = QFileInfo(calls.at(renamed).split(QLatin1Char(' ')).at(1)).fileName();
+        QVERIFY2(renamed >= 0, qPrintable(trace));
+        const QString temporary = QFileInfo(watch.calls().at(renamed).at(1)).fileName();
         QVERIFY(temporary.startsWith(QLatin1String(".kept.xml.save-")));
-        const qsizetype flushed = indexOf(calls, [&](const QStringList& call) {
-            return call.size() == 2 && call.at(0) == QLatin1String("fsync") &&
-                   QFileInfo(call.at(1)).fileName() == temporary;
+        const qsizetype flushed = watch.indexOf(QStringLiteral("fsync"), [&](const QStringList& call) {
+            return QFileInfo(call.last()).fileName() == temporary;
         });
-        QVERIFY2(flushed >= 0 && flushed < renamed, qPrintable(calls.join(QLatin1Char('\n'))));
-        const QString folder = QFileInfo(m_dir.path()).fileName();
-        const qsizetype folderFlushed = indexOf(calls, [&](const QStringList& call) {
-            return call.size() == 2 && call.at(0) == QLatin1String("fsync") &&
-                   QFileInfo(call.at(1)).fileName() == folder;
-        });
-        QVERIFY2(folderFlushed > renamed, qPrintable(calls.join(QLatin1Char('\n'))));
+        QVERIFY2(flushed >= 0 && flushed < renamed, qPrintable(trace));
+        const QString folder = QFileInfo(m_dir.path()).canonicalFilePath();
+        const qsizetype folderFlushed = watch.indexOf(
+            QStringLiteral("fsync"), [&](const QStringList& call) { return call.last() == folder; });
+        QVERIFY2(folderFlushed > renamed, qPrintable(trace));
     }
 
     // A flush or a write the disk refuses fails the save; the old content stays, nothing is left.
@@ -287,15 +283,6 @@ private:
         }
         error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
         return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    }
-
-    template <typename Match> static qsizetype indexOf(const QStringList& calls, Match match)
-    {
-        for (qsizetype i = 0; i < calls.size(); ++i) {
-            if (match(calls.at(i).split(QLatin1Char(' '))))
-                return i;
-        }
-        return -1;
     }
 
     // A group the file may be given besides the user's own: root may give any, others one they

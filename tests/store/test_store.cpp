@@ -1,5 +1,6 @@
 // The XML document store, through real files in an isolated data location.
 #include "FileSizeLimit.h"
+#include "SyncWatch.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/ResultLog.h"
@@ -264,6 +265,75 @@ private slots:
         QCOMPARE(stored.first()->heldPDFFile(), stem + QStringLiteral(".pdf"));
         QCOMPARE(store.documents(true, 1).first()->heldUBLFile(), stem + QStringLiteral(".xml"));
         QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The copies and their folder are flushed to disk before the new store file takes its name:
+    // after a crash a committed record never names a copy that is not there.
+    void copiesReachTheDiskBeforeTheStoreNamesThem()
+    {
+        const QString pdf = m_sources.filePath(QStringLiteral("received.pdf"));
+        const QString ubl = m_sources.filePath(QStringLiteral("received.xml"));
+        writeFile(pdf, "%PDF-1.4 pretend");
+        writeFile(ubl, "<Invoice/>");
+        const SyncWatch watch(m_sources.filePath(QStringLiteral("calls.log")));
+        QString error;
+        QVERIFY2(runStoreTask(watch, {QStringLiteral("add"), ubl, pdf}, QString(), error), qPrintable(error));
+
+        const QString files = QFileInfo(XMLDBManager::filesDirectory()).canonicalFilePath();
+        const auto copy = [files](const char* suffix) {
+            return [files, suffix](const QStringList& call) {
+                const QFileInfo file(call.last());
+                return file.path() == files && file.fileName().endsWith(QLatin1String(suffix));
+            };
+        };
+        const qsizetype named = watch.indexOf(QStringLiteral("rename"), [](const QStringList& call) {
+            return QFileInfo(call.last()).fileName() == QLatin1String("co");
+        });
+        const QString trace = watch.trace();
+        QVERIFY2(named >= 0, qPrintable(trace));
+        const qsizetype pdfFlushed = watch.indexOf(QStringLiteral("fdatasync"), copy(".pdf"));
+        const qsizetype ublFlushed = watch.indexOf(QStringLiteral("fdatasync"), copy(".xml"));
+        const qsizetype folderFlushed = watch.indexOf(
+            QStringLiteral("fsync"), [files](const QStringList& call) { return call.last() == files; });
+        QVERIFY2(pdfFlushed >= 0 && pdfFlushed < named, qPrintable(trace));
+        QVERIFY2(ublFlushed >= 0 && ublFlushed < named, qPrintable(trace));
+        QVERIFY2(folderFlushed > std::max(pdfFlushed, ublFlushed) && folderFlushed < named,
+                 qPrintable(trace));
+    }
+
+    // Unchanged records are copied from the store file read before; a read that fails or ends
+    // early there fails the commit, and the last committed store stays as it was.
+    void failedCopyFromTheFileReadBeforeFailsTheCommit_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read fails") << QStringLiteral("pread") << QString::fromLocal8Bit(std::strerror(EIO));
+        QTest::newRow("file ends early") << QStringLiteral("pread-eof") << QStringLiteral("it ended early");
+    }
+
+    void failedCopyFromTheFileReadBeforeFailsTheCommit()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, reason);
+        {
+            XMLDBManager store;
+            store.open(QStringLiteral("co"));
+            for (const char* id : {"INV-1", "INV-2", "INV-3"})
+                store.addDocument(makeDocument(QString::fromLatin1(id), QStringLiteral("Acme")).get());
+            QVERIFY(store.commit());
+        }
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/co");
+        const QByteArray committed = readAll(path);
+        const SyncWatch watch(m_sources.filePath(QStringLiteral("calls.log")));
+        QString error;
+        QVERIFY(!runStoreTask(watch, {QStringLiteral("change-first")},
+                              call + QLatin1Char(':') + QFileInfo(path).canonicalFilePath(), error));
+        QCOMPARE(error,
+                 QStringLiteral("The store file read before could not be copied from: %1.").arg(reason));
+        QCOMPARE(readAll(path), committed);
+        XMLDBManager reader;
+        reader.open(QStringLiteral("co"));
+        QCOMPARE(reader.documents(true, 1).size(), 3);
     }
 
     void hostileUuidCannotPlaceFilesOutside()
@@ -1251,6 +1321,21 @@ private slots:
     }
 
 private:
+    // Runs store_task_child under libsyncwatch; false with the child's reason when it failed.
+    static bool runStoreTask(const SyncWatch& watch, const QStringList& arguments, const QString& failure,
+                             QString& error)
+    {
+        QProcess child;
+        child.setProcessEnvironment(watch.environment(failure));
+        child.start(qEnvironmentVariable("CORVANA_STORE_TASK"), arguments);
+        if (!child.waitForFinished(60000)) {
+            error = QStringLiteral("the store child did not finish");
+            return false;
+        }
+        error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+        return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    }
+
     QTemporaryDir m_sources;
 };
 

@@ -11,7 +11,8 @@
 class SyncWatch
 {
 public:
-    explicit SyncWatch(const QString& logPath) : m_log(logPath) {}
+    // Starts a new log at logPath.
+    explicit SyncWatch(const QString& logPath) : m_log(logPath) { QFile::remove(logPath); }
 
     static QString library() { return qEnvironmentVariable("SYNCWATCH_LIBRARY"); }
 
@@ -31,13 +32,37 @@ public:
         return environment;
     }
 
-    // The calls written down so far, one "CALL PATH..." line each, in order.
-    QStringList calls() const
+    // The calls written down so far, in order: the call's name, then its paths.
+    QList<QStringList> calls() const
     {
         QFile file(m_log);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QList<QStringList> calls;
+        for (const QString& line :
+             QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            calls << line.split(QLatin1Char('\t'));
+        return calls;
+    }
+
+    // The position of the first call of that name whose fields match, or -1.
+    template <typename Match> qsizetype indexOf(const QString& call, Match match) const
+    {
+        const QList<QStringList> all = calls();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all.at(i).first() == call && match(all.at(i)))
+                return i;
+        }
+        return -1;
+    }
+
+    // The calls as lines, for a failure message.
+    QString trace() const
+    {
+        QStringList lines;
+        for (const QStringList& call : calls())
+            lines << call.join(QLatin1Char(' '));
+        return lines.join(QLatin1Char('\n'));
     }
 
 private:

@@ -2,8 +2,8 @@
 // every rename, and fails the one call a test chooses, so a test can see in which order a
 // program makes its files durable and what it does when the disk fails it.
 //
-// SYNCWATCH_LOG   a file that gets one line per call: "fsync PATH", "fdatasync PATH",
-//                 "rename FROM TO" (paths of descriptors as the kernel names them)
+// SYNCWATCH_LOG   a file that gets one line per call, its fields apart by tabs: "fsync PATH",
+//                 "fdatasync PATH", "rename FROM TO" (paths of descriptors as the kernel names them)
 // SYNCWATCH_FAIL  "CALL:TEXT": CALL (write, fsync, fdatasync, pread) on a descriptor whose path
 //                 holds TEXT fails with EIO (write: ENOSPC); "pread-eof:TEXT" reads nothing.
 #include <cerrno>
@@ -73,7 +73,7 @@ extern "C" {
 
 __attribute__((visibility("default"))) int fsync(int fd)
 {
-    note("fsync " + pathOf(fd));
+    note("fsync\t" + pathOf(fd));
     if (chosen("fsync", fd)) {
         errno = EIO;
         return -1;
@@ -84,7 +84,7 @@ __attribute__((visibility("default"))) int fsync(int fd)
 
 __attribute__((visibility("default"))) int fdatasync(int fd)
 {
-    note("fdatasync " + pathOf(fd));
+    note("fdatasync\t" + pathOf(fd));
     if (chosen("fdatasync", fd)) {
         errno = EIO;
         return -1;
@@ -95,7 +95,7 @@ __attribute__((visibility("default"))) int fdatasync(int fd)
 
 __attribute__((visibility("default"))) int rename(const char* from, const char* to)
 {
-    note("rename " + absolute(from) + ' ' + absolute(to));
+    note("rename\t" + absolute(from) + '\t' + absolute(to));
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     return real(from, to);
 }
@@ -103,7 +103,7 @@ __attribute__((visibility("default"))) int rename(const char* from, const char* 
 __attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir, const char* to,
                                                      unsigned int flags)
 {
-    note("rename " + absolute(from) + ' ' + absolute(to));
+    note("rename\t" + absolute(from) + '\t' + absolute(to));
     static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
     return real(fromDir, from, toDir, to, flags);
 }
