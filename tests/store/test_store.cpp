@@ -607,6 +607,37 @@ private slots:
                  QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-3")}));
     }
 
+    // A copy the store already holds keeps its path, which is checked once final: each path is
+    // named by its own element.
+    void heldCopyPathsXmlCannotCarryAreRefused_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::newRow("UBL file") << "UBLFile";
+        QTest::newRow("PDF file") << "PDFFile";
+    }
+
+    void heldCopyPathsXmlCannotCarryAreRefused()
+    {
+        QFETCH(QString, element);
+        const bool ubl = element == QLatin1String("UBLFile");
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        const QString held = XMLDBManager::filesDirectory() + QStringLiteral("/held\u0001") +
+                             (ubl ? QStringLiteral(".xml") : QStringLiteral(".pdf"));
+        writeFile(held, "held");
+        auto document = makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme"));
+        if (ubl)
+            document->setUBLFile(held);
+        else
+            document->setPDFFile(held);
+        QString error;
+        QVERIFY(!store.addDocument(document.get(), error));
+        QCOMPARE(
+            error,
+            QStringLiteral("Its %1 holds a character that the document database cannot store.").arg(element));
+        QVERIFY(store.documents(true, 1).isEmpty());
+    }
+
     // Real invoices repeat UUIDs: templates copied between suppliers, public sample sets.
     void documentsSharingAUuidKeepFilesOfTheirOwn()
     {
