@@ -9,19 +9,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
-using Halvek::Invoicer::Document;
-using Halvek::Invoicer::XMLDBManager;
+using namespace Halvek::Invoicer;
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     const bool add = argc == 4 && std::strcmp(argv[1], "add") == 0;
     if (!add && !(argc == 2 && std::strcmp(argv[1], "change-first") == 0))
         return 2;
+    // The names place the store, as in the program.
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     XMLDBManager store;
     QString error;
     bool done = store.open(QStringLiteral("co"), error);

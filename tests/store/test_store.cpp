@@ -609,33 +609,27 @@ private slots:
 
     // A copy the store already holds keeps its path, which is checked once final: each path is
     // named by its own element.
-    void heldCopyPathsXmlCannotCarryAreRefused_data()
-    {
-        QTest::addColumn<QString>("element");
-        QTest::newRow("UBL file") << "UBLFile";
-        QTest::newRow("PDF file") << "PDFFile";
-    }
-
     void heldCopyPathsXmlCannotCarryAreRefused()
     {
-        QFETCH(QString, element);
-        const bool ubl = element == QLatin1String("UBLFile");
-        XMLDBManager store;
-        store.open(QStringLiteral("co"));
-        const QString held = XMLDBManager::filesDirectory() + QStringLiteral("/held\u0001") +
-                             (ubl ? QStringLiteral(".xml") : QStringLiteral(".pdf"));
-        writeFile(held, "held");
-        auto document = makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme"));
-        if (ubl)
-            document->setUBLFile(held);
-        else
-            document->setPDFFile(held);
-        QString error;
-        QVERIFY(!store.addDocument(document.get(), error));
-        QCOMPARE(
-            error,
-            QStringLiteral("Its %1 holds a character that the document database cannot store.").arg(element));
-        QVERIFY(store.documents(true, 1).isEmpty());
+        for (const bool ubl : {true, false}) {
+            const QString element = ubl ? QStringLiteral("UBLFile") : QStringLiteral("PDFFile");
+            XMLDBManager store;
+            store.open(QStringLiteral("co"));
+            const QString held = XMLDBManager::filesDirectory() + QStringLiteral("/held\u0001") +
+                                 (ubl ? QStringLiteral(".xml") : QStringLiteral(".pdf"));
+            writeFile(held, "held");
+            auto document = makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme"));
+            if (ubl)
+                document->setUBLFile(held);
+            else
+                document->setPDFFile(held);
+            QString error;
+            QVERIFY(!store.addDocument(document.get(), error));
+            QCOMPARE(error,
+                     QStringLiteral("Its %1 holds a character that the document database cannot store.")
+                         .arg(element));
+            QVERIFY(store.documents(true, 1).isEmpty());
+        }
     }
 
     // Real invoices repeat UUIDs: templates copied between suppliers, public sample sets.
@@ -1034,28 +1028,14 @@ private slots:
     // unset reads as none by chance alone, but valgrind sees the unset memory being used.
     void datesThatAreNoDatesUseNoUnsetMemory()
     {
-#ifdef __SANITIZE_ADDRESS__
-        QSKIP("valgrind cannot run a program built with AddressSanitizer");
-#endif
-        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-        if (valgrind.isEmpty())
-            QSKIP("valgrind is not installed (scripts/setup installs it)");
-        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
-        QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
         QByteArray store = storeWith("<Date>2026-03-01</Date>", "<Date>junk</Date>");
         const qsizetype second = store.indexOf("<InDate>2026-03-02+14:30</InDate>");
         QVERIFY(second > 0);
         store.replace(second, 33, "<InDate>2026-3</InDate>");
-        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
-
-        QProcess child;
-        child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
-                               QStringLiteral("co")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString diagnostics = QString::fromLocal8Bit(child.readAllStandardError());
-        QVERIFY2(child.exitCode() == 0, qPrintable(diagnostics));
-        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()),
-                 QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
+        QString output;
+        if (const QString skip = readUnderValgrind(store, output); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QCOMPARE(output, QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
     }
 
     // A status that is no number reads as 0, a status of neither folder, in both readers: the
@@ -1117,30 +1097,17 @@ private slots:
 
     void statusThatIsNoNumberUsesNoUnsetMemory()
     {
-#ifdef __SANITIZE_ADDRESS__
-        QSKIP("valgrind cannot run a program built with AddressSanitizer");
-#endif
         QFETCH(bool, throughBinding);
-        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-        if (valgrind.isEmpty())
-            QSKIP("valgrind is not installed (scripts/setup installs it)");
-        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
-        QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
         QByteArray store = storeWith("<Status>1</Status>", "<Status/>");
         const qsizetype second = store.indexOf("<Status>1</Status>");
         QVERIFY(second > 0);
         store.replace(second, 18, "<Status> </Status>");
         if (throughBinding)
             store.replace("?>\n", "?>\n<!-- kept by hand -->\n");
-        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
-
-        QProcess child;
-        child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
-                               QStringLiteral("co")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString diagnostics = QString::fromLocal8Bit(child.readAllStandardError());
-        QVERIFY2(child.exitCode() == 0, qPrintable(diagnostics));
-        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()), QString());
+        QString output;
+        if (const QString skip = readUnderValgrind(store, output); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QCOMPARE(output, QString());
     }
 
     // Pinned: the XML declaration, the indentation, the schema location and the lexical forms.
@@ -1352,6 +1319,34 @@ private slots:
     }
 
 private:
+    // Writes store as the store "co" and lists its Inbox through store_read_child under
+    // valgrind, which fails the run for any use of memory that nothing wrote. Gives why it
+    // cannot run here, or empty with the child's output (a failed run fails the test).
+    static QString readUnderValgrind(const QByteArray& store, QString& output)
+    {
+#ifdef __SANITIZE_ADDRESS__
+        Q_UNUSED(store);
+        Q_UNUSED(output);
+        return QStringLiteral("valgrind cannot run a program built with AddressSanitizer");
+#else
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            return QStringLiteral("valgrind is not installed (scripts/setup installs it)");
+        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
+        [&] {
+            QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
+            writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+            QProcess child;
+            child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
+                                   QStringLiteral("co")});
+            QVERIFY(child.waitForFinished(120000));
+            QVERIFY2(child.exitCode() == 0, qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
+            output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        }();
+        return QString();
+#endif
+    }
+
     // Runs store_task_child under libsyncwatch; false with the child's reason when it failed.
     static bool runStoreTask(const SyncWatch& watch, const QStringList& arguments, const QString& failure,
                              QString& error)
