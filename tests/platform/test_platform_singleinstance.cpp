@@ -3,6 +3,7 @@
 #include "TestHome.h"
 #include "singleinstance/SingleInstance.h"
 
+#include <QDir>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,7 +29,8 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
     TestHome m_home;
-    QTemporaryDir m_runtime;
+    // A short name: a socket's path has room for about a hundred bytes.
+    QTemporaryDir m_runtime{QDir::tempPath() + QStringLiteral("/rt-XXXXXX")};
 
 private slots:
     void initTestCase()
@@ -53,6 +55,7 @@ private slots:
         QFETCH(bool, taken);
         SingleInstance first(QStringLiteral("Corvana"));
         QVERIFY(first.claim());
+        QVERIFY2(first.errorString().isEmpty(), qPrintable(first.errorString()));
         QSignalSpy asked(&first, &SingleInstance::activationRequested);
 
         QLocalSocket peer;
@@ -83,6 +86,7 @@ private slots:
     {
         SingleInstance first(QStringLiteral("Corvana"), nullptr, 200);
         QVERIFY(first.claim());
+        QVERIFY2(first.errorString().isEmpty(), qPrintable(first.errorString()));
         QSignalSpy asked(&first, &SingleInstance::activationRequested);
 
         QLocalSocket silent;
