@@ -571,7 +571,7 @@ void TestSkyrigUpdater::signedReleaseFields()
 }
 
 // An application whose version cannot be read would take any signed release, an old one too, as
-// newer: nothing is updated then, and the user is told why.
+// newer: nothing is checked then, and the user is told why.
 void TestSkyrigUpdater::unreadableInstalledVersionIsNoUpdate_data()
 {
     QTest::addColumn<bool>("silent");
@@ -602,7 +602,8 @@ void TestSkyrigUpdater::unreadableInstalledVersionIsNoUpdate()
                     : QStringList{
                           QStringLiteral("critical: Can't update, the installed version cannot be read.")});
     QCOMPARE(dialogs.updateDialogs, 0);
-    QVERIFY(!m_server.requests().contains(QStringLiteral("/case%1/corvana-setup.sh").arg(m_case)));
+    // Nothing is asked of the server.
+    QVERIFY(!m_server.requests().contains(QStringLiteral("/case%1/webconf.ini").arg(m_case)));
     QVERIFY(!QFile::exists(m_marker));
 }
 
