@@ -40,6 +40,8 @@ public:
     // The same, saying in reason why the file gave no Document: what its XML is instead of an
     // invoice, where it is not well-formed, that a PDF carries no invoice.
     static Document* fromFile(const QString& path, QString& reason);
+    // A copy of every value, the invoice copied deeply; the files are the same files.
+    std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller. A credit note's amount
     // is negative: it reduces what is owed.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
