@@ -527,6 +527,10 @@ void Mapper::readSettlement(const xml::DOMElement* settlement, Ostrel::Invoice& 
                 financial.setID(Identifier(*id));
             if (auto name = text(child(account, u"AccountName")))
                 financial.setName(Name(*name));
+            if (auto bic = text(path(means, {u"PayeeSpecifiedCreditorFinancialInstitution", u"BICID"}))) {
+                financial.setFinancialInstitutionBranch(Branch());
+                financial.getFinancialInstitutionBranch()->setID(Identifier(*bic));
+            }
         }
     }
     for (const xml::DOMElement* charge : children(settlement, u"SpecifiedTradeAllowanceCharge")) {

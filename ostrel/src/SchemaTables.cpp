@@ -260,6 +260,12 @@ const TypeOrder kTypeOrders[] = {
         {Ns::Cac, u"IssuerParty"},
         {Ns::Cac, u"ResultOfVerification"},
     }},
+    {u"BranchType", {
+        {Ns::Cbc, u"ID"},
+        {Ns::Cbc, u"Name"},
+        {Ns::Cac, u"FinancialInstitution"},
+        {Ns::Cac, u"Address"},
+    }},
     {u"FinancialAccountType", {
         {Ns::Cbc, u"ID"},
         {Ns::Cbc, u"Name"},

@@ -162,6 +162,14 @@ private slots:
             return invoice.getPaymentMeans(0)->getPayeeFinancialAccount()->getID()->getValue();
         };
         QCOMPARE(account(cii), account(ubl));
+        const auto bic = [](Ostrel::Invoice& invoice) {
+            return invoice.getPaymentMeans(0)
+                ->getPayeeFinancialAccount()
+                ->getFinancialInstitutionBranch()
+                ->getID()
+                ->getValue();
+        };
+        QCOMPARE(bic(cii), bic(ubl));
         QCOMPARE(cii.getPaymentMeans(0)->getPaymentMeansCode()->getValue(),
                  ubl.getPaymentMeans(0)->getPaymentMeansCode()->getValue());
         QCOMPARE(cii.getBuyerReference()->getValue(), ubl.getBuyerReference()->getValue());

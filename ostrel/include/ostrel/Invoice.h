@@ -4,6 +4,7 @@
 #include <ostrel/Address.h>
 #include <ostrel/AddressLine.h>
 #include <ostrel/AllowanceCharge.h>
+#include <ostrel/Branch.h>
 #include <ostrel/Code.h>
 #include <ostrel/Contact.h>
 #include <ostrel/Country.h>
