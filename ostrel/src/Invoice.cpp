@@ -475,4 +475,34 @@ void Invoice::addAllowanceCharge(Common::AllowanceCharge* owned)
     adopt(detail::Ns::Cac, u"AllowanceCharge", owned);
 }
 
+bool Invoice::isOrderReferenceSet() const
+{
+    return has(detail::Ns::Cac, u"OrderReference");
+}
+
+Common::OrderReference* Invoice::getOrderReference()
+{
+    return single<Common::OrderReference>(detail::Ns::Cac, u"OrderReference");
+}
+
+void Invoice::setOrderReference(const Common::OrderReference& value)
+{
+    assign(detail::Ns::Cac, u"OrderReference", value);
+}
+
+int Invoice::getBillingReferenceCount() const
+{
+    return count(detail::Ns::Cac, u"BillingReference");
+}
+
+Common::BillingReference* Invoice::getBillingReference(int index)
+{
+    return at<Common::BillingReference>(detail::Ns::Cac, u"BillingReference", index);
+}
+
+void Invoice::addBillingReference(Common::BillingReference* owned)
+{
+    adopt(detail::Ns::Cac, u"BillingReference", owned);
+}
+
 } // namespace Halvek::Ostrel

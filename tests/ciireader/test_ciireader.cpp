@@ -173,6 +173,8 @@ private slots:
         QCOMPARE(cii.getPaymentMeans(0)->getPaymentMeansCode()->getValue(),
                  ubl.getPaymentMeans(0)->getPaymentMeansCode()->getValue());
         QCOMPARE(cii.getBuyerReference()->getValue(), ubl.getBuyerReference()->getValue());
+        QCOMPARE(cii.getOrderReference()->getID()->getValue(), std::wstring(L"10520"));
+        QCOMPARE(cii.getOrderReference()->getID()->getValue(), ubl.getOrderReference()->getID()->getValue());
         const auto vat = [](Ostrel::Invoice& invoice) {
             return invoice.getAccountingSupplierParty()
                 ->getParty()

@@ -221,6 +221,13 @@ private slots:
         QVERIFY(document->invoice()->isCreditNote());
         QCOMPARE(document->invoice()->getInvoiceLine(0)->getInvoicedQuantity()->getValue(),
                  syntax == QLatin1String("cii") ? 1.0 : 2.0);
+        if (syntax == QLatin1String("cii")) {
+            // The invoice it credits (BT-25, BT-26) comes along.
+            Halvek::Ostrel::Common::DocumentReference* credited =
+                document->invoice()->getBillingReference(0)->getInvoiceDocumentReference();
+            QCOMPARE(credited->getID()->getValue(), std::wstring(L"RE-2026-0017"));
+            QCOMPARE(credited->getIssueDate()->getMonth(), 1);
+        }
 
         const InboxRow row = importAlone(path);
         QVERIFY2(!row.fields.isEmpty(), qPrintable(row.log));

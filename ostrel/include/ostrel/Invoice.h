@@ -4,6 +4,7 @@
 #include <ostrel/Address.h>
 #include <ostrel/AddressLine.h>
 #include <ostrel/AllowanceCharge.h>
+#include <ostrel/BillingReference.h>
 #include <ostrel/Branch.h>
 #include <ostrel/Code.h>
 #include <ostrel/Contact.h>
@@ -22,6 +23,7 @@
 #include <ostrel/MonetaryTotal.h>
 #include <ostrel/Numeric.h>
 #include <ostrel/OrderLineReference.h>
+#include <ostrel/OrderReference.h>
 #include <ostrel/ParsedXml.h>
 #include <ostrel/Party.h>
 #include <ostrel/PartyIdentification.h>
@@ -133,6 +135,14 @@ public:
     int getInvoicePeriodCount() const;
     Common::Period* getInvoicePeriod(int index);
     void addInvoicePeriod(Common::Period* owned);
+
+    bool isOrderReferenceSet() const;
+    Common::OrderReference* getOrderReference();
+    void setOrderReference(const Common::OrderReference& value);
+
+    int getBillingReferenceCount() const;
+    Common::BillingReference* getBillingReference(int index);
+    void addBillingReference(Common::BillingReference* owned);
 
     int getAdditionalDocumentReferenceCount() const;
     Common::DocumentReference* getAdditionalDocumentReference(int index);
