@@ -315,6 +315,18 @@ private slots:
             QLatin1String("\terror\telements are nested deeper than 256 levels")));
         QVERIFY(!ok);
 
+        QByteArray mislabelled = readAll(testData(QStringLiteral("receive/cii-credit-note-381.xml")));
+        mislabelled.replace("encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
+        mislabelled.replace("Returned hedge trimmer", "R\xC3\xBC"
+                                                      "ckgabe Heckenschere");
+        const QString ascii = m_files.filePath(QStringLiteral("mislabelled.xml"));
+        QFile labelled(ascii);
+        QVERIFY(labelled.open(QIODevice::WriteOnly));
+        labelled.write(mislabelled);
+        labelled.close();
+        QVERIFY(showLine(ascii, ok).endsWith(
+            QLatin1String("\terror\tthe document declares the encoding US-ASCII but holds other bytes")));
+
         // A schema location is never followed: nothing listens on the port it names, and the
         // file reads as if it named none.
         const QStringList named =
