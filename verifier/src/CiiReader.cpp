@@ -99,7 +99,7 @@ Line readLine(const Element* e)
     l.itemDescription = childValue(product, u"Description");
     l.sellerItemId = childValue(product, u"SellerAssignedID");
     l.buyerItemId = childValue(product, u"BuyerAssignedID");
-    l.standardId = identifier(child(product, u"GlobalID"));
+    forEachChild(product, u"GlobalID", [&](const Element* id) { l.standardIds.push_back(identifier(id)); });
     forEachChild(product, u"DesignatedProductClassification", [&](const Element* c) {
         const Element* code = child(c, u"ClassCode");
         l.classifications.push_back({valueOf(code), attribute(code, u"listID")});
@@ -288,7 +288,8 @@ void readCii(const Element* root, Invoice& inv)
         if (inv.taxCurrency.has() && currency.text == inv.taxCurrency.text &&
             currency.text != inv.currency.text)
             inv.totals.vatTotalAccounting = valueOf(e);
-        else if (!inv.totals.vatTotal.present())
+        else if (!inv.totals.vatTotal.present() &&
+                 (!currency.has() || !inv.currency.has() || currency.text == inv.currency.text))
             inv.totals.vatTotal = valueOf(e);
     });
     inv.totals.rounding = childValue(totals, u"RoundingAmount");

@@ -3,6 +3,7 @@
 #include "Rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Halvek::Verifier::detail {
 
@@ -34,6 +35,17 @@ bool vatPrefixOk(const Value& vatId)
         return true;
     const std::string prefix = vatId.text.substr(0, 2);
     return prefix == "EL" || (prefix.size() == 2 && prefix != "1A" && inList(CodeList::Country, prefix));
+}
+
+bool inInvoiceCurrency(const Invoice& inv, const Value& currency)
+{
+    return !currency.has() || !inv.currency.has() || currency.text == inv.currency.text;
+}
+
+// A VAT amount may be a unit off the computed one, as the rules allow for rounding per line.
+bool taxMatches(const Value& tax, const Value& taxable, const Value& rate)
+{
+    return std::fabs(amount(tax) - round2(amount(taxable) * amount(rate) / 100)) <= 1.0 + 0.000001;
 }
 
 double lineNetSum(const Invoice& inv)
@@ -251,8 +263,7 @@ void addCategory(RuleTable& rules, const Category& c)
         add(
             9, Context::VatBreakdown,
             [code](const Scope& s) {
-                return s.vat->code.text != code ||
-                       approx(amount(s.vat->tax), round2(amount(s.vat->taxable) * amount(s.vat->rate) / 100));
+                return s.vat->code.text != code || taxMatches(s.vat->tax, s.vat->taxable, s.vat->rate);
             },
             "The VAT amount (BT-117) of the breakdown" + name + " is not its taxable amount times its rate.");
     else
@@ -476,7 +487,10 @@ RuleTable build()
         "The buyer's electronic address (BT-49) has no scheme identifier."));
     r.push_back(fatal(
         "BR-64", C::Line,
-        [](const Scope& s) { return !s.line->standardId.id.present() || s.line->standardId.scheme.has(); },
+        [](const Scope& s) {
+            return std::all_of(s.line->standardIds.begin(), s.line->standardIds.end(),
+                               [](const Identifier& i) { return i.scheme.has(); });
+        },
         "An item standard identifier (BT-157) has no scheme identifier."));
     r.push_back(fatal(
         "BR-65", C::Line,
@@ -554,8 +568,18 @@ RuleTable build()
         "BR-CO-15", C::Totals,
         [](const Scope& s) {
             const Totals& t = s.invoice.totals;
-            return !t.taxInclusive.has() ||
-                   approx(amount(t.taxInclusive), round2(amount(t.taxExclusive) + amount(t.vatTotal)));
+            if (!t.taxInclusive.has())
+                return true;
+            // Every VAT total in the invoice currency must give the same total.
+            bool any = false;
+            for (std::size_t i = 0; i < t.vatTotals.size(); ++i) {
+                if (!inInvoiceCurrency(s.invoice, t.vatTotalCurrencies[i]))
+                    continue;
+                any = true;
+                if (!approx(amount(t.taxInclusive), round2(amount(t.taxExclusive) + amount(t.vatTotals[i]))))
+                    return false;
+            }
+            return any || approx(amount(t.taxInclusive), round2(amount(t.taxExclusive)));
         },
         "The total with VAT (BT-112) is not the total without VAT (BT-109) plus the VAT total (BT-110)."));
     r.push_back(fatal(
@@ -574,7 +598,7 @@ RuleTable build()
             const VatBreakdown& v = *s.vat;
             if (!v.tax.has() || !v.taxable.has() || !v.rate.has())
                 return true;
-            return approx(amount(v.tax), round2(amount(v.taxable) * amount(v.rate) / 100));
+            return taxMatches(v.tax, v.taxable, v.rate);
         },
         "A VAT breakdown's VAT amount (BT-117) is not its taxable amount (BT-116) times its rate (BT-119)."));
     r.push_back(fatal(
@@ -607,6 +631,9 @@ RuleTable build()
     r.push_back(fatal(
         "BR-CO-25", C::Invoice,
         [](const Scope& s) {
+            // The rule is the invoice's; a UBL credit note has no due date of its own.
+            if (s.invoice.syntax == Syntax::Ubl && s.invoice.creditNote)
+                return true;
             return amount(s.invoice.totals.payable) <= 0 || s.invoice.dueDate.has() ||
                    s.invoice.paymentTerms.has();
         },
@@ -790,7 +817,11 @@ RuleTable build()
         [](const Scope& s) { return codeOk(s.allowanceCharge->reasonCode, CodeList::ChargeReason); },
         "A line charge reason code (BT-145) is not in UNTDID 7161."));
     r.push_back(fatal(
-        "BR-CL-21", C::Line, [](const Scope& s) { return codeOk(s.line->standardId.scheme, CodeList::Icd); },
+        "BR-CL-21", C::Line,
+        [](const Scope& s) {
+            return std::all_of(s.line->standardIds.begin(), s.line->standardIds.end(),
+                               [](const Identifier& i) { return codeOk(i.scheme, CodeList::Icd); });
+        },
         "An item standard identifier (BT-157) names a scheme that is not in ISO 6523."));
     r.push_back(fatal(
         "BR-CL-22", C::VatBreakdown,

@@ -84,7 +84,7 @@ struct Line
     Value netPrice, baseQuantity, baseQuantityUnit, grossPrice, priceDiscount;
     Value vatCode, vatRate;
     Value itemName, itemDescription, sellerItemId, buyerItemId;
-    Identifier standardId;
+    std::vector<Identifier> standardIds; // BT-157
     std::vector<Identifier> classifications;
     Value originCountry;
     std::vector<ItemAttribute> attributes;

@@ -120,7 +120,11 @@ Line readLine(const Element* e, bool creditNote)
     l.itemDescription = childValue(item, u"Description");
     l.sellerItemId = pathValue(item, {u"SellersItemIdentification", u"ID"});
     l.buyerItemId = pathValue(item, {u"BuyersItemIdentification", u"ID"});
-    l.standardId = identifier(descend(item, {u"StandardItemIdentification", u"ID"}));
+    // A broken line may hold more than one item; each item's identifier is checked.
+    forEachChild(e, u"Item", [&](const Element* i) {
+        if (const Element* id = descend(i, {u"StandardItemIdentification", u"ID"}))
+            l.standardIds.push_back(identifier(id));
+    });
     forEachChild(item, u"CommodityClassification", [&](const Element* c) {
         const Element* code = child(c, u"ItemClassificationCode");
         l.classifications.push_back({valueOf(code), attribute(code, u"listID")});
@@ -253,7 +257,7 @@ void readUbl(const Element* root, Invoice& inv)
 
     // The VAT total in the invoice currency is BT-110 and carries the breakdown; one in the VAT
     // accounting currency is BT-111.
-    const Element* breakdownTotal = nullptr;
+    std::vector<const Element*> breakdownTotals;
     forEachChild(root, u"TaxTotal", [&](const Element* e) {
         const Element* amount = child(e, u"TaxAmount");
         const Value currency = attribute(amount, u"currencyID");
@@ -265,27 +269,29 @@ void readUbl(const Element* root, Invoice& inv)
             inv.totals.vatTotalAccounting = valueOf(amount);
             return;
         }
-        if (!inv.totals.vatTotal.present())
+        const bool invoiceCurrency =
+            !currency.has() || !inv.currency.has() || currency.text == inv.currency.text;
+        if (invoiceCurrency && !inv.totals.vatTotal.present())
             inv.totals.vatTotal = valueOf(amount);
-        if (!breakdownTotal && child(e, u"TaxSubtotal"))
-            breakdownTotal = e;
+        breakdownTotals.push_back(e);
     });
-    forEachChild(breakdownTotal, u"TaxSubtotal", [&](const Element* e) {
-        VatBreakdown v;
-        v.at = e;
-        const Element* taxable = child(e, u"TaxableAmount");
-        v.taxable = valueOf(taxable);
-        v.taxableCurrency = attribute(taxable, u"currencyID");
-        const Element* tax = child(e, u"TaxAmount");
-        v.tax = valueOf(tax);
-        v.taxCurrency = attribute(tax, u"currencyID");
-        const Element* category = child(e, u"TaxCategory");
-        v.code = childValue(category, u"ID");
-        v.rate = childValue(category, u"Percent");
-        v.exemptionReason = childValue(category, u"TaxExemptionReason");
-        v.exemptionCode = childValue(category, u"TaxExemptionReasonCode");
-        inv.vat.push_back(std::move(v));
-    });
+    for (const Element* total : breakdownTotals)
+        forEachChild(total, u"TaxSubtotal", [&](const Element* e) {
+            VatBreakdown v;
+            v.at = e;
+            const Element* taxable = child(e, u"TaxableAmount");
+            v.taxable = valueOf(taxable);
+            v.taxableCurrency = attribute(taxable, u"currencyID");
+            const Element* tax = child(e, u"TaxAmount");
+            v.tax = valueOf(tax);
+            v.taxCurrency = attribute(tax, u"currencyID");
+            const Element* category = child(e, u"TaxCategory");
+            v.code = childValue(category, u"ID");
+            v.rate = childValue(category, u"Percent");
+            v.exemptionReason = childValue(category, u"TaxExemptionReason");
+            v.exemptionCode = childValue(category, u"TaxExemptionReasonCode");
+            inv.vat.push_back(std::move(v));
+        });
 
     const Element* totals = child(root, u"LegalMonetaryTotal");
     inv.totals.at = totals;
