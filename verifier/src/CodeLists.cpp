@@ -52,6 +52,8 @@ constexpr std::string_view invoiceTypes[] = {
 
 constexpr std::string_view vatPointDates[] = {"3", "35", "432"};
 
+constexpr std::string_view vatPointDatesCii[] = {"29", "5", "72"};
+
 constexpr std::string_view vatCategories[] = {"AE", "B", "E", "G", "K", "L", "M", "O", "S", "Z"};
 
 constexpr std::string_view allowanceReasons[] = {"100", "102", "103", "104", "105", "41", "42",
@@ -132,6 +134,8 @@ bool inList(CodeList list, std::string_view code)
         return sortedHas(countries, code);
     case CodeList::VatPointDate:
         return sortedHas(vatPointDates, code);
+    case CodeList::VatPointDateCii:
+        return sortedHas(vatPointDatesCii, code);
     case CodeList::VatCategory:
         return sortedHas(vatCategories, code);
     case CodeList::PaymentMeans:

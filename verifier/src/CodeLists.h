@@ -12,7 +12,8 @@ enum class CodeList
     InvoiceType,     // UNTDID 1001, the EN 16931 subset
     Currency,        // ISO 4217
     Country,         // ISO 3166-1 alpha-2, with 1A (Kosovo) and XI (Northern Ireland)
-    VatPointDate,    // UNTDID 2005 subset
+    VatPointDate,    // UNTDID 2005 subset, as UBL gives BT-8
+    VatPointDateCii, // UNTDID 2475 subset, as CII gives BT-8
     VatCategory,     // UNTDID 5305 subset
     PaymentMeans,    // UNTDID 4461
     AllowanceReason, // UNTDID 5189 subset

@@ -634,8 +634,8 @@ RuleTable build()
             // The rule is the invoice's; a UBL credit note has no due date of its own.
             if (s.invoice.syntax == Syntax::Ubl && s.invoice.creditNote)
                 return true;
-            return amount(s.invoice.totals.payable) <= 0 || s.invoice.dueDate.has() ||
-                   s.invoice.paymentTerms.has();
+            return amount(s.invoice.totals.payable) <= 0 || s.invoice.dueDate.present() ||
+                   s.invoice.paymentTerms.present();
         },
         "An amount is due (BT-115) but the invoice gives neither a due date (BT-9) nor payment terms "
         "(BT-20)."));
@@ -738,8 +738,11 @@ RuleTable build()
         "The VAT accounting currency code (BT-6) is not an ISO 4217 code."));
     r.push_back(fatal(
         "BR-CL-06", C::Invoice,
-        [](const Scope& s) { return codeOk(s.invoice.taxPointCode, CodeList::VatPointDate); },
-        "The VAT point date code (BT-8) is not 3, 35 or 432."));
+        [](const Scope& s) {
+            return codeOk(s.invoice.taxPointCode, s.invoice.syntax == Syntax::Cii ? CodeList::VatPointDateCii
+                                                                                  : CodeList::VatPointDate);
+        },
+        "The VAT point date code (BT-8) is not one of the codes for the invoice, delivery or payment date."));
     const auto idsOk = [](const std::vector<Identifier>& ids) {
         return std::all_of(ids.begin(), ids.end(), [](const Identifier& i) {
             return !i.scheme.present() || i.scheme.text == "SEPA" || inList(CodeList::Icd, i.scheme.text);
