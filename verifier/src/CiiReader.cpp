@@ -12,7 +12,7 @@ Value dateValue(const Element* parent, const char16_t* name)
 
 Identifier identifier(const Element* element)
 {
-    return {valueOf(element), attribute(element, u"schemeID")};
+    return {valueOf(element), attribute(element, u"schemeID"), {}};
 }
 
 Address readAddress(const Element* address)
@@ -67,6 +67,7 @@ AllowanceCharge readAllowanceCharge(const Element* e)
     ac.percent = childValue(e, u"CalculationPercent");
     ac.reason = childValue(e, u"Reason");
     ac.reasonCode = childValue(e, u"ReasonCode");
+    forEachChild(e, u"ReasonCode", [&](const Element* c) { ac.reasonCodes.push_back(valueOf(c)); });
     const Element* tax = child(e, u"CategoryTradeTax");
     ac.vatCode = childValue(tax, u"CategoryCode");
     ac.vatRate = childValue(tax, u"RateApplicablePercent");
@@ -102,7 +103,8 @@ Line readLine(const Element* e)
     forEachChild(product, u"GlobalID", [&](const Element* id) { l.standardIds.push_back(identifier(id)); });
     forEachChild(product, u"DesignatedProductClassification", [&](const Element* c) {
         const Element* code = child(c, u"ClassCode");
-        l.classifications.push_back({valueOf(code), attribute(code, u"listID")});
+        l.classifications.push_back(
+            {valueOf(code), attribute(code, u"listID"), attribute(code, u"listVersionID")});
     });
     l.originCountry = pathValue(product, {u"OriginTradeCountry", u"ID"});
     forEachChild(product, u"ApplicableProductCharacteristic", [&](const Element* p) {
@@ -112,6 +114,7 @@ Line readLine(const Element* e)
     const Element* gross = child(agreement, u"GrossPriceProductTradePrice");
     l.grossPrice = childValue(gross, u"ChargeAmount");
     l.priceDiscount = pathValue(gross, {u"AppliedTradeAllowanceCharge", u"ActualAmount"});
+    l.orderLineReference = pathValue(agreement, {u"BuyerOrderReferencedDocument", u"LineID"});
     const Element* net = child(agreement, u"NetPriceProductTradePrice");
     l.netPrice = childValue(net, u"ChargeAmount");
     const Element* base = child(net, u"BasisQuantity");
@@ -130,7 +133,10 @@ Line readLine(const Element* e)
     const Element* amount =
         descend(settlement, {u"SpecifiedTradeSettlementLineMonetarySummation", u"LineTotalAmount"});
     l.netAmount = valueOf(amount);
-    l.objectId = pathValue(settlement, {u"AdditionalReferencedDocument", u"IssuerAssignedID"});
+    forEachChild(settlement, u"AdditionalReferencedDocument", [&](const Element* r) {
+        l.objectId = childValue(r, u"IssuerAssignedID");
+        ++l.objectIds;
+    });
     return l;
 }
 
@@ -156,6 +162,8 @@ void scanAmounts(const Element* root, Invoice& invoice)
     while (e) {
         if (e->hasAttribute(u"currencyID"))
             invoice.amountCurrencies.push_back(attribute(e, u"currencyID"));
+        if (e->hasAttribute(u"schemeID"))
+            invoice.schemedIds.push_back({valueOf(e), attribute(e, u"schemeID"), {}});
         if (const Element* first = e->getFirstElementChild()) {
             e = first;
             continue;
@@ -223,6 +231,7 @@ void readCii(const Element* root, Invoice& inv)
 
     const Element* settlement = child(transaction, u"ApplicableHeaderTradeSettlement");
     inv.taxCurrency = childValue(settlement, u"TaxCurrencyCode");
+    inv.creditorReference = childValue(settlement, u"CreditorReferenceID");
     inv.currency = childValue(settlement, u"InvoiceCurrencyCode");
     inv.payee = readParty(child(settlement, u"PayeeTradeParty"));
     const Value remittance = childValue(settlement, u"PaymentReference");
@@ -241,6 +250,8 @@ void readCii(const Element* root, Invoice& inv)
             if (!account.has())
                 account = childValue(a, u"ProprietaryID");
             p.accounts.push_back(account);
+            p.accountInstitutions.push_back(
+                pathValue(e, {u"PayeeSpecifiedCreditorFinancialInstitution", u"BICID"}));
         });
         p.debitedAccount = pathValue(e, {u"PayerPartyDebtorFinancialAccount", u"IBANID"});
         inv.payments.push_back(std::move(p));
@@ -260,6 +271,8 @@ void readCii(const Element* root, Invoice& inv)
             inv.taxPointDate = v.taxPointDate;
         if (v.taxPointCode.present() && !inv.taxPointCode.present())
             inv.taxPointCode = v.taxPointCode;
+        if (v.taxPointCode.present())
+            inv.taxPointCodes.push_back(v.taxPointCode);
         inv.vat.push_back(std::move(v));
     });
     if (const Element* period = child(settlement, u"BillingSpecifiedPeriod"))

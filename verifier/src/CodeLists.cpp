@@ -85,6 +85,21 @@ constexpr std::string_view mimeCodes[] = {
     "text/csv",
 };
 
+constexpr std::string_view chargeReasons[] = {
+    "AA",  "AAA", "AAC", "AAD", "AAE", "AAF", "AAH", "AAI", "AAS", "AAT", "AAV", "AAY", "AAZ", "ABA", "ABB",
+    "ABC", "ABD", "ABF", "ABK", "ABL", "ABN", "ABR", "ABS", "ABT", "ABU", "ACF", "ACG", "ACH", "ACI", "ACJ",
+    "ACK", "ACL", "ACM", "ACS", "ADC", "ADE", "ADJ", "ADK", "ADL", "ADM", "ADN", "ADO", "ADP", "ADQ", "ADR",
+    "ADT", "ADW", "ADY", "ADZ", "AEA", "AEB", "AEC", "AED", "AEF", "AEH", "AEI", "AEJ", "AEK", "AEL", "AEM",
+    "AEN", "AEO", "AEP", "AES", "AET", "AEU", "AEV", "AEW", "AEX", "AEY", "AEZ", "AJ",  "AU",  "CA",  "CAB",
+    "CAD", "CAE", "CAF", "CAI", "CAJ", "CAK", "CAL", "CAM", "CAN", "CAO", "CAP", "CAQ", "CAR", "CAS", "CAT",
+    "CAU", "CAV", "CAW", "CAX", "CAY", "CAZ", "CD",  "CG",  "CS",  "CT",  "DAB", "DAC", "DAD", "DAF", "DAG",
+    "DAH", "DAI", "DAJ", "DAK", "DAL", "DAM", "DAN", "DAO", "DAP", "DAQ", "DL",  "EG",  "EP",  "ER",  "FAA",
+    "FAB", "FAC", "FC",  "FH",  "FI",  "GAA", "HAA", "HD",  "HH",  "IAA", "IAB", "ID",  "IF",  "IR",  "IS",
+    "KO",  "L1",  "LA",  "LAA", "LAB", "LF",  "MAE", "MI",  "ML",  "NAA", "OA",  "PA",  "PAA", "PC",  "PL",
+    "PRV", "RAB", "RAC", "RAD", "RAF", "RE",  "RF",  "RH",  "RV",  "SA",  "SAA", "SAD", "SAE", "SAI", "SG",
+    "SH",  "SM",  "SU",  "TAB", "TAC", "TT",  "TV",  "V1",  "V2",  "WH",  "XAA", "YY",  "ZZZ",
+};
+
 constexpr std::string_view easLetters[] = {"AN", "AQ", "AS", "AU", "EM"};
 
 template <std::size_t N> bool sortedHas(const std::string_view (&table)[N], std::string_view code)
@@ -144,7 +159,7 @@ bool inList(CodeList list, std::string_view code)
     case CodeList::AllowanceReason:
         return sortedHas(allowanceReasons, code);
     case CodeList::ChargeReason:
-        return upperAlnum(code, 2, 3) && !digits(code, code.size());
+        return sortedHas(chargeReasons, code);
     case CodeList::Exemption: {
         std::string upper(code);
         for (char& c : upper)

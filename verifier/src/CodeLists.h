@@ -3,7 +3,7 @@
 #include <string_view>
 
 // The code lists the rules check values against. Where a list is long and open-ended (units of
-// measure, charge reasons, scheme identifiers) the check takes the list's form rather than every
+// measure, scheme identifiers) the check takes the list's form rather than every
 // code; a new list release is a change of this table.
 namespace Halvek::Verifier::detail {
 

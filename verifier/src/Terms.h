@@ -37,6 +37,7 @@ struct Identifier
 {
     Value id;
     Value scheme;
+    Value version; // a classification's list version
 };
 
 struct Party
@@ -61,6 +62,7 @@ struct AllowanceCharge
     Value amount, baseAmount, percent;
     Value vatCode, vatRate; // document level only
     Value reason, reasonCode;
+    std::vector<Value> reasonCodes; // every one given, for the code list rules
 };
 
 struct Period
@@ -78,7 +80,8 @@ struct ItemAttribute
 struct Line
 {
     const Element* at = nullptr;
-    Value id, note, objectId;
+    Value id, note, objectId, orderLineReference;
+    int objectIds = 0; // invoiced object references (BT-128) given
     Value quantity, unitCode;
     Value netAmount, netAmountCurrency;
     Value netPrice, baseQuantity, baseQuantityUnit, grossPrice, priceDiscount;
@@ -103,7 +106,8 @@ struct PaymentMeans
 {
     const Element* at = nullptr;
     Value code, text, remittance;
-    std::vector<Value> accounts; // BT-84
+    std::vector<Value> accounts;            // BT-84
+    std::vector<Value> accountInstitutions; // BT-86, beside each account
     bool card = false;
     Value cardNumber;
     Value mandate, debitedAccount;
@@ -124,6 +128,8 @@ struct Totals
     Value vatTotalAccounting;     // BT-111, in the VAT accounting currency
     std::vector<Value> vatTotals; // every VAT total amount with its currency in currencies
     std::vector<Value> vatTotalCurrencies;
+    int vatTotalsWithBreakdown = 0; // UBL: TaxTotal elements with and without TaxSubtotal
+    int vatTotalsWithoutBreakdown = 0;
 };
 
 struct Invoice
@@ -135,6 +141,7 @@ struct Invoice
     Value buyerReference, projectReference, contractReference, orderReference, salesOrderReference;
     Value receivingAdvice, despatchAdvice, tenderReference, invoicedObject, accountingCost, paymentTerms;
     Value specification, process;
+    Value creditorReference; // BT-90
     std::vector<Value> notes;
     std::vector<DocumentReference> preceding;
     std::vector<DocumentReference> supporting;
@@ -151,6 +158,8 @@ struct Invoice
     // Syntax facts the syntax rules read.
     std::vector<const Element*> binaryWithoutMime;
     std::vector<Value> amountCurrencies; // currencyID of every amount
+    std::vector<Identifier> schemedIds;  // every identifier that names its scheme
+    std::vector<Value> taxPointCodes;    // every VAT point date code (BT-8) given
 };
 
 // Fill the terms from a UBL Invoice or CreditNote, or from a CII CrossIndustryInvoice.

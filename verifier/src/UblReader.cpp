@@ -23,7 +23,7 @@ Address readAddress(const Element* address)
 
 Identifier identifier(const Element* element)
 {
-    return {valueOf(element), attribute(element, u"schemeID")};
+    return {valueOf(element), attribute(element, u"schemeID"), {}};
 }
 
 Party readParty(const Element* party)
@@ -62,6 +62,8 @@ AllowanceCharge readAllowanceCharge(const Element* e)
     ac.percent = childValue(e, u"MultiplierFactorNumeric");
     ac.reason = childValue(e, u"AllowanceChargeReason");
     ac.reasonCode = childValue(e, u"AllowanceChargeReasonCode");
+    forEachChild(e, u"AllowanceChargeReasonCode",
+                 [&](const Element* c) { ac.reasonCodes.push_back(valueOf(c)); });
     const Element* category = child(e, u"TaxCategory");
     ac.vatCode = childValue(category, u"ID");
     ac.vatRate = childValue(category, u"Percent");
@@ -111,7 +113,11 @@ Line readLine(const Element* e, bool creditNote)
     const Element* net = child(e, u"LineExtensionAmount");
     l.netAmount = valueOf(net);
     l.netAmountCurrency = attribute(net, u"currencyID");
-    forEachChild(e, u"DocumentReference", [&](const Element* r) { l.objectId = childValue(r, u"ID"); });
+    forEachChild(e, u"DocumentReference", [&](const Element* r) {
+        l.objectId = childValue(r, u"ID");
+        ++l.objectIds;
+    });
+    l.orderLineReference = pathValue(e, {u"OrderLineReference", u"LineID"});
     if (const Element* period = child(e, u"InvoicePeriod"))
         l.period = readPeriod(period);
     readAllowancesCharges(e, l.allowances, l.charges);
@@ -127,7 +133,8 @@ Line readLine(const Element* e, bool creditNote)
     });
     forEachChild(item, u"CommodityClassification", [&](const Element* c) {
         const Element* code = child(c, u"ItemClassificationCode");
-        l.classifications.push_back({valueOf(code), attribute(code, u"listID")});
+        l.classifications.push_back(
+            {valueOf(code), attribute(code, u"listID"), attribute(code, u"listVersionID")});
     });
     l.originCountry = pathValue(item, {u"OriginCountry", u"IdentificationCode"});
     const Element* category = child(item, u"ClassifiedTaxCategory");
@@ -154,6 +161,8 @@ void scanSyntax(const Element* root, Invoice& invoice)
     while (e) {
         if (e->hasAttribute(u"currencyID"))
             invoice.amountCurrencies.push_back(attribute(e, u"currencyID"));
+        if (e->hasAttribute(u"schemeID"))
+            invoice.schemedIds.push_back({valueOf(e), attribute(e, u"schemeID"), {}});
         if (named(e, u"EmbeddedDocumentBinaryObject") && !e->hasAttribute(u"mimeCode"))
             invoice.binaryWithoutMime.push_back(e);
         if (const Element* first = e->getFirstElementChild()) {
@@ -189,6 +198,10 @@ void readUbl(const Element* root, Invoice& inv)
         inv.period = readPeriod(period);
         inv.taxPointCode = childValue(period, u"DescriptionCode");
     }
+    forEachChild(root, u"InvoicePeriod", [&](const Element* period) {
+        if (const Element* code = child(period, u"DescriptionCode"))
+            inv.taxPointCodes.push_back(valueOf(code));
+    });
     const Element* order = child(root, u"OrderReference");
     inv.orderReference = childValue(order, u"ID");
     inv.salesOrderReference = childValue(order, u"SalesOrderID");
@@ -218,6 +231,11 @@ void readUbl(const Element* root, Invoice& inv)
     inv.taxRepresentative = readParty(child(root, u"TaxRepresentativeParty"));
     if (inv.payee.at)
         inv.payee.name = inv.payee.tradingName;
+    // The SEPA creditor identifier is a party identifier of the seller or the payee.
+    for (const Party* party : {&inv.seller, &inv.payee})
+        for (const Identifier& i : party->ids)
+            if (i.scheme.text == "SEPA" && !inv.creditorReference.present())
+                inv.creditorReference = i.id;
     if (inv.taxRepresentative.at)
         inv.taxRepresentative.name = inv.taxRepresentative.tradingName;
 
@@ -239,8 +257,10 @@ void readUbl(const Element* root, Invoice& inv)
         p.code = childValue(e, u"PaymentMeansCode");
         p.text = attribute(child(e, u"PaymentMeansCode"), u"name");
         p.remittance = childValue(e, u"PaymentID");
-        forEachChild(e, u"PayeeFinancialAccount",
-                     [&](const Element* a) { p.accounts.push_back(childValue(a, u"ID")); });
+        forEachChild(e, u"PayeeFinancialAccount", [&](const Element* a) {
+            p.accounts.push_back(childValue(a, u"ID"));
+            p.accountInstitutions.push_back(pathValue(a, {u"FinancialInstitutionBranch", u"ID"}));
+        });
         if (const Element* card = child(e, u"CardAccount")) {
             p.card = true;
             p.cardNumber = childValue(card, u"PrimaryAccountNumberID");
@@ -262,6 +282,8 @@ void readUbl(const Element* root, Invoice& inv)
         const Element* amount = child(e, u"TaxAmount");
         const Value currency = attribute(amount, u"currencyID");
         inv.totals.vatTotals.push_back(valueOf(amount));
+        ++(child(e, u"TaxSubtotal") ? inv.totals.vatTotalsWithBreakdown
+                                    : inv.totals.vatTotalsWithoutBreakdown);
         inv.totals.vatTotalCurrencies.push_back(currency);
         const bool accounting = inv.taxCurrency.has() && currency.text == inv.taxCurrency.text &&
                                 currency.text != inv.currency.text;
