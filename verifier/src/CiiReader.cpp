@@ -254,6 +254,8 @@ void readCii(const Element* root, Invoice& inv)
                 pathValue(e, {u"PayeeSpecifiedCreditorFinancialInstitution", u"BICID"}));
         });
         p.debitedAccount = pathValue(e, {u"PayerPartyDebtorFinancialAccount", u"IBANID"});
+        // Some writers put the terms with the mandate inside the payment means.
+        p.mandate = pathValue(e, {u"SpecifiedTradePaymentTerms", u"DirectDebitMandateID"});
         inv.payments.push_back(std::move(p));
     });
     forEachChild(settlement, u"ApplicableTradeTax", [&](const Element* e) {

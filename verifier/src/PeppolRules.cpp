@@ -40,6 +40,22 @@ bool sellerIn(const Scope& s, const char* country)
     return s.invoice.seller.address.country.text == country;
 }
 
+// Most Danish rules are for trade inside Denmark.
+bool danishTrade(const Scope& s)
+{
+    return sellerIn(s, "DK") && s.invoice.buyer.address.country.text == "DK";
+}
+
+// The list version of an UNSPSC classification, 19.0501 or later ("19.05.01" written so too).
+bool unspscVersionOk(const std::string& version)
+{
+    const std::size_t dot = version.find('.');
+    const std::string major = version.substr(0, dot);
+    return !major.empty() && std::all_of(major.begin(), major.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    }) && std::stoi(major) >= 19;
+}
+
 template <typename Check> bool eachSchemed(const Scope& s, const char* scheme, Check check)
 {
     return std::all_of(s.invoice.schemedIds.begin(), s.invoice.schemedIds.end(),
@@ -104,8 +120,8 @@ RuleTable buildPeppol()
     RuleTable r;
     r.push_back(fatal(
         "PEPPOL-EN16931-R004", C::Invoice,
-        [](const Scope& s) { return s.invoice.specification.text == peppolSpecification; },
-        std::string("The specification identifier (BT-24) must be ") + peppolSpecification + "."));
+        [](const Scope& s) { return s.invoice.specification.text.rfind(peppolSpecification, 0) == 0; },
+        std::string("The specification identifier (BT-24) must start with ") + peppolSpecification + "."));
     r.push_back(fatal(
         "PEPPOL-EN16931-R005", C::Invoice,
         [](const Scope& s) {
@@ -137,7 +153,7 @@ RuleTable buildPeppol()
     r.push_back(fatal(
         "PEPPOL-EN16931-R061", C::PaymentMeans,
         [](const Scope& s) {
-            return !oneOf(s.payment->code.text, {"49", "59"}) || s.payment->mandate.has();
+            return !oneOf(s.payment->code.text, {"49", "59"}) || s.payment->mandate.present();
         },
         "A direct debit (payment means 49 or 59) needs the mandate reference (BT-89)."));
     r.push_back(fatal(
@@ -312,24 +328,25 @@ RuleTable buildNational()
     r.push_back(warning(
         "DK-R-003", C::Line,
         [](const Scope& s) {
-            if (!sellerIn(s, "DK"))
+            if (!danishTrade(s))
                 return true;
-            return std::all_of(
-                s.line->classifications.begin(), s.line->classifications.end(),
-                [](const Identifier& i) { return i.scheme.text != "TST" || i.version.text == "19.0501"; });
+            return std::all_of(s.line->classifications.begin(), s.line->classifications.end(),
+                               [](const Identifier& i) {
+                                   return i.scheme.text != "TST" || unspscVersionOk(i.version.text);
+                               });
         },
         "A Danish seller's UNSPSC item classification should name version 19.0501."));
     r.push_back(fatal(
         "DK-R-005", C::PaymentMeans,
         [](const Scope& s) {
-            return !sellerIn(s, "DK") || oneOf(s.payment->code.text, {"1", "10", "31", "42", "48", "49", "50",
-                                                                      "58", "59", "93", "97"});
+            return !danishTrade(s) || oneOf(s.payment->code.text, {"1", "10", "31", "42", "48", "49", "50",
+                                                                   "58", "59", "93", "97"});
         },
         "A Danish seller may use payment means 1, 10, 31, 42, 48, 49, 50, 58, 59, 93 or 97 only."));
     r.push_back(fatal(
         "DK-R-007", C::PaymentMeans,
         [](const Scope& s) {
-            if (!sellerIn(s, "DK") || s.payment->code.text != "49")
+            if (!danishTrade(s) || s.payment->code.text != "49")
                 return true;
             if (s.invoice.syntax == Syntax::Ubl)
                 return s.payment->mandate.has() && s.payment->debitedAccount.has();
@@ -340,7 +357,7 @@ RuleTable buildNational()
     r.push_back(fatal(
         "DK-R-010", C::PaymentMeans,
         [](const Scope& s) {
-            if (!sellerIn(s, "DK") || s.payment->code.text != "93")
+            if (!danishTrade(s) || s.payment->code.text != "93")
                 return true;
             const std::string& id = s.payment->remittance.text;
             const bool card = id.rfind("71#", 0) == 0 || id.rfind("73#", 0) == 0 || id.rfind("75#", 0) == 0;
@@ -353,7 +370,7 @@ RuleTable buildNational()
         [](const Scope& s) {
             const Invoice& inv = s.invoice;
             const bool creditNote = inv.syntax == Syntax::Ubl ? inv.creditNote : inv.typeCode.text == "381";
-            return !sellerIn(s, "DK") || !creditNote || amount(inv.totals.payable) >= 0;
+            return !danishTrade(s) || !creditNote || amount(inv.totals.payable) >= 0;
         },
         "A Danish seller's credit note must not have a negative amount due (BT-115)."));
     // Greece.
@@ -405,11 +422,15 @@ RuleTable buildNational()
         "A Dutch buyer's address needs street (BT-50), city (BT-52) and post code (BT-53) on a Dutch "
         "seller's invoice."));
     r.push_back(fatal(
-        "NL-R-008", C::PaymentMeans,
+        "NL-R-008", C::Invoice,
         [](const Scope& s) {
-            return !sellerIn(s, "NL") || oneOf(s.payment->code.text, {"30", "48", "49", "57", "58", "59"});
+            const auto& payments = s.invoice.payments;
+            return !sellerIn(s, "NL") || payments.empty() ||
+                   std::any_of(payments.begin(), payments.end(), [](const PaymentMeans& p) {
+                       return oneOf(p.code.text, {"30", "48", "49", "57", "58", "59"});
+                   });
         },
-        "A Dutch seller may use payment means 30, 48, 49, 57, 58 or 59 only."));
+        "A Dutch seller must offer payment means 30, 48, 49, 57, 58 or 59."));
     r.push_back(fatal(
         "NL-R-009", C::Line,
         [](const Scope& s) {
