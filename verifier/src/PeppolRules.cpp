@@ -382,10 +382,12 @@ RuleTable buildNational()
         "GR-R-003", C::Seller,
         [](const Scope& s) {
             const std::string& id = s.party->vatId.text;
+            // The published examples carry more digits after the nine of the tax number; only the
+            // start is the structure.
             return !sellerIn(s, "GR") || !s.party->vatId.present() ||
-                   (id.size() == 11 && id.rfind("EL", 0) == 0 && allDigits(id.substr(2)));
+                   (id.size() >= 11 && id.rfind("EL", 0) == 0 && allDigits(id.substr(2, 9)));
         },
-        "A Greek seller's VAT identifier (BT-31) must be EL and nine digits."));
+        "A Greek seller's VAT identifier (BT-31) must start with EL and nine digits."));
     r.push_back(warning(
         "GR-S-011", C::Seller, [](const Scope& s) { return !sellerIn(s, "GR") || s.party->vatId.has(); },
         "A Greek seller should give its VAT identifier (BT-31)."));
