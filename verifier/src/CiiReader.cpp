@@ -44,6 +44,7 @@ Party readParty(const Element* party)
     p.legalId = identifier(child(legal, u"ID"));
     p.tradingName = childValue(legal, u"TradingBusinessName");
     const Element* contact = child(party, u"DefinedTradeContact");
+    p.contact = contact;
     p.contactName = childValue(contact, u"PersonName");
     p.contactPhone = pathValue(contact, {u"TelephoneUniversalCommunication", u"CompleteNumber"});
     p.contactEmail = pathValue(contact, {u"EmailURIUniversalCommunication", u"URIID"});

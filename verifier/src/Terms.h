@@ -51,6 +51,7 @@ struct Party
     Value taxRegistrationId;     // BT-32
     Identifier endpoint;         // BT-34 / BT-49
     Address address;
+    const Element* contact = nullptr; // BG-6 / BG-9
     Value contactName, contactPhone, contactEmail;
 };
 

@@ -45,6 +45,7 @@ Party readParty(const Element* party)
     p.name = childValue(legal, u"RegistrationName");
     p.legalId = identifier(child(legal, u"CompanyID"));
     const Element* contact = child(party, u"Contact");
+    p.contact = contact;
     p.contactName = childValue(contact, u"Name");
     p.contactPhone = childValue(contact, u"Telephone");
     p.contactEmail = childValue(contact, u"ElectronicMail");
