@@ -11,11 +11,13 @@
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 namespace Halvek::Verifier::detail {
 
@@ -144,6 +146,30 @@ bool attributesWithinLimit(const std::vector<char>& bytes)
     return true;
 }
 
+// A DTD is refused before parsing, with a clear reason: its entities are how expansion and
+// external entity attacks work, and no invoice needs one. The parser refuses it as well.
+bool hasDoctype(const std::vector<char>& bytes)
+{
+    const std::string_view text(bytes.data(), std::min<std::size_t>(bytes.size(), 64 * 1024));
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos)
+            return false;
+        const std::string_view rest = text.substr(at);
+        if (rest.substr(0, 9) == "<!DOCTYPE")
+            return true;
+        std::size_t end = std::string_view::npos;
+        if (rest.substr(0, 2) == "<?")
+            end = rest.find("?>");
+        else if (rest.substr(0, 4) == "<!--")
+            end = rest.find("-->");
+        if (end == std::string_view::npos)
+            return false; // the root element starts: no DTD can follow
+        at += end + 2;
+    }
+}
+
 } // namespace
 
 void ensureXerces()
@@ -186,6 +212,12 @@ DocumentPtr SafeReader::parse(const std::vector<char>& bytes, std::string& error
     }
     if (bytes.size() > static_cast<std::size_t>(maxFileSize)) {
         error = "the document is larger than " + std::to_string(maxFileSize / (1024 * 1024)) + " MiB";
+        return nullptr;
+    }
+    if (hasDoctype(bytes)) {
+        error =
+            "the document has a document type declaration (DTD); invoices with one are refused because its "
+            "entities can expand without bound or load outside files";
         return nullptr;
     }
     if (!attributesWithinLimit(bytes)) {
