@@ -60,7 +60,6 @@ using RuleTable = std::vector<Rule>;
 
 const RuleTable& en16931Rules();
 const RuleTable& ublSyntaxRules();
-const RuleTable& ciiSyntaxRules();
 const RuleTable& peppolRules();
 const RuleTable& nationalRules();
 const RuleTable& xrechnungRules();

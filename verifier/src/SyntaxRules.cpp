@@ -1,4 +1,4 @@
-// Rules of the syntaxes themselves, where a binding allows what EN 16931 does not.
+// Rules of the UBL syntax itself, where the binding allows what EN 16931 does not.
 #include "Rules.h"
 
 #include <set>
@@ -25,28 +25,11 @@ RuleTable buildUbl()
     return r;
 }
 
-RuleTable buildCii()
-{
-    RuleTable r;
-    r.push_back({"CII-SR-447", Severity::Fatal, Context::Invoice,
-                 [](const Scope& s) {
-                     return s.invoice.totals.at == nullptr || s.invoice.totals.vatTotals.size() <= 2;
-                 },
-                 "The invoice gives the VAT total (BT-110, BT-111) more than once per currency."});
-    return r;
-}
-
 } // namespace
 
 const RuleTable& ublSyntaxRules()
 {
     static const RuleTable rules = buildUbl();
-    return rules;
-}
-
-const RuleTable& ciiSyntaxRules()
-{
-    static const RuleTable rules = buildCii();
     return rules;
 }
 

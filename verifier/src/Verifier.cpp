@@ -79,7 +79,8 @@ Report validateElement(const xml::DOMElement* root, RuleSet rules)
     report.syntax = syntax;
     report.ruleSet = rules == RuleSet::Automatic ? ruleSetFor(invoice) : rules;
     check(en16931Rules(), invoice, report.findings);
-    check(syntax == Syntax::Ubl ? ublSyntaxRules() : ciiSyntaxRules(), invoice, report.findings);
+    if (syntax == Syntax::Ubl)
+        check(ublSyntaxRules(), invoice, report.findings);
     if (report.ruleSet == RuleSet::Peppol) {
         check(peppolRules(), invoice, report.findings);
         check(nationalRules(), invoice, report.findings);
