@@ -115,6 +115,8 @@ Line readLine(const Element* e)
     const Element* gross = child(agreement, u"GrossPriceProductTradePrice");
     l.grossPrice = childValue(gross, u"ChargeAmount");
     l.priceDiscount = pathValue(gross, {u"AppliedTradeAllowanceCharge", u"ActualAmount"});
+    l.priceChargeIndicator =
+        pathValue(gross, {u"AppliedTradeAllowanceCharge", u"ChargeIndicator", u"Indicator"});
     l.orderLineReference = pathValue(agreement, {u"BuyerOrderReferencedDocument", u"LineID"});
     const Element* net = child(agreement, u"NetPriceProductTradePrice");
     l.netPrice = childValue(net, u"ChargeAmount");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <initializer_list>
 
 namespace Halvek::Verifier::detail {
@@ -71,6 +72,19 @@ bool belgianEnterpriseNumber(const std::string& id)
     return 97 - body % 97 == std::stoll(id.substr(8));
 }
 
+// Norwegian organisation numbers: nine digits, the last a modulus 11 check digit.
+bool norwegianOrganisationNumber(const std::string& id)
+{
+    if (id.size() != 9 || !allDigits(id))
+        return false;
+    static constexpr int weights[] = {3, 2, 7, 6, 5, 4, 3, 2};
+    int sum = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        sum += (id[i] - '0') * weights[i];
+    const int check = 11 - sum % 11;
+    return check != 10 && (check == 11 ? 0 : check) == id[8] - '0';
+}
+
 // Italian fiscal codes: sixteen letters and digits for a person, eleven digits for a company.
 bool italianFiscalCode(const std::string& id)
 {
@@ -118,6 +132,122 @@ RuleTable buildPeppol()
 {
     using C = Context;
     RuleTable r;
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R001", C::Invoice, [](const Scope& s) { return s.invoice.process.has(); },
+        "The invoice does not name its business process (BT-23)."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R003", C::Invoice,
+        [](const Scope& s) { return s.invoice.buyerReference.has() || s.invoice.orderReference.has(); },
+        "The invoice needs a buyer reference (BT-10) or a purchase order reference (BT-13)."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R007", C::Invoice,
+        [](const Scope& s) {
+            const std::string& id = s.invoice.process.text;
+            const std::string start = "urn:fdc:peppol.eu:2017:poacc:billing:";
+            return !s.invoice.process.present() ||
+                   (id.size() == start.size() + 6 && id.rfind(start, 0) == 0 &&
+                    allDigits(id.substr(start.size(), 2)) && id.substr(start.size() + 2) == ":1.0");
+        },
+        "The business process (BT-23) must be urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R010", C::Buyer, [](const Scope& s) { return s.party->endpoint.id.has(); },
+        "The buyer has no electronic address (BT-49)."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R020", C::Seller, [](const Scope& s) { return s.party->endpoint.id.has(); },
+        "The seller has no electronic address (BT-34)."));
+    for (C context : {C::DocumentAllowance, C::DocumentCharge, C::LineAllowance, C::LineCharge}) {
+        r.push_back(fatal(
+            "PEPPOL-EN16931-R040", context,
+            [](const Scope& s) {
+                const AllowanceCharge& ac = *s.allowanceCharge;
+                return !ac.baseAmount.has() || !ac.percent.has() ||
+                       approx(amount(ac.amount), round2(amount(ac.baseAmount) * amount(ac.percent) / 100));
+            },
+            "An allowance or charge amount is not its base amount times its percentage."));
+        r.push_back(fatal(
+            "PEPPOL-EN16931-R041", context,
+            [](const Scope& s) {
+                return !s.allowanceCharge->percent.has() || s.allowanceCharge->baseAmount.has();
+            },
+            "An allowance or charge with a percentage needs its base amount."));
+        r.push_back(fatal(
+            "PEPPOL-EN16931-R042", context,
+            [](const Scope& s) {
+                return !s.allowanceCharge->baseAmount.has() || s.allowanceCharge->percent.has();
+            },
+            "An allowance or charge with a base amount needs its percentage."));
+        r.push_back(fatal(
+            "PEPPOL-EN16931-R043", context,
+            [](const Scope& s) {
+                return oneOf(s.allowanceCharge->indicator.text, {"true", "false"});
+            },
+            "An allowance or charge indicator must be true or false."));
+    }
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R044", C::Line,
+        [](const Scope& s) {
+            return !s.line->priceChargeIndicator.present() || s.line->priceChargeIndicator.text == "false";
+        },
+        "A charge on the item price is not allowed; only a price discount is."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R046", C::Line,
+        [](const Scope& s) {
+            const Line& l = *s.line;
+            return !l.grossPrice.has() || !l.netPrice.has() ||
+                   approx(amount(l.netPrice), amount(l.grossPrice) - amount(l.priceDiscount));
+        },
+        "The item net price (BT-146) is not the gross price (BT-148) less the price discount (BT-147)."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R051", C::Invoice,
+        [](const Scope& s) {
+            const Invoice& inv = s.invoice;
+            return std::all_of(inv.amountCurrencies.begin(), inv.amountCurrencies.end(), [&](const Value& c) {
+                return c.text == inv.currency.text ||
+                       (inv.taxCurrency.has() && c.text == inv.taxCurrency.text);
+            });
+        },
+        "An amount is in another currency than the invoice currency (BT-5)."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R055", C::Totals,
+        [](const Scope& s) {
+            const Totals& t = s.invoice.totals;
+            return !t.vatTotal.has() || !t.vatTotalAccounting.has() ||
+                   (amount(t.vatTotal) < 0) == (amount(t.vatTotalAccounting) < 0);
+        },
+        "The VAT total (BT-110) and the VAT total in the accounting currency (BT-111) have different "
+        "signs."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R120", C::Line,
+        [](const Scope& s) {
+            const Line& l = *s.line;
+            if (!l.netAmount.has() || !l.quantity.has() || !l.netPrice.has())
+                return true;
+            const double base =
+                l.baseQuantity.has() && amount(l.baseQuantity) != 0 ? amount(l.baseQuantity) : 1.0;
+            double expected = amount(l.quantity) * amount(l.netPrice) / base;
+            for (const AllowanceCharge& c : l.charges)
+                expected += amount(c.amount);
+            for (const AllowanceCharge& a : l.allowances)
+                expected -= amount(a.amount);
+            return std::fabs(amount(l.netAmount) - expected) <= 0.02 + 0.000001;
+        },
+        "The line net amount (BT-131) is not quantity times net price per base quantity plus charges less "
+        "allowances."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R121", C::Line,
+        [](const Scope& s) { return !s.line->baseQuantity.has() || amount(s.line->baseQuantity) > 0; },
+        "The item price base quantity (BT-149) must be above zero."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R130", C::Line,
+        [](const Scope& s) {
+            const Line& l = *s.line;
+            return !l.baseQuantityUnit.present() || l.baseQuantityUnit.text == l.unitCode.text;
+        },
+        "The unit of the price base quantity (BT-150) is not that of the invoiced quantity (BT-130)."));
+    r.push_back(fatal(
+        "PEPPOL-COMMON-R041", C::Invoice,
+        [](const Scope& s) { return eachSchemed(s, "0192", norwegianOrganisationNumber); },
+        "A Norwegian organisation number (scheme 0192) is not nine digits with a valid check digit."));
     r.push_back(fatal(
         "PEPPOL-EN16931-R004", C::Invoice,
         [](const Scope& s) { return s.invoice.specification.text.rfind(peppolSpecification, 0) == 0; },
@@ -440,6 +570,28 @@ RuleTable buildNational()
         },
         "A line refers to an order line (BT-132), so a Dutch seller's invoice needs the order "
         "reference (BT-13)."));
+    // Norway.
+    r.push_back(fatal(
+        "NO-R-001", C::Seller,
+        [](const Scope& s) {
+            const std::string& id = s.party->vatId.text;
+            return !sellerIn(s, "NO") || !s.party->vatId.present() ||
+                   (id.size() == 14 && id.rfind("NO", 0) == 0 && allDigits(id.substr(2, 9)) &&
+                    id.substr(11) == "MVA");
+        },
+        "A Norwegian seller's VAT identifier (BT-31) must be NO, the nine digits of the organisation number "
+        "and "
+        "MVA."));
+    r.push_back(warning(
+        "NO-R-002", C::Seller,
+        [](const Scope& s) {
+            std::string text = s.party->taxRegistrationId.text;
+            std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            });
+            return !sellerIn(s, "NO") || text == "foretaksregisteret";
+        },
+        "A Norwegian seller that is a registered company should state \"Foretaksregisteret\" (BT-32)."));
     // Sweden.
     r.push_back(fatal(
         "SE-R-002", C::Seller,

@@ -85,7 +85,7 @@ struct Line
     int objectIds = 0; // invoiced object references (BT-128) given
     Value quantity, unitCode;
     Value netAmount, netAmountCurrency;
-    Value netPrice, baseQuantity, baseQuantityUnit, grossPrice, priceDiscount;
+    Value netPrice, baseQuantity, baseQuantityUnit, grossPrice, priceDiscount, priceChargeIndicator;
     Value vatCode, vatRate;
     Value itemName, itemDescription, sellerItemId, buyerItemId;
     std::vector<Identifier> standardIds; // BT-157

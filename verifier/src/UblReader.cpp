@@ -152,6 +152,7 @@ Line readLine(const Element* e, bool creditNote)
     const Element* priceAc = child(price, u"AllowanceCharge");
     l.priceDiscount = childValue(priceAc, u"Amount");
     l.grossPrice = childValue(priceAc, u"BaseAmount");
+    l.priceChargeIndicator = childValue(priceAc, u"ChargeIndicator");
     return l;
 }
 
