@@ -141,7 +141,13 @@ private slots:
         }
         QVERIFY(files.size() > 50);
         const Run import = cli(QStringList(QStringLiteral("import")) + files);
-        QCOMPARE(import.lines.size(), files.size());
+        // One outcome per file; the rules an imported invoice breaks follow it, one line each.
+        static const QRegularExpression outcome(
+            QStringLiteral("^(message\tSuccessfuly imported file: |error\tCannot import file )"));
+        static const QRegularExpression finding(QStringLiteral("^(error|warning)\tInvoice .* breaks rule "));
+        QCOMPARE(import.lines.filter(outcome).size(), files.size());
+        QCOMPARE(import.lines.filter(outcome).size() + import.lines.filter(finding).size(),
+                 import.lines.size());
         const int imported =
             int(import.lines.filter(QRegularExpression(QStringLiteral("^message\t"))).size());
         QVERIFY(imported > 20);

@@ -77,10 +77,18 @@ Report validateElement(const xml::DOMElement* root, RuleSet rules)
 
     Report report;
     report.syntax = syntax;
-    report.ruleSet = rules == RuleSet::Automatic ? ruleSetFor(invoice) : rules;
-    check(en16931Rules(), invoice, report.findings);
-    if (syntax == Syntax::Ubl)
-        check(ublSyntaxRules(), invoice, report.findings);
+    report.ruleSet = rules;
+    if (rules == RuleSet::Automatic)
+        report.ruleSet = ruleSetFor(invoice);
+    else if (rules == RuleSet::AsDeclared)
+        report.ruleSet = invoice.specification.text.rfind("urn:cen.eu:en16931:2017", 0) == 0
+                             ? ruleSetFor(invoice)
+                             : RuleSet::Arithmetic;
+    if (report.ruleSet != RuleSet::Arithmetic) {
+        check(en16931Rules(), invoice, report.findings);
+        if (syntax == Syntax::Ubl)
+            check(ublSyntaxRules(), invoice, report.findings);
+    }
     if (report.ruleSet == RuleSet::Peppol) {
         check(peppolRules(), invoice, report.findings);
         check(nationalRules(), invoice, report.findings);
@@ -120,6 +128,10 @@ std::string_view ruleSetName(RuleSet rules)
         return "peppol";
     case RuleSet::XRechnung:
         return "xrechnung";
+    case RuleSet::Arithmetic:
+        return "arithmetic";
+    case RuleSet::AsDeclared:
+        return "as declared";
     }
     return {};
 }

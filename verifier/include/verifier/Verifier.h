@@ -24,10 +24,16 @@ enum class Severity
 
 enum class RuleSet
 {
-    Automatic, // by the document's specification identifier (BT-24)
+    Automatic, // by the document's specification identifier (BT-24), else EN 16931
     En16931,
     Peppol,
     XRechnung,
+    // Only our arithmetic checks: for documents that follow no EN 16931 specification, such as
+    // the UBL 2.0 invoices of the seed.
+    Arithmetic,
+    // As Automatic for a document whose BT-24 names EN 16931 or a specification built on it,
+    // else Arithmetic: what a received document may be held to.
+    AsDeclared,
 };
 
 enum class Syntax
@@ -49,7 +55,7 @@ struct Finding
 struct Report
 {
     Syntax syntax = Syntax::Unknown;
-    // The rule set that was applied; Automatic only when the file was no invoice.
+    // The rule set that was applied; Automatic only when the file was no invoice, never AsDeclared.
     RuleSet ruleSet = RuleSet::Automatic;
     std::vector<Finding> findings;
 
@@ -64,7 +70,7 @@ Report validateBytes(const std::vector<char>& bytes, RuleSet rules = RuleSet::Au
 // Checks an invoice element already parsed, also one inside another document.
 Report validateElement(const XERCES_CPP_NAMESPACE::DOMElement* root, RuleSet rules = RuleSet::Automatic);
 
-// "en16931", "peppol", "xrechnung".
+// "en16931", "peppol", "xrechnung"; ruleSetFromName takes these three only.
 std::string_view ruleSetName(RuleSet rules);
 std::optional<RuleSet> ruleSetFromName(std::string_view name);
 std::string_view severityName(Severity severity);
