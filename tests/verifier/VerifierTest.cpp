@@ -24,6 +24,7 @@ private slots:
     void refusedInputGivesOneSyntaxFinding();
     void ruleSetFollowsTheSpecificationIdentifier_data();
     void ruleSetFollowsTheSpecificationIdentifier();
+    void receivedDocumentIsHeldToWhatItDeclares();
     void ruleSetNames();
 };
 
@@ -246,6 +247,24 @@ void VerifierTest::ruleSetFollowsTheSpecificationIdentifier()
     // A fault of EN 16931 itself is found under every rule set.
     data.replace("<cbc:IssueDate>2027-01-04</cbc:IssueDate>", "");
     QVERIFY(findingOf(validateBytes(bytesOf(data), static_cast<RuleSet>(forced)), QStringLiteral("BR-03")));
+}
+
+// A document that names no EN 16931 specification (the seed's UBL 2.0) gets our arithmetic checks
+// only when it is held to what it declares; checked as EN 16931 it lacks BT-24.
+void VerifierTest::receivedDocumentIsHeldToWhatItDeclares()
+{
+    QByteArray data = fixture("complete-invoice.xml");
+    data.replace("<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "");
+    data.replace("<cbc:PriceAmount currencyID=\"EUR\">50.00", "<cbc:PriceAmount currencyID=\"EUR\">49.99");
+    const Report declared = validateBytes(bytesOf(data), RuleSet::AsDeclared);
+    QCOMPARE(declared.ruleSet, RuleSet::Arithmetic);
+    QCOMPARE(declared.findings.size(), std::size_t(1));
+    QCOMPARE(declared.findings.front().rule, std::string("CORVANA-LINE"));
+    const Report automatic = validateBytes(bytesOf(data));
+    QCOMPARE(automatic.ruleSet, RuleSet::En16931);
+    QVERIFY(findingOf(automatic, QStringLiteral("BR-01")));
+    QCOMPARE(validateBytes(bytesOf(fixture("complete-invoice.xml")), RuleSet::AsDeclared).ruleSet,
+             RuleSet::En16931);
 }
 
 void VerifierTest::ruleSetNames()
