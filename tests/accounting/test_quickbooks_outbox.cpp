@@ -47,8 +47,11 @@ private slots:
         {
             QString uuid, ublFile, identifier;
         };
-        const auto fetch = [](QuickBooks::QBConnection& link) {
+        // What each fetch recorded: a reused conversion records its warnings again.
+        QList<QStringList> logs;
+        const auto fetch = [&logs](QuickBooks::QBConnection& link) {
             QMap<QString, Listed> listed;
+            ResultLog::instance().clear();
             link.beginSession();
             const QList<Document*> documents = link.fetchInvoices(QDate());
             link.endSession();
@@ -56,6 +59,10 @@ private slots:
                 listed.insert(document->id(),
                               {document->uuid(), document->heldUBLFile(), document->identifier()});
             qDeleteAll(documents);
+            QStringList texts;
+            for (const ResultEntry& entry : ResultLog::instance().entries())
+                texts << QString::number(entry.kind) + QLatin1Char(' ') + entry.text;
+            logs << texts;
             return listed;
         };
         LinkUnderTest link(copy.path());
@@ -63,12 +70,12 @@ private slots:
         // The own company is held for the process; load the one of this file.
         link.loadCompanyData();
         link.endSession();
-        ResultLog::instance().clear();
         const QMap<QString, Listed> first = fetch(link);
         QVERIFY(first.size() > 3);
         const QMap<QString, Listed> second = fetch(link);
         QCOMPARE(second.keys(), first.keys());
         for (const QString& id : first.keys()) {
+            QVERIFY(!first[id].ublFile.isEmpty());
             QCOMPARE(second[id].uuid, first[id].uuid);
             QCOMPARE(second[id].ublFile, first[id].ublFile);
         }
@@ -117,7 +124,10 @@ private slots:
             QVERIFY(elsewhere[id].ublFile != third[id].ublFile);
             QCOMPARE(readAll(elsewhere[id].ublFile), readAll(third[id].ublFile));
         }
-        QVERIFY(ResultLog::instance().entries().isEmpty());
+        // The sample company has invoices without a number: every fetch says so alike.
+        QVERIFY(!logs.first().isEmpty());
+        for (const QStringList& texts : std::as_const(logs))
+            QCOMPARE(texts, logs.first());
     }
 
     void writtenInvoicesAreAsRecorded_data()
