@@ -89,13 +89,17 @@ public:
     int sessions = 0;
     int sessionEnds = 0;
     double amount = 0;
+    // Gives the fetched invoice of this index the values a case needs.
+    std::function<void(int, Halvek::Invoicer::Document*)> shape;
     QList<Halvek::Invoicer::Document*> fetchInvoices(const QDate& from) override
     {
         ++fetches;
         QList<Halvek::Invoicer::Document*> list = FakeConnection::fetchInvoices(from);
-        for (Halvek::Invoicer::Document* document : list) {
-            document->setIdentifier(document->id());
-            document->setAmount(amount);
+        for (int i = 0; i < list.size(); ++i) {
+            list.at(i)->setIdentifier(list.at(i)->id());
+            list.at(i)->setAmount(amount);
+            if (shape)
+                shape(i, list.at(i));
         }
         return list;
     }
