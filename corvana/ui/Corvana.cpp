@@ -30,9 +30,11 @@
 #include <QScreen>
 #include <QSet>
 #include <QSettings>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Halvek::Invoicer;
@@ -41,10 +43,12 @@ namespace {
 
 constexpr int codeColumn = 1;
 constexpr int idleRetryMs = 300;
+constexpr int minimumNameWidth = 100;
 
 // The window's own keys beside the preferences, in the same settings store.
 const char* const geometryKey = "MainWindow/geometry";
 const char* const columnsKey = "MainWindow/documentColumns";
+const char* const splitterKey = "MainWindow/splitter";
 
 const char* const sentIcon = ":/Corvana/Resources/sent-document-16x16.png";
 const char* const pendingIcon = ":/Corvana/Resources/inbox-document-16x16.png";
@@ -135,6 +139,18 @@ void Corvana::restoreLayout()
     m_sizingColumns = true;
     m_columnsChosen = header->restoreState(settings.value(QLatin1String(columnsKey)).toByteArray());
     m_sizingColumns = false;
+    // The folders take what their names need; the documents get the rest.
+    QTreeWidget* folders = m_ui->treeWidget;
+    folders->ensurePolished();
+    int names = 0;
+    for (int row = 0; row < folders->topLevelItemCount(); ++row)
+        names =
+            std::max(names, folders->fontMetrics().horizontalAdvance(folders->topLevelItem(row)->text(0)));
+    // Icon, the gap after it and the style sheet's padding on either side.
+    const int foldersWidth = std::max(folders->baseSize().width(),
+                                      names + folders->iconSize().width() + 2 * folders->frameWidth() + 40);
+    m_ui->splitter->setSizes({foldersWidth, std::max(width() - foldersWidth, foldersWidth)});
+    m_ui->splitter->restoreState(settings.value(QLatin1String(splitterKey)).toByteArray());
     if (restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray()))
         return;
     // The form's size, unless the screen (with its scale factor) has less room than that. The
@@ -148,6 +164,7 @@ void Corvana::closeEvent(QCloseEvent* event)
 {
     QSettings settings;
     settings.setValue(QLatin1String(geometryKey), saveGeometry());
+    settings.setValue(QLatin1String(splitterKey), m_ui->splitter->saveState());
     if (m_columnsChosen)
         settings.setValue(QLatin1String(columnsKey), m_ui->treeDocs->header()->saveState());
     QMainWindow::closeEvent(event);
@@ -159,9 +176,29 @@ void Corvana::sizeColumns()
         return;
     m_sizingColumns = true;
     QTreeWidget* list = m_ui->treeDocs;
-    for (int column = 0; column < list->columnCount() - 1; ++column)
+    const int last = list->columnCount() - 1;
+    int others = list->header()->sectionSizeHint(last);
+    for (int column = 0; column < last; ++column) {
         list->resizeColumnToContents(column);
+        if (column != DocumentRow::IssuerColumn && column != DocumentRow::RecipientColumn)
+            others += list->columnWidth(column);
+    }
+    // The two names share what the other columns leave, so that a long name does not push the
+    // amount out of sight; their tool tips have the whole text.
+    const int share = std::max((list->viewport()->width() - others) / 2, minimumNameWidth);
+    for (int column : {DocumentRow::IssuerColumn, DocumentRow::RecipientColumn}) {
+        if (list->columnWidth(column) > share)
+            list->setColumnWidth(column, share);
+    }
     m_sizingColumns = false;
+}
+
+void Corvana::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only now does the list know its width.
+    if (!event->spontaneous())
+        sizeColumns();
 }
 
 void Corvana::applyFilter()
