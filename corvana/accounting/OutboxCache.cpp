@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <exception>
+#include <stdexcept>
 
 namespace Halvek::Invoicer::QuickBooks {
 
@@ -58,12 +59,19 @@ Document* OutboxCache::keep(const QString& txnId, const QByteArray& key, Documen
     if (!m_folder.isValid() || !converted->invoice())
         return converted;
     const QString path = m_folder.filePath(QStringLiteral("%1.xml").arg(++m_written));
+    // A plain write: the folder is gone with the process, so what a crash would cut off never
+    // needs reading again.
+    QFile file(path);
     try {
-        converted->invoice()->Write(QFile::encodeName(path).toStdString());
+        const std::string bytes = converted->invoice()->toXml();
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush())
+            throw std::runtime_error("not written");
     } catch (const std::exception&) {
-        QFile::remove(path);
+        file.remove();
         return converted;
     }
+    file.close();
     Entry entry;
     entry.key = key;
     entry.ublFile = path;
