@@ -631,7 +631,7 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     Utils::endWaitCursor();
 }
 
-void Corvana::checkForUpdates(bool silent)
+bool Corvana::checkForUpdates(bool silent)
 {
     ResultForm* results = ResultForm::instance();
     QStringList arguments = Utils::updaterArguments();
@@ -644,11 +644,13 @@ void Corvana::checkForUpdates(bool silent)
         results->addError(tr("Failed to start Updater"));
         results->showResults(false);
     }
+    return started;
 }
 
 void Corvana::on_actionCheck_for_updates_triggered()
 {
-    checkForUpdates(false);
+    if (checkForUpdates(false))
+        showSummary(tr("The updater looks for a newer version"));
 }
 
 void Corvana::on_action_Preferences_triggered()

@@ -63,7 +63,8 @@ public:
     void sendDocuments(const QList<Halvek::Invoicer::Document*>& documents);
     void uploadDocuments(QList<Halvek::Invoicer::Document*> documents);
     // Starts the updater; without `silent` a failed start is reported in the result window.
-    static void checkForUpdates(bool silent);
+    // True when it started.
+    static bool checkForUpdates(bool silent);
 
     // Shows the window, restores it when minimised and brings it to the front.
     void bringForward();

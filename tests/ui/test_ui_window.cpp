@@ -393,6 +393,9 @@ private slots:
         m_connection->uploadResult = true;
         action(*window, "actionUpload_All")->trigger();
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 invoice uploaded"));
+        action(*window, "actionCheck_for_updates")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("The updater looks for a newer version"));
     }
 
     void sizeAndColumnsAreRemembered()
