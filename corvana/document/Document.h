@@ -81,6 +81,10 @@ public:
     QString uuid();
     void setUuid(const QString& uuid) { m_uuid = uuid; }
 
+    // The invoice's DocumentCurrencyCode; without an invoice object, looked up in the UBL file on
+    // first request (a list shows it for thousands of stored documents that are never loaded).
+    QString currency();
+
     // Loaded from the UBL file on first request; may be none.
     Halvek::Ostrel::Invoice* invoice();
     // SHA-256 (hex) of the file the Document was made from; empty for one that was not.
@@ -109,6 +113,8 @@ private:
     QString m_sourceSha256;
     // False when the invoice file is CII: the renderer then gets the model written as UBL.
     bool m_fileIsUbl = true;
+    QString m_currency;
+    bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
 };
 

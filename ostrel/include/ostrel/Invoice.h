@@ -78,6 +78,8 @@ public:
     void clear(Kind kind = Kind::Invoice);
     // Writes the invoice as UTF-8 XML, replacing the file atomically. Throws WriteError.
     void Write(const std::string& path) const;
+    // The bytes Write puts into the file. Throws WriteError.
+    std::string toXml() const;
     // Kind::CreditNote for a CreditNote document, whose type code is cbc:CreditNoteTypeCode and
     // whose lines are cac:CreditNoteLine; the accessors below name them for either kind.
     Kind kind() const;
