@@ -309,7 +309,8 @@ private slots:
         QCOMPARE(ids(m_engine->inboxDocuments()), QStringList(QStringLiteral("INV-2027-0042")));
         const QList<ResultEntry> log = logEntries();
         QCOMPARE(log.size(), entries.size() + 1);
-        QCOMPARE(log.at(0).text, QStringLiteral("Successfuly imported file: ") + path);
+        QCOMPARE(log.at(0).text,
+                 QStringLiteral("Successfuly imported file: %1 (SHA-256 %2)").arg(path, sha256(path)));
         for (int i = 0; i < entries.size(); ++i) {
             const ResultEntry& entry = log.at(i + 1);
             const QString shown =
