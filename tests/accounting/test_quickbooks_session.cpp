@@ -565,12 +565,16 @@ private slots:
         // The own company is held for the process; earlier cases loaded others.
         link.loadCompanyData();
         QCOMPARE(link.companyName(), QStringLiteral("Brightwater Landscape & Garden Supply"));
+        ResultLog::instance().clear();
         const QList<Document*> documents = link.fetchInvoices(QDate());
         QVERIFY(documents.size() > 30);
+        // Every sample invoice has its number, so a listing of the sample company warns of nothing.
+        QCOMPARE(logTexts(), QStringList());
         QTemporaryDir dir;
         QStringList files;
         for (Document* document : documents) {
             QVERIFY(!document->isReceived());
+            QVERIFY2(document->identifier() != QLatin1String("0"), qPrintable(document->id()));
             QCOMPARE(text(document->invoice()->getUUID()->getValue()), document->uuid());
             const QString file = dir.filePath(document->uuid() + QStringLiteral(".xml"));
             document->invoice()->Write(QFile::encodeName(file).toStdString());
