@@ -3,6 +3,7 @@
 #include "LoopbackMail.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +127,22 @@ private slots:
         QVERIFY(!outbox.lines.isEmpty());
         for (const QString& line : outbox.lines)
             QCOMPARE(line.split(QLatin1Char('\t')).at(9), QStringLiteral("false"));
+    }
+
+    // A pipe is refused at once, not waited on, and the rest of the batch goes on.
+    void importRefusesAPipeAtOnce()
+    {
+        const WatchedFifo fifo(m_files.filePath(QStringLiteral("pipe.xml")));
+        QVERIFY(fifo.isValid());
+        const QString good = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        const Run import = cli({QStringLiteral("import"), fifo.path(), good});
+        QVERIFY2(!fifo.readerWasStuck(), "corvana-cli opened the pipe");
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList(
+                {QStringLiteral("error\tCannot import file %1. It is not a regular file.").arg(fifo.path()),
+                 QStringLiteral("message\tSuccessfuly imported file: ") + good}));
     }
 
     void corpusImportsAndLists()

@@ -6,6 +6,7 @@
 #include "RecordingSender.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 #include "accounting/Connection.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
@@ -252,6 +253,45 @@ private slots:
         // The path goes into rich text escaped.
         QCOMPARE(logEntries().first().text,
                  QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()));
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
+    }
+
+    // A pipe or a device would hold the import (and the window's thread) in open() or in an
+    // endless read: only a regular file is opened.
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pipe") << "pipe"
+                              << "in <1>.xml";
+        QTest::newRow("pipe named as a PDF") << "pipe"
+                                             << "in.pdf";
+        QTest::newRow("folder") << "folder"
+                                << "folder.xml";
+        QTest::newRow("device") << "device"
+                                << "/dev/null";
+    }
+
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        QVERIFY(m_engine->init());
+        const QString path = kind == QLatin1String("device") ? name : m_files.filePath(name);
+        std::unique_ptr<WatchedFifo> fifo;
+        if (kind == QLatin1String("pipe")) {
+            fifo = std::make_unique<WatchedFifo>(path);
+            QVERIFY(fifo->isValid());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        QVERIFY(!m_engine->importFile(path));
+        QVERIFY2(!fifo || !fifo->readerWasStuck(), "the import opened the pipe");
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QCOMPARE(
+            logEntries().first().text,
+            QStringLiteral("Cannot import file %1. It is not a regular file.").arg(path.toHtmlEscaped()));
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
