@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -60,7 +59,37 @@ const char* const helpText =
     "\n"
     "The accounting system is the company file open in QuickBooks: the configured one, else the\n"
     "per-user copy of the sample company.\n"
+    "Every printed entry is one line: a tab, line break, carriage return or backslash in a printed\n"
+    "text is written as \\t, \\n, \\r or \\\\.\n"
     "Exit 2 on a usage error.\n";
+
+// Every printed entry is one line: a file name or party name holding a tab or a line break
+// would otherwise split a field or fake an entry of its own. The backslash is escaped too, so
+// that the printed text reads back to the original unambiguously.
+QString oneLine(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            escaped += QLatin1String("\\\\");
+            break;
+        case '\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case '\r':
+            escaped += QLatin1String("\\r");
+            break;
+        case '\t':
+            escaped += QLatin1String("\\t");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
 
 QTextStream& out()
 {
@@ -84,16 +113,10 @@ bool printLog(QTextStream& stream = out())
                                                        : "message";
         failed = failed || entry.kind == KindError;
         // Result log texts are rich text; the console wants what a reader would see.
-        stream << kind << '\t' << ResultLog::plainText(entry.text) << '\n';
+        stream << kind << '\t' << oneLine(ResultLog::plainText(entry.text)) << '\n';
     }
     stream.flush();
     return failed;
-}
-
-QString field(QString value)
-{
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    return value.replace(breaks, QStringLiteral(" "));
 }
 
 void printDocument(Document* document)
@@ -115,13 +138,13 @@ void printDocument(Document* document)
     };
     QStringList line;
     for (const QString& value : fields)
-        line << field(value);
+        line << oneLine(value);
     out() << line.join(QLatin1Char('\t')) << '\n';
 }
 
 int usageError(const QString& text)
 {
-    err() << "corvana-cli: " << text << "\nTry corvana-cli --help.\n";
+    err() << "corvana-cli: " << oneLine(text) << "\nTry corvana-cli --help.\n";
     return 2;
 }
 
@@ -233,7 +256,7 @@ int render(const QString& ubl)
         printLog();
         return 1;
     }
-    out() << pdf << '\n';
+    out() << oneLine(pdf) << '\n';
     return 0;
 }
 
@@ -247,7 +270,7 @@ int extract(const QString& pdf)
         printLog();
         return 1;
     }
-    out() << ubl << '\n';
+    out() << oneLine(ubl) << '\n';
     return 0;
 }
 
@@ -291,7 +314,7 @@ int uploadDocuments(const QStringList& uuids, bool all)
 int writeOutbox(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        err() << "corvana-cli: cannot make the folder " << directory << '\n';
+        err() << "corvana-cli: cannot make the folder " << oneLine(directory) << '\n';
         return 1;
     }
     Session session(true);
@@ -306,10 +329,10 @@ int writeOutbox(const QString& directory)
         const QString path = QDir(directory).filePath(document->uuid() + QStringLiteral(".xml"));
         try {
             document->invoice()->Write(QFile::encodeName(path).toStdString());
-            out() << path << '\n';
+            out() << oneLine(path) << '\n';
         } catch (const std::exception& error) {
             written = false;
-            err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+            err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         }
     }
     out().flush();
@@ -388,7 +411,7 @@ int main(int argc, char** argv)
         }
     } catch (const std::exception& error) {
         // Exceptions pass the engine outside init; a script gets a message, not an abort.
-        err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+        err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         return 1;
     }
     return usageError(QStringLiteral("unknown command %1.").arg(command));

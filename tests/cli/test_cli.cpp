@@ -145,6 +145,45 @@ private slots:
                  QStringLiteral("message\tSuccessfuly imported file: ") + good}));
     }
 
+    // Tabs, line breaks and backslashes in what is printed are written as \t, \n, \r and \\, so
+    // every entry is one line and a crafted file name cannot pass for an entry of its own.
+    void printedTextsKeepEachEntryOnOneLine()
+    {
+        const QString crafted = m_files.filePath(QStringLiteral("back\\slash\nerror\tforged\r.xml"));
+        QFile::remove(crafted);
+        QVERIFY(QFile::copy(fixture(QStringLiteral("not-an-invoice.xml")), crafted));
+        const QString tabbed = m_files.filePath(QStringLiteral("supplier with tab and break.xml"));
+        QFile file(tabbed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(readAll(fixture(QStringLiteral("invoice-with-contacts.xml")))
+                       .replace("Quarry Lane Tools", "Quarry&#9;Lane&#10;Tools"));
+        file.close();
+        const QString shownCrafted =
+            m_files.filePath(QStringLiteral("back\\\\slash\\nerror\\tforged\\r.xml"));
+
+        const Run import = cli({QStringLiteral("import"), crafted, tabbed});
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL").arg(shownCrafted),
+                         QStringLiteral("message\tSuccessfuly imported file: ") + tabbed}));
+
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.lines.size(), 1);
+        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.at(5), QStringLiteral("Quarry\\tLane\\nTools"));
+
+        const QString folder = m_files.filePath(QStringLiteral("out\nerror\tthere"));
+        const Run written = cli({QStringLiteral("outbox-ubl"), folder});
+        QCOMPARE(written.exitCode, 0);
+        QVERIFY(!written.lines.isEmpty());
+        for (const QString& line : written.lines)
+            QVERIFY2(line.startsWith(m_files.filePath(QStringLiteral("out\\nerror\\tthere/"))),
+                     qPrintable(line));
+    }
+
     void corpusImportsAndLists()
     {
         const QString corpus = qEnvironmentVariable("CORVANA_SHARED_DIR") + QStringLiteral("/corpus/ubl");
