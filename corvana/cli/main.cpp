@@ -66,29 +66,13 @@ const char* const helpText =
 // Every printed entry is one line: a file name or party name holding a tab or a line break
 // would otherwise split a field or fake an entry of its own. The backslash is escaped too, so
 // that the printed text reads back to the original unambiguously.
-QString oneLine(const QString& text)
+QString oneLine(QString text)
 {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            escaped += QLatin1String("\\\\");
-            break;
-        case '\n':
-            escaped += QLatin1String("\\n");
-            break;
-        case '\r':
-            escaped += QLatin1String("\\r");
-            break;
-        case '\t':
-            escaped += QLatin1String("\\t");
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return text;
 }
 
 QTextStream& out()
