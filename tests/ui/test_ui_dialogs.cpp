@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -363,6 +364,40 @@ private slots:
         QCOMPARE(about.size(), QSize(310, 230));
         child<QPushButton>(about, "bntOK")->click();
         QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    // The helper every dialog test answers through: an answer that returns before it closed its
+    // dialog, as a failed check does, must end the dialog at once instead of leaving the test
+    // waiting for CTest's time limit.
+    void answeredDialogNeverStaysOpen_data()
+    {
+        QTest::addColumn<bool>("answerCloses");
+        QTest::addColumn<int>("result");
+        QTest::newRow("answer accepts") << true << int(QDialog::Accepted);
+        QTest::newRow("answer returns early") << false << int(QDialog::Rejected);
+    }
+
+    void answeredDialogNeverStaysOpen()
+    {
+        QFETCH(bool, answerCloses);
+        QFETCH(int, result);
+        QDialog dialog;
+        bool answered = false;
+        onNextModal([&](QWidget* modal) {
+            answered = true;
+            if (answerCloses)
+                static_cast<QDialog*>(modal)->accept();
+        });
+        // Stands in for the time limit; it only fires when the helper leaves the dialog open.
+        bool timedOut = false;
+        QTimer::singleShot(5000, &dialog, [&] {
+            timedOut = true;
+            dialog.accept();
+        });
+        const int ended = dialog.exec();
+        QVERIFY(answered);
+        QVERIFY2(!timedOut, "the dialog stayed open after its answer");
+        QCOMPARE(ended, result);
     }
 
     void cleanupTestCase() { Interaction::install(nullptr); }
