@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -203,6 +204,31 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(form, "mailText")->toPlainText(), CorvanaSettings::mailText());
         QCOMPARE(child<QComboBox>(form, "comPDFUNLang")->currentText(), QStringLiteral("German"));
         QCOMPARE(child<QComboBox>(form, "comPDFUNLang")->count(), 14);
+    }
+
+    // Once shown, the page list takes the focus; that must not make its first row current and
+    // so switch to the first page.
+    void preferencesOpenOnDocumentCreationWithNoRowCurrent()
+    {
+        PreferencesForm form;
+        int page = -1;
+        int row = -2;
+        int pageAfterChoice = -1;
+        onNextModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            auto* pages = child<QListWidget>(form, "listWidget");
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+            QCoreApplication::processEvents();
+            page = child<QStackedWidget>(form, "stackedWidget")->currentIndex();
+            row = pages->currentRow();
+            pages->setCurrentRow(2);
+            pageAfterChoice = child<QStackedWidget>(form, "stackedWidget")->currentIndex();
+            child<QPushButton>(form, "btnCancel")->click();
+        });
+        form.exec();
+        QCOMPARE(page, 4);
+        QCOMPARE(row, -1);
+        QCOMPARE(pageAfterChoice, 2);
     }
 
     void storedLayoutChoiceWins_data()
