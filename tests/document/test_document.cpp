@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "TestHome.h"
 #include "document/Document.h"
 #include "document/PDFManager.h"
 
@@ -25,6 +26,8 @@ QString fixture(const QString& name)
 class TestDocument : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
