@@ -34,7 +34,11 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
 
 Document::Document(QObject* parent) : QObject(parent) {}
 
-Document::~Document() = default;
+Document::~Document()
+{
+    for (const QString& path : std::as_const(m_temporaryFiles))
+        QFile::remove(path);
+}
 
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 {
@@ -102,6 +106,7 @@ QString Document::ublFile()
         try {
             m_invoice->Write(QFile::encodeName(path).toStdString());
             m_ublFile = path;
+            m_temporaryFiles.append(path);
         } catch (const std::exception&) {
             QFile::remove(path);
         }
@@ -118,10 +123,19 @@ QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
         const QString ubl = ublFile();
-        if (!ubl.isEmpty())
+        if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+            if (!m_pdfFile.isEmpty())
+                m_temporaryFiles.append(m_pdfFile);
+        }
     }
     return QDir::toNativeSeparators(m_pdfFile);
+}
+
+void Document::adoptPDFFile(const QString& path)
+{
+    setPDFFile(path);
+    m_temporaryFiles.append(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)

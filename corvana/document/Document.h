@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -67,6 +68,9 @@ public:
     // The PDF, rendered from the UBL file on first request.
     QString pdfFile();
     void setPDFFile(const QString& path);
+    // A PDF rendered for this Document elsewhere into the temporary folder: it is held as the
+    // files the Document writes itself are, and removed with them.
+    void adoptPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
     QString heldUBLFile() const { return m_ublFile; }
     QString heldPDFFile() const { return m_pdfFile; }
@@ -98,6 +102,9 @@ private:
     QString m_pdfFile;
     QString m_uuid;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
+    // The temporary files written for this Document. They stay while it lives, also once the
+    // store holds copies, since senders and viewers were handed their paths.
+    QStringList m_temporaryFiles;
 };
 
 // A new invoice read from a UBL file, or none when the file is no UBL invoice.

@@ -1,5 +1,6 @@
 // corvana-cli run as a program on the isolated data location, with real files, the sample
 // company as the company file QuickBooks has open, and real mail servers on loopback.
+#include "EnvironmentGuard.h"
 #include "LoopbackMail.h"
 #include "TestFiles.h"
 #include "TestHome.h"
@@ -182,6 +183,39 @@ private slots:
         for (const QString& line : written.lines)
             QVERIFY2(line.startsWith(m_files.filePath(QStringLiteral("out\\nerror\\tthere/"))),
                      qPrintable(line));
+    }
+
+    // What the commands write to the temporary folder on the way (UBL files of Outbox invoices,
+    // their PDFs, unpacked attachments) is gone when they end; only the PDF that render was asked
+    // for stays.
+    void commandsLeaveNothingInTheTemporaryFolder()
+    {
+        QTemporaryDir scratch;
+        const EnvironmentGuard temporary("TMPDIR", QFile::encodeName(scratch.path()));
+        const auto left = [&] {
+            return QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        const Run render =
+            cli({QStringLiteral("render"), fixture(QStringLiteral("invoice-with-contacts.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        QCOMPARE(render.lines.size(), 1);
+        QCOMPARE(left(), QStringList(QFileInfo(render.lines.first()).fileName()));
+        const QString pdf = m_files.filePath(QStringLiteral("rendered.pdf"));
+        QFile::remove(pdf);
+        QVERIFY(QFile::rename(render.lines.first(), pdf));
+
+        QCOMPARE(cli({QStringLiteral("import"), pdf}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+        QCOMPARE(cli({QStringLiteral("upload"), QStringLiteral("--all")}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+
+        const Run outbox = cli({QStringLiteral("list"), QStringLiteral("outbox")});
+        QVERIFY(outbox.lines.size() >= 2);
+        // Nobody receives them (the name server is dead), but each was rendered to be sent.
+        const Run send = cli({QStringLiteral("send"), ids(outbox.lines).at(0), ids(outbox.lines).at(1)});
+        QCOMPARE(send.exitCode, 1);
+        QCOMPARE(left(), QStringList());
     }
 
     void corpusImportsAndLists()

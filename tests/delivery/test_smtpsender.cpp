@@ -10,6 +10,7 @@
 #include "delivery/EmailReview.h"
 #include "delivery/SMTPEmailSender.h"
 #include "document/Document.h"
+#include "document/PDFManager.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -118,9 +119,8 @@ void TestSmtpSender::initTestCase()
     CorvanaSettings::setMailSubject(subject);
     CorvanaSettings::setMailText(body);
 
-    Document document;
-    document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
-    m_pdf = document.pdfFile();
+    // Rendered once for the whole run; a Document would remove its rendering when it goes.
+    m_pdf = generatePDF(testData(QStringLiteral("delivery/invoice.xml")));
     QVERIFY2(!m_pdf.isEmpty(), "the renderer made no PDF");
 }
 
