@@ -47,6 +47,16 @@ Run cli(const QStringList& arguments)
     return run;
 }
 
+// The fields of the one document that list prints for the folder; none when it fails or prints
+// another number of documents.
+QStringList onlyListed(const QString& folder)
+{
+    const Run list = cli({QStringLiteral("list"), folder});
+    if (list.exitCode != 0 || list.lines.size() != 1)
+        return {};
+    return list.lines.first().split(QLatin1Char('\t'));
+}
+
 // The store of the company the link opens: the per-user copy of the sample company.
 const QString companyStore = QStringLiteral("/Brightwater Landscape & Garden Supply");
 
@@ -97,10 +107,7 @@ private slots:
                  QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
         QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
-        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
-        QCOMPARE(list.exitCode, 0);
-        QCOMPARE(list.lines.size(), 1);
-        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        const QStringList fields = onlyListed(QStringLiteral("inbox"));
         QCOMPARE(fields.size(), 12);
         QCOMPARE(fields.at(0), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
         QCOMPARE(fields.at(1), QStringLiteral("INV-7"));
@@ -169,10 +176,7 @@ private slots:
             QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL").arg(shownCrafted),
                          QStringLiteral("message\tSuccessfuly imported file: ") + tabbed}));
 
-        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
-        QCOMPARE(list.exitCode, 0);
-        QCOMPARE(list.lines.size(), 1);
-        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        const QStringList fields = onlyListed(QStringLiteral("inbox"));
         QCOMPARE(fields.size(), 12);
         QCOMPARE(fields.at(5), QStringLiteral("Quarry\\tLane\\nTools"));
 

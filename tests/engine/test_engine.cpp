@@ -260,22 +260,19 @@ private slots:
     // endless read: only a regular file is opened.
     void whatIsNoRegularFileIsRefusedWithoutOpeningIt_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("pipe") << "pipe"
-                              << "in <1>.xml";
-        QTest::newRow("pipe named as a PDF") << "pipe"
-                                             << "in.pdf";
-        QTest::newRow("folder") << "folder"
-                                << "folder.xml";
-        QTest::newRow("device") << "device"
-                                << "/dev/null";
+        // kind of file, and its name in the test's folder (a device: its path)
+        QTest::addColumn<QStringList>("file");
+        QTest::newRow("pipe") << QStringList{"pipe", "in <1>.xml"};
+        QTest::newRow("pipe named as a PDF") << QStringList{"pipe", "in.pdf"};
+        QTest::newRow("folder") << QStringList{"folder", "folder.xml"};
+        QTest::newRow("device") << QStringList{"device", "/dev/null"};
     }
 
     void whatIsNoRegularFileIsRefusedWithoutOpeningIt()
     {
-        QFETCH(QString, kind);
-        QFETCH(QString, name);
+        QFETCH(QStringList, file);
+        const QString kind = file.at(0);
+        const QString name = file.at(1);
         QVERIFY(m_engine->init());
         const QString path = kind == QLatin1String("device") ? name : m_files.filePath(name);
         std::unique_ptr<WatchedFifo> fifo;

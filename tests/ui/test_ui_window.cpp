@@ -356,11 +356,11 @@ private slots:
 
     void aPipeIsRefusedWithoutHoldingTheWindow()
     {
-        QFETCH(bool, handedOver);
         QTemporaryDir dir;
         const WatchedFifo fifo(dir.filePath(QStringLiteral("pipe.pdf")));
         QVERIFY(fifo.isValid());
         auto window = makeWindow();
+        QFETCH(bool, handedOver);
         if (handedOver) {
             window->openFiles({fifo.path()});
         } else {
