@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 
 #include <exception>
@@ -34,10 +35,23 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
 
 Document::Document(QObject* parent) : QObject(parent) {}
 
-Document::~Document()
+struct Document::TemporaryFiles
 {
-    for (const QString& path : std::as_const(m_temporaryFiles))
-        QFile::remove(path);
+    QStringList paths;
+    ~TemporaryFiles()
+    {
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+    }
+};
+
+Document::~Document() = default;
+
+void Document::ownTemporaryFile(const QString& path)
+{
+    if (!m_temporaryFiles)
+        m_temporaryFiles = std::make_shared<TemporaryFiles>();
+    m_temporaryFiles->paths.append(path);
 }
 
 std::unique_ptr<Document> Document::clone() const
@@ -58,6 +72,7 @@ std::unique_ptr<Document> Document::clone() const
     copy->m_uuid = m_uuid;
     if (m_invoice)
         copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    copy->m_temporaryFiles = m_temporaryFiles;
     return copy;
 }
 
@@ -127,7 +142,7 @@ QString Document::ublFile()
         try {
             m_invoice->Write(QFile::encodeName(path).toStdString());
             m_ublFile = path;
-            m_temporaryFiles.append(path);
+            ownTemporaryFile(path);
         } catch (const std::exception&) {
             QFile::remove(path);
         }
@@ -147,7 +162,7 @@ QString Document::pdfFile()
         if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
             if (!m_pdfFile.isEmpty())
-                m_temporaryFiles.append(m_pdfFile);
+                ownTemporaryFile(m_pdfFile);
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);
@@ -156,7 +171,7 @@ QString Document::pdfFile()
 void Document::adoptPDFFile(const QString& path)
 {
     setPDFFile(path);
-    m_temporaryFiles.append(m_pdfFile);
+    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -104,9 +103,12 @@ private:
     QString m_pdfFile;
     QString m_uuid;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
-    // The temporary files written for this Document. They stay while it lives, also once the
-    // store holds copies, since senders and viewers were handed their paths.
-    QStringList m_temporaryFiles;
+    // The temporary files written for this Document, shared with its clones, which name the same
+    // files. They stay while one of them lives, also once the store holds copies, since senders
+    // and viewers were handed their paths.
+    struct TemporaryFiles;
+    void ownTemporaryFile(const QString& path);
+    std::shared_ptr<TemporaryFiles> m_temporaryFiles;
 };
 
 // A new invoice read from a UBL file, or none when the file is no UBL invoice.

@@ -171,6 +171,22 @@ private slots:
         QVERIFY(QFile::exists(keptUbl));
     }
 
+    // A clone names the same files (the engine keeps one of a sent invoice it could not file
+    // yet): the temporary ones stay until the last Document naming them goes.
+    void aCloneKeepsTheTemporaryFilesItShares()
+    {
+        std::unique_ptr<Document> document(Document::fromInvoice(
+            Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
+        QVERIFY(document);
+        const QString ubl = document->ublFile();
+        std::unique_ptr<Document> clone = document->clone();
+        document.reset();
+        QVERIFY(QFile::exists(ubl));
+        QCOMPARE(clone->ublFile(), ubl);
+        clone.reset();
+        QVERIFY(!QFile::exists(ubl));
+    }
+
     void invoiceIsLoadedLazily()
     {
         Document document;

@@ -44,5 +44,6 @@ private:
     EnvironmentGuard m_cache{"XDG_CACHE_HOME"};
     EnvironmentGuard m_runtime{"XDG_RUNTIME_DIR"};
     EnvironmentGuard m_temp{"TMPDIR"};
-    QTemporaryDir m_dir;
+    // A short name: the runtime folder must leave room for a socket's path (about 100 bytes).
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/home-XXXXXX")};
 };
