@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QTemporaryFile;
+
 namespace Halvek::Ostrel {
 class Invoice;
 }
@@ -37,6 +39,9 @@ public:
     ~Document() override;
 
     static Document* fromFile(const QString& path);
+    // The same, with the reason when there is no Document, and for a hybrid PDF that lacks the
+    // marks of one a warning (it is taken all the same).
+    static Document* fromFile(const QString& path, QString& refusal, QString& warning);
     // Takes the invoice on success; on failure it stays with the caller.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
 
@@ -84,6 +89,8 @@ public:
     bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
+    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath);
+
     QString m_id;
     QDateTime m_inDate;
     QDate m_date;
@@ -98,6 +105,8 @@ private:
     QString m_pdfFile;
     QString m_uuid;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
+    // The invoice XML taken out of an imported PDF: the Document's UBL file while it lives.
+    std::unique_ptr<QTemporaryFile> m_extracted;
 };
 
 // A new invoice read from a UBL file, or none when the file is no UBL invoice.

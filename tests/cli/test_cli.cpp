@@ -27,7 +27,8 @@ QString fixture(const QString& name)
 struct Run
 {
     int exitCode = -1;
-    QStringList lines; // standard output
+    QStringList lines; // standard output, without empty lines
+    QString output;
     QString errors;
 };
 
@@ -41,6 +42,7 @@ Run cli(const QStringList& arguments)
     run.exitCode = process.exitCode();
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.output = out;
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -212,11 +214,31 @@ private slots:
         QVERIFY(ubl.readAll().contains("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
     }
 
+    // Many files, one renderer: a line per file in order, empty for the one that failed, whose
+    // error goes to standard error.
+    void renderTakesManyFilesInOrder()
+    {
+        const QString good = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        const QString bad = fixture(QStringLiteral("not-an-invoice.xml"));
+        const Run run = cli({QStringLiteral("render"), good, bad, good});
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = run.output.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4); // three lines and what follows the last line break
+        QCOMPARE(lines.at(1), QString());
+        QCOMPARE(lines.at(3), QString());
+        for (int i : {0, 2}) {
+            QFile pdf(lines.at(i));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+        }
+        QVERIFY(lines.at(0) != lines.at(2));
+        QVERIFY2(run.errors.contains(QLatin1String("error\tUnable to generate PDF file.")),
+                 qPrintable(run.errors));
+    }
+
     void failuresExitOne_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("render no UBL")
-            << QStringList({QStringLiteral("render"), fixture(QStringLiteral("not-an-invoice.xml"))});
         QTest::newRow("extract without attachment")
             << QStringList({QStringLiteral("extract"), qEnvironmentVariable("CORVANA_TEST_DATA") +
                                                            QStringLiteral("/core/blank-page.pdf")});
@@ -242,8 +264,9 @@ private slots:
             << QStringList({QStringLiteral("send"), QStringLiteral("--all"), QStringLiteral("TXN-1")});
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
-        QTest::newRow("render two") << QStringList(
-            {QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b")});
+        QTest::newRow("render nothing") << QStringList(QStringLiteral("render"));
+        QTest::newRow("extract two") << QStringList(
+            {QStringLiteral("extract"), QStringLiteral("a"), QStringLiteral("b")});
     }
 
     void usageErrorsExitTwo()
@@ -318,8 +341,8 @@ private slots:
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
         for (const char* word :
-             {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE", "extract PDF_FILE", "send ID",
-              "send --all", "message|warning|error", "ISO 8601"})
+             {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE...", "extract PDF_FILE",
+              "send ID", "send --all", "message|warning|error", "ISO 8601"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 
