@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <exception>
@@ -123,10 +122,12 @@ QString extractUBL(const QString& pdf)
     if (chosen < 0)
         return QString();
     // The caller's file, not a folder of ours: it holds the invoice alone.
-    QSaveFile file(Utils::tempFileName(QStringLiteral(".xml")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.attachments.at(chosen).bytes) < 0 ||
-        !file.commit())
+    const QByteArray& bytes = content.attachments.at(chosen).bytes;
+    QFile file(Utils::tempFileName(QStringLiteral(".xml")));
+    if (!file.open(QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        file.remove();
         return QString();
+    }
     return file.fileName();
 }
 

@@ -97,10 +97,21 @@ bool PdfAttachments::read(const QString& path, PdfContent& content, QString& err
         error = QStringLiteral("the PDF is larger than %1 MB").arg(megabytes(maxPdfBytes));
         return false;
     }
+    // Read whole, since the library's file access costs a seek for every token it reads.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("the file cannot be read: %1").arg(file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(maxPdfBytes + 1);
+    if (bytes.size() > maxPdfBytes) {
+        error = QStringLiteral("the PDF is larger than %1 MB").arg(megabytes(maxPdfBytes));
+        return false;
+    }
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
+        pdf.processMemoryFile("received PDF", bytes.constData(), size_t(bytes.size()));
         readMarks(pdf, content);
         QPDFEmbeddedFileDocumentHelper embedded(pdf);
         qint64 total = 0;

@@ -27,7 +27,7 @@ struct PdfContent
 class PdfAttachments
 {
 public:
-    static constexpr qint64 maxPdfBytes = 256 * 1024 * 1024;
+    static constexpr qint64 maxPdfBytes = 128 * 1024 * 1024;
     static constexpr qint64 maxAttachmentBytes = 32 * 1024 * 1024;
     static constexpr qint64 maxTotalBytes = 64 * 1024 * 1024;
     static constexpr int maxAttachments = 256;
