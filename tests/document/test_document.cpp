@@ -84,7 +84,7 @@ private slots:
     {
         const QString pdf = PDFManager::attachFile(fixture(QStringLiteral("blank-page.pdf")),
                                                    fixture(QStringLiteral("invoice-with-uuid.xml")));
-        QVERIFY2(!pdf.isEmpty(), "pdftk attached the invoice");
+        QVERIFY2(!pdf.isEmpty(), "the invoice was attached");
         const QString upper = m_dir.filePath(QStringLiteral("Received Invoice.PDF"));
         QVERIFY(QFile::rename(pdf, upper));
 
