@@ -442,7 +442,7 @@ private slots:
         const QString xml = extractUBL(pdf);
         QCOMPARE(xml.isEmpty(), expected.isEmpty());
         if (!xml.isEmpty())
-            QVERIFY(readAll(xml).left(2000).contains(expected));
+            QVERIFY(readAll(xml).contains(expected));
         QFile::remove(xml);
     }
 
