@@ -149,16 +149,19 @@ bool PdfAttachments::read(const QString& path, PdfContent& content, QString& err
 bool PdfAttachments::attach(const QString& path, const QString& name, const QByteArray& bytes,
                             const QString& output, QString& error)
 {
+    // The writer keeps the name it is given until it has written: both names outlive the objects.
+    const QByteArray input = QFile::encodeName(path);
+    const QByteArray target = QFile::encodeName(output);
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
+        pdf.processFile(input.constData());
         auto stream = QPDFEFStreamObjectHelper::createEFStream(pdf, bytes.toStdString());
         stream.setSubtype("text/xml");
         const std::string fileName = name.toStdString();
         auto spec = QPDFFileSpecObjectHelper::createFileSpec(pdf, fileName, stream);
         QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(fileName, spec);
-        QPDFWriter writer(pdf, QFile::encodeName(output).constData());
+        QPDFWriter writer(pdf, target.constData());
         writer.write();
     } catch (const std::exception& failure) {
         QFile::remove(output);
