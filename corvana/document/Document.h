@@ -42,6 +42,8 @@ public:
     // The same, with the reason when there is no Document, and for a hybrid PDF that lacks the
     // marks of one a warning (it is taken all the same).
     static Document* fromFile(const QString& path, QString& refusal, QString& warning);
+    // A copy of every value, the invoice copied deeply; the files are the same files.
+    std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
 
