@@ -9,6 +9,7 @@
 #include <qbsdk/SdkError.h>
 
 #include <QScopeGuard>
+#include <QUuid>
 
 namespace Halvek::Invoicer::QuickBooks {
 
@@ -109,7 +110,37 @@ void convertCustomer(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& cus
     party->addPartyLegalEntity(new PartyLegalEntity(legal));
 }
 
+// Names the invoice by what the user sees of it in QuickBooks: its customer and its date.
+QString missingNumberWarning(const QbSdk::Element& record, const QbSdk::Element& customer)
+{
+    const QbSdk::Element* reference = record.child(u"CustomerRef");
+    QString name = reference ? reference->value(u"FullName") : QString();
+    if (name.isEmpty())
+        name = customer.has(u"FullName") ? customer.value(u"FullName") : customer.value(u"Name");
+    name = name.toHtmlEscaped();
+    if (!record.has(u"TxnDate"))
+        return QBConnection::tr("Invoice of %1 has no number.").arg(name);
+    return QBConnection::tr("Invoice of %1 dated %2 has no number.")
+        .arg(name, record.value(u"TxnDate").toHtmlEscaped());
+}
+
 } // namespace
+
+QString QBConnection::invoiceUuid(const QString& txnId)
+{
+    // Our own namespace for Outbox invoices; never change it, or every sent invoice's identity
+    // would change with it.
+    static const QUuid outboxNamespace(QStringLiteral("4e44953e-ecda-4ffe-883c-b433f7f0ff41"));
+    QString company;
+    if (companyParty().isPartySet() && companyParty().getParty()->getPartyNameCount() > 0) {
+        PartyName* first = companyParty().getParty()->getPartyName(0);
+        if (first->isNameSet())
+            company = Support::fromWide(first->getName()->getValue());
+    }
+    return QUuid::createUuidV5(outboxNamespace, company + QLatin1Char('\n') + txnId)
+        .toString(QUuid::WithoutBraces)
+        .toLower();
+}
 
 const TaxCategory& QBConnection::taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
 {
@@ -145,7 +176,7 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
         if (record.has(u"RefNumber"))
             invoice->setID(Identifier(wide(record.value(u"RefNumber"))));
         else
-            log.addWarning(tr("Can't find invoice RefNumber."));
+            log.addWarning(missingNumberWarning(record, customer));
         invoice->setDocumentCurrencyCode(Code(currency));
         invoice->setTaxCurrencyCode(Code(currency));
         if (record.has(u"TxnDate"))
@@ -239,8 +270,9 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
         document->setStatus(Document::StatusPending);
         if (record.has(u"TxnID"))
             document->setId(record.value(u"TxnID"));
-        // A UUID the template carries would name every invoice alike; each gets its own.
-        document->setUuid(QString());
+        // A UUID the template carries would name every invoice alike; each gets its own, the
+        // same every time the invoice is converted when it has a TxnID.
+        document->setUuid(record.has(u"TxnID") ? invoiceUuid(record.value(u"TxnID")) : QString());
         document->invoice()->setUUID(Identifier(wide(document->uuid())));
         return document.release();
     } catch (const QbSdk::SdkError& error) {

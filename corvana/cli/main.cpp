@@ -13,11 +13,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <verifier/Verifier.h>
 
 using namespace Halvek::Invoicer;
 
@@ -58,11 +58,32 @@ const char* const helpText =
     "                    text) is not sent. Prints the result log as import does. Exit 0 when every\n"
     "                    invoice was sent, else 1. The mailer gets this program's environment\n"
     "                    (VELOTRA_NAME_SERVER, VELOTRA_SMTP_PORT point it at test servers).\n"
+    "  validate [--rules en16931|peppol|xrechnung] FILE...\n"
+    "                    Check UBL Invoice or CreditNote files, CII files or PDF files carrying one\n"
+    "                    against the rules of EN 16931, Peppol BIS Billing 3.0 or XRechnung (by\n"
+    "                    default the one the invoice names). One tab-separated line per finding:\n"
+    "                    file, fatal or warning, rule, location, text. A file that is no invoice\n"
+    "                    gives one fatal line of the rule syntax. Exit 0 when no finding is fatal,\n"
+    "                    else 1. Works without the accounting system and the store.\n"
     "  --help            Show this text.\n"
     "\n"
     "The accounting system is the company file open in QuickBooks: the configured one, else the\n"
     "per-user copy of the sample company.\n"
+    "Every printed entry is one line: a tab, line break, carriage return or backslash in a printed\n"
+    "text is written as \\t, \\n, \\r or \\\\.\n"
     "Exit 2 on a usage error.\n";
+
+// Every printed entry is one line: a file name or party name holding a tab or a line break
+// would otherwise split a field or fake an entry of its own. The backslash is escaped too, so
+// that the printed text reads back to the original unambiguously.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return text;
+}
 
 QTextStream& out()
 {
@@ -86,16 +107,10 @@ bool printLog(QTextStream& stream = out())
                                                        : "message";
         failed = failed || entry.kind == KindError;
         // Result log texts are rich text; the console wants what a reader would see.
-        stream << kind << '\t' << ResultLog::plainText(entry.text) << '\n';
+        stream << kind << '\t' << oneLine(ResultLog::plainText(entry.text)) << '\n';
     }
     stream.flush();
     return failed;
-}
-
-QString field(QString value)
-{
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    return value.replace(breaks, QStringLiteral(" "));
 }
 
 void printDocument(Document* document)
@@ -117,13 +132,13 @@ void printDocument(Document* document)
     };
     QStringList line;
     for (const QString& value : fields)
-        line << field(value);
+        line << oneLine(value);
     out() << line.join(QLatin1Char('\t')) << '\n';
 }
 
 int usageError(const QString& text)
 {
-    err() << "corvana-cli: " << text << "\nTry corvana-cli --help.\n";
+    err() << "corvana-cli: " << oneLine(text) << "\nTry corvana-cli --help.\n";
     return 2;
 }
 
@@ -238,7 +253,7 @@ int render(const QStringList& files)
                     QCoreApplication::translate("corvana-cli", "Cannot render %1.").arg(ubl.toHtmlEscaped()));
         }
         // A line per file, so that the paths keep the order of the files.
-        out() << pdf << '\n';
+        out() << oneLine(pdf) << '\n';
         out().flush();
     }
     printLog(err());
@@ -255,8 +270,72 @@ int extract(const QString& pdf)
         printLog();
         return 1;
     }
-    out() << ubl << '\n';
+    out() << oneLine(ubl) << '\n';
     return 0;
+}
+
+void printFinding(const QString& file, const Halvek::Verifier::Finding& finding)
+{
+    const QStringList fields = {
+        file,
+        QString::fromLatin1(Halvek::Verifier::severityName(finding.severity).data()),
+        QString::fromStdString(finding.rule),
+        QString::fromStdString(finding.location),
+        QString::fromStdString(finding.text),
+    };
+    QStringList line;
+    for (const QString& value : fields)
+        line << oneLine(value);
+    out() << line.join(QLatin1Char('\t')) << '\n';
+}
+
+bool isPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// Reads the invoice a PDF carries from the file extractUBL writes, removed once it is checked.
+Halvek::Verifier::Report validatePdf(const QString& pdf, Halvek::Verifier::RuleSet rules)
+{
+    const QString ubl = extractUBL(pdf);
+    if (ubl.isEmpty()) {
+        Halvek::Verifier::Report report;
+        report.findings.push_back({"syntax", Halvek::Verifier::Severity::Fatal, "/",
+                                   "the PDF carries no invoice of a known syntax as attachment"});
+        return report;
+    }
+    Halvek::Verifier::Report report =
+        Halvek::Verifier::validateFile(QFile::encodeName(ubl).toStdString(), rules);
+    QFile::remove(ubl);
+    return report;
+}
+
+int validateFiles(QStringList arguments)
+{
+    Halvek::Verifier::RuleSet rules = Halvek::Verifier::RuleSet::Automatic;
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--rules")) {
+        const std::optional<Halvek::Verifier::RuleSet> named =
+            arguments.size() > 1 ? Halvek::Verifier::ruleSetFromName(arguments.at(1).toStdString())
+                                 : std::nullopt;
+        if (!named)
+            return usageError(QStringLiteral("--rules takes en16931, peppol or xrechnung."));
+        rules = *named;
+        arguments = arguments.mid(2);
+    }
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("validate needs at least one file."));
+    bool fatal = false;
+    for (const QString& file : arguments) {
+        const Halvek::Verifier::Report report =
+            isPdf(file) ? validatePdf(file, rules)
+                        : Halvek::Verifier::validateFile(QFile::encodeName(file).toStdString(), rules);
+        for (const Halvek::Verifier::Finding& finding : report.findings)
+            printFinding(file, finding);
+        fatal = fatal || report.hasFatal();
+    }
+    out().flush();
+    return fatal ? 1 : 0;
 }
 
 int uploadDocuments(const QStringList& uuids, bool all)
@@ -299,7 +378,7 @@ int uploadDocuments(const QStringList& uuids, bool all)
 int writeOutbox(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        err() << "corvana-cli: cannot make the folder " << directory << '\n';
+        err() << "corvana-cli: cannot make the folder " << oneLine(directory) << '\n';
         return 1;
     }
     Session session(true);
@@ -314,10 +393,10 @@ int writeOutbox(const QString& directory)
         const QString path = QDir(directory).filePath(document->uuid() + QStringLiteral(".xml"));
         try {
             document->invoice()->Write(QFile::encodeName(path).toStdString());
-            out() << path << '\n';
+            out() << oneLine(path) << '\n';
         } catch (const std::exception& error) {
             written = false;
-            err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+            err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         }
     }
     out().flush();
@@ -388,6 +467,8 @@ int main(int argc, char** argv)
                 return usageError(QStringLiteral("send needs document ids or --all alone."));
             return sendDocuments(arguments);
         }
+        if (command == QLatin1String("validate"))
+            return validateFiles(arguments);
         if (command == QLatin1String("render")) {
             if (arguments.isEmpty())
                 return usageError(QStringLiteral("render needs UBL files."));
@@ -400,7 +481,7 @@ int main(int argc, char** argv)
         }
     } catch (const std::exception& error) {
         // Exceptions pass the engine outside init; a script gets a message, not an abort.
-        err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+        err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         return 1;
     }
     return usageError(QStringLiteral("unknown command %1.").arg(command));

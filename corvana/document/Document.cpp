@@ -8,9 +8,12 @@
 #include <ostrel/Invoice.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <exception>
 
@@ -37,7 +40,24 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
 
 Document::Document(QObject* parent) : QObject(parent) {}
 
+struct Document::TemporaryFiles
+{
+    QStringList paths;
+    ~TemporaryFiles()
+    {
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+    }
+};
+
 Document::~Document() = default;
+
+void Document::ownTemporaryFile(const QString& path)
+{
+    if (!m_temporaryFiles)
+        m_temporaryFiles = std::make_shared<TemporaryFiles>();
+    m_temporaryFiles->paths.append(path);
+}
 
 std::unique_ptr<Document> Document::clone() const
 {
@@ -57,6 +77,7 @@ std::unique_ptr<Document> Document::clone() const
     copy->m_uuid = m_uuid;
     if (m_invoice)
         copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    copy->m_temporaryFiles = m_temporaryFiles;
     return copy;
 }
 
@@ -94,23 +115,24 @@ Document* Document::fromFile(const QString& path, QString& refusal, QString& war
         return nullptr;
     const PdfAttachment& attachment = content.attachments.at(chosen);
 
-    // The invoice goes the way of an XML file from a file of the Document's own, removed with it.
-    auto extracted =
-        std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/corvana-XXXXXX.xml"));
-    if (!extracted->open() || extracted->write(attachment.bytes) != attachment.bytes.size() ||
-        !extracted->flush()) {
+    // The invoice goes the way of an XML file, from a file of the Document's own (and its clones'),
+    // removed with the last of them.
+    QTemporaryFile extracted(QDir::tempPath() + QStringLiteral("/corvana-XXXXXX.xml"));
+    if (!extracted.open() || extracted.write(attachment.bytes) != attachment.bytes.size() ||
+        !extracted.flush()) {
         refusal =
             QStringLiteral("the invoice %1 cannot be written to the temporary folder").arg(attachment.name);
         return nullptr;
     }
-    extracted->close();
-    Document* document = fromXmlFile(extracted->fileName(), path);
+    extracted.close();
+    Document* document = fromXmlFile(extracted.fileName(), path);
     if (!document) {
         refusal = QStringLiteral("its invoice %1 (%2) cannot be read")
                       .arg(attachment.name, InvoiceChoice::kindName(kind));
         return nullptr;
     }
-    document->m_extracted = std::move(extracted);
+    extracted.setAutoRemove(false);
+    document->ownTemporaryFile(extracted.fileName());
     if ((kind == InvoiceChoice::Cii || kind == InvoiceChoice::CiiZugferd1) &&
         (!content.pdfaMark || !content.hybridMark)) {
         const QString missing = !content.pdfaMark && !content.hybridMark
@@ -169,6 +191,7 @@ QString Document::ublFile()
         try {
             m_invoice->Write(QFile::encodeName(path).toStdString());
             m_ublFile = path;
+            ownTemporaryFile(path);
         } catch (const std::exception&) {
             QFile::remove(path);
         }
@@ -185,8 +208,11 @@ QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
         const QString ubl = ublFile();
-        if (!ubl.isEmpty())
+        if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+            if (!m_pdfFile.isEmpty())
+                ownTemporaryFile(m_pdfFile);
+        }
     }
     return QDir::toNativeSeparators(m_pdfFile);
 }
@@ -208,6 +234,36 @@ Halvek::Ostrel::Invoice* Document::invoice()
     if (!m_invoice && !m_ublFile.isEmpty())
         m_invoice.reset(loadInvoice(m_ublFile));
     return m_invoice.get();
+}
+
+QString Document::currency()
+{
+    if (m_currencyKnown)
+        return m_currency;
+    m_currencyKnown = true;
+    if (m_invoice) {
+        if (m_invoice->isDocumentCurrencyCodeSet())
+            m_currency = fromWide(m_invoice->getDocumentCurrencyCode()->getValue());
+        return m_currency;
+    }
+    QFile file(m_ublFile);
+    if (m_ublFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return m_currency;
+    // The code stands in the header, before the parties and lines: the reader stops there. It
+    // resolves no external entity and reads no document type.
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement())
+        return m_currency;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("DocumentCurrencyCode")) {
+            m_currency = reader.readElementText().trimmed();
+            break;
+        }
+        if (reader.name() == QLatin1String("InvoiceLine"))
+            break;
+        reader.skipCurrentElement();
+    }
+    return m_currency;
 }
 
 bool Document::operator==(const Document& other) const

@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QTemporaryFile;
-
 namespace Halvek::Ostrel {
 class Invoice;
 }
@@ -81,6 +79,10 @@ public:
     QString uuid();
     void setUuid(const QString& uuid) { m_uuid = uuid; }
 
+    // The invoice's DocumentCurrencyCode; without an invoice object, looked up in the UBL file on
+    // first request (a list shows it for thousands of stored documents that are never loaded).
+    QString currency();
+
     // Loaded from the UBL file on first request; may be none.
     Halvek::Ostrel::Invoice* invoice();
 
@@ -106,9 +108,15 @@ private:
     QString m_ublFile;
     QString m_pdfFile;
     QString m_uuid;
+    QString m_currency;
+    bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
-    // The invoice XML taken out of an imported PDF: the Document's UBL file while it lives.
-    std::unique_ptr<QTemporaryFile> m_extracted;
+    // The temporary files written for this Document, shared with its clones, which name the same
+    // files. They stay while one of them lives, also once the store holds copies, since senders
+    // and viewers were handed their paths.
+    struct TemporaryFiles;
+    void ownTemporaryFile(const QString& path);
+    std::shared_ptr<TemporaryFiles> m_temporaryFiles;
 };
 
 // A new invoice read from a UBL file, or none when the file is no UBL invoice.

@@ -9,8 +9,11 @@
 #include <ostrel/Invoice.h>
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 
 #include <exception>
+#include <verifier/Verifier.h>
 
 namespace Halvek::Invoicer {
 
@@ -24,6 +27,28 @@ QString contactMail(Halvek::Ostrel::Common::Party* party)
     if (!contact->isElectronicMailSet())
         return QString();
     return QString::fromStdWString(contact->getElectronicMail()->getValue());
+}
+
+// The rules a received document breaks, one log entry each: fatal ones as errors, the rest as
+// warnings. The document stays imported; the log tells the user before it is booked.
+void logFindings(const Document* document, const QString& shown)
+{
+    const QString ubl = document->heldUBLFile();
+    if (ubl.isEmpty())
+        return;
+    const Halvek::Verifier::Report report = Halvek::Verifier::validateFile(
+        QFile::encodeName(ubl).toStdString(), Halvek::Verifier::RuleSet::AsDeclared);
+    const QString name = document->id().isEmpty() ? shown : document->id().toHtmlEscaped();
+    for (const Halvek::Verifier::Finding& finding : report.findings) {
+        const QString text = Engine::tr("Invoice %1 breaks rule %2 at %3: %4")
+                                 .arg(name, QString::fromStdString(finding.rule).toHtmlEscaped(),
+                                      QString::fromStdString(finding.location).toHtmlEscaped(),
+                                      QString::fromStdString(finding.text).toHtmlEscaped());
+        if (finding.severity == Halvek::Verifier::Severity::Fatal)
+            ResultLog::instance().addError(text);
+        else
+            ResultLog::instance().addWarning(text);
+    }
 }
 
 } // namespace
@@ -69,6 +94,13 @@ Document* Engine::importFile(const QString& path)
 {
     // Paths go into rich text; a file name may hold markup.
     const QString shown = path.toHtmlEscaped();
+    // Looked at before anything opens it: a pipe would hold the import (and the window) in open()
+    // until someone writes to it, and a device may never end.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        ResultLog::instance().addError(tr("Cannot import file %1. It is not a regular file.").arg(shown));
+        return nullptr;
+    }
     QString refusal;
     QString warning;
     Document* document = Document::fromFile(path, refusal, warning);
@@ -107,6 +139,7 @@ Document* Engine::importFile(const QString& path)
         ResultLog::instance().addWarning(
             tr("File %1: %2; it is imported all the same.").arg(shown, ResultLog::richText(warning)));
     ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
+    logFindings(document, shown);
     return document;
 }
 

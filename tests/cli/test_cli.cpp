@@ -5,6 +5,7 @@
 #include "SmtpSink.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,16 @@ Run cli(const QStringList& arguments)
     run.output = out;
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The fields of the one document that list prints for the folder; none when it fails or prints
+// another number of documents.
+QStringList onlyListed(const QString& folder)
+{
+    const Run list = cli({QStringLiteral("list"), folder});
+    if (list.exitCode != 0 || list.lines.size() != 1)
+        return {};
+    return list.lines.first().split(QLatin1Char('\t'));
 }
 
 // The store of the company the link opens: the per-user copy of the sample company.
@@ -101,10 +112,7 @@ private slots:
                  QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
         QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
-        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
-        QCOMPARE(list.exitCode, 0);
-        QCOMPARE(list.lines.size(), 1);
-        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        const QStringList fields = onlyListed(QStringLiteral("inbox"));
         QCOMPARE(fields.size(), 12);
         QCOMPARE(fields.at(0), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
         QCOMPARE(fields.at(1), QStringLiteral("INV-7"));
@@ -134,6 +142,97 @@ private slots:
             QCOMPARE(line.split(QLatin1Char('\t')).at(9), QStringLiteral("false"));
     }
 
+    // A pipe is refused at once, not waited on, and the rest of the batch goes on.
+    void importRefusesAPipeAtOnce()
+    {
+        const WatchedFifo fifo(m_files.filePath(QStringLiteral("pipe.xml")));
+        QVERIFY(fifo.isValid());
+        const QString good = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        const Run import = cli({QStringLiteral("import"), fifo.path(), good});
+        QVERIFY2(!fifo.readerWasStuck(), "corvana-cli opened the pipe");
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList(
+                {QStringLiteral("error\tCannot import file %1. It is not a regular file.").arg(fifo.path()),
+                 QStringLiteral("message\tSuccessfuly imported file: ") + good}));
+    }
+
+    // Tabs, line breaks and backslashes in what is printed are written as \t, \n, \r and \\, so
+    // every entry is one line and a crafted file name cannot pass for an entry of its own.
+    void printedTextsKeepEachEntryOnOneLine()
+    {
+        const QString crafted = m_files.filePath(QStringLiteral("back\\slash\nerror\tforged\r.xml"));
+        QFile::remove(crafted);
+        QVERIFY(QFile::copy(fixture(QStringLiteral("not-an-invoice.xml")), crafted));
+        const QString tabbed = m_files.filePath(QStringLiteral("supplier with tab and break.xml"));
+        QFile file(tabbed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(readAll(fixture(QStringLiteral("invoice-with-contacts.xml")))
+                       .replace("Quarry Lane Tools", "Quarry&#9;Lane&#10;Tools"));
+        file.close();
+        const QString shownCrafted =
+            m_files.filePath(QStringLiteral("back\\\\slash\\nerror\\tforged\\r.xml"));
+
+        const Run import = cli({QStringLiteral("import"), crafted, tabbed});
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL").arg(shownCrafted),
+                         QStringLiteral("message\tSuccessfuly imported file: ") + tabbed}));
+
+        const QStringList fields = onlyListed(QStringLiteral("inbox"));
+        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.at(5), QStringLiteral("Quarry\\tLane\\nTools"));
+
+        const QString folder = m_files.filePath(QStringLiteral("out\nerror\tthere"));
+        const Run written = cli({QStringLiteral("outbox-ubl"), folder});
+        QCOMPARE(written.exitCode, 0);
+        QVERIFY(!written.lines.isEmpty());
+        for (const QString& line : written.lines)
+            QVERIFY2(line.startsWith(m_files.filePath(QStringLiteral("out\\nerror\\tthere/"))),
+                     qPrintable(line));
+    }
+
+    // What the commands write to the temporary folder on the way (UBL files of Outbox invoices,
+    // their PDFs, the invoice read out of a PDF) is gone when they end; only the PDF that render
+    // was asked for stays.
+    void commandsLeaveNothingInTheTemporaryFolder()
+    {
+        QTemporaryDir scratch;
+        const EnvironmentGuard temporary("TMPDIR", QFile::encodeName(scratch.path()));
+        const auto left = [&] {
+            return QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        const Run render =
+            cli({QStringLiteral("render"), fixture(QStringLiteral("invoice-with-contacts.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        QCOMPARE(render.lines.size(), 1);
+        QCOMPARE(left(), QStringList(QFileInfo(render.lines.first()).fileName()));
+        const QString pdf = m_files.filePath(QStringLiteral("rendered.pdf"));
+        QFile::remove(pdf);
+        QVERIFY(QFile::rename(render.lines.first(), pdf));
+
+        QCOMPARE(cli({QStringLiteral("import"), pdf}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+        // Its findings do not matter here, only that the invoice was read out of the PDF.
+        const Run validate = cli({QStringLiteral("validate"), pdf});
+        QVERIFY(validate.exitCode != 2);
+        QVERIFY2(validate.lines.filter(QStringLiteral("\tsyntax\t")).isEmpty(),
+                 qPrintable(validate.lines.join(QLatin1Char('\n'))));
+        QCOMPARE(left(), QStringList());
+        QCOMPARE(cli({QStringLiteral("upload"), QStringLiteral("--all")}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+
+        const Run outbox = cli({QStringLiteral("list"), QStringLiteral("outbox")});
+        QVERIFY(outbox.lines.size() >= 2);
+        // Nobody receives them (the name server is dead), but each was rendered to be sent.
+        const Run send = cli({QStringLiteral("send"), ids(outbox.lines).at(0), ids(outbox.lines).at(1)});
+        QCOMPARE(send.exitCode, 1);
+        QCOMPARE(left(), QStringList());
+    }
+
     void corpusImportsAndLists()
     {
         const QString corpus = qEnvironmentVariable("CORVANA_SHARED_DIR") + QStringLiteral("/corpus/ubl");
@@ -147,7 +246,13 @@ private slots:
         }
         QVERIFY(files.size() > 50);
         const Run import = cli(QStringList(QStringLiteral("import")) + files);
-        QCOMPARE(import.lines.size(), files.size());
+        // One outcome per file; the rules an imported invoice breaks follow it, one line each.
+        static const QRegularExpression outcome(
+            QStringLiteral("^(message\tSuccessfuly imported file: |error\tCannot import file )"));
+        static const QRegularExpression finding(QStringLiteral("^(error|warning)\tInvoice .* breaks rule "));
+        QCOMPARE(import.lines.filter(outcome).size(), files.size());
+        QCOMPARE(import.lines.filter(outcome).size() + import.lines.filter(finding).size(),
+                 import.lines.size());
         const int imported =
             int(import.lines.filter(QRegularExpression(QStringLiteral("^message\t"))).size());
         QVERIFY(imported > 20);
@@ -240,6 +345,66 @@ private slots:
                  qPrintable(run.errors));
     }
 
+    // One tab-separated line per finding, exit 1 with a fatal one; nothing but findings on output.
+    void validatePrintsOneLinePerFinding()
+    {
+        const QString complete = testData(QStringLiteral("verifier/complete-invoice.xml"));
+        const QString empty = testData(QStringLiteral("verifier/empty-invoice.xml"));
+        const QString other = testData(QStringLiteral("verifier/not-an-invoice.xml"));
+
+        const Run passing = cli({QStringLiteral("validate"), complete});
+        QCOMPARE(passing.exitCode, 0);
+        QVERIFY(passing.lines.isEmpty());
+
+        const Run run = cli({QStringLiteral("validate"), empty, complete, other});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.lines.size() > 10);
+        QSet<QString> files;
+        for (const QString& line : run.lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 5);
+            QVERIFY(fields.at(1) == QLatin1String("fatal") || fields.at(1) == QLatin1String("warning"));
+            QVERIFY(fields.at(3).startsWith(QLatin1Char('/')));
+            files.insert(fields.at(0));
+        }
+        QCOMPARE(files, QSet<QString>({empty, other}));
+        QVERIFY(run.lines.contains(
+            empty + QStringLiteral("\tfatal\tBR-02\t/\tThe invoice has no invoice number (BT-1).")));
+        const QStringList syntax = run.lines.filter(QRegularExpression(QStringLiteral("\tsyntax\t")));
+        QCOMPARE(syntax.size(), 1);
+        QVERIFY(syntax.first().startsWith(other + QStringLiteral("\tfatal\tsyntax\t/\t")));
+    }
+
+    void validateRulesCanBeForced()
+    {
+        const QString complete = testData(QStringLiteral("verifier/complete-invoice.xml"));
+        const Run peppol =
+            cli({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol"), complete});
+        QCOMPARE(peppol.exitCode, 1);
+        QVERIFY(!peppol.lines.filter(QStringLiteral("\tPEPPOL-EN16931-R004\t")).isEmpty());
+        const Run xrechnung = cli(
+            {QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("xrechnung"), complete});
+        QCOMPARE(xrechnung.exitCode, 0);
+        QVERIFY(!xrechnung.lines.filter(QStringLiteral("\twarning\tBR-DE-21\t")).isEmpty());
+    }
+
+    // A PDF is checked by the invoice it carries; one without is no invoice.
+    void validateReadsTheInvoiceOfAPdf()
+    {
+        const Run render =
+            cli({QStringLiteral("render"), testData(QStringLiteral("verifier/complete-invoice.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        const Run carried = cli({QStringLiteral("validate"), render.lines.first()});
+        QCOMPARE(carried.exitCode, 0);
+        QVERIFY2(carried.lines.isEmpty(), qPrintable(carried.lines.join(QLatin1Char('\n'))));
+
+        const QString blank = testData(QStringLiteral("core/blank-page.pdf"));
+        const Run none = cli({QStringLiteral("validate"), blank});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.lines.size(), 1);
+        QVERIFY(none.lines.first().startsWith(blank + QStringLiteral("\tfatal\tsyntax\t/\t")));
+    }
+
     void failuresExitOne_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -268,6 +433,12 @@ private slots:
             << QStringList({QStringLiteral("send"), QStringLiteral("--all"), QStringLiteral("TXN-1")});
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
+        QTest::newRow("validate nothing") << QStringList(QStringLiteral("validate"));
+        QTest::newRow("validate with unknown rules")
+            << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("zugferd"),
+                            QStringLiteral("a.xml")});
+        QTest::newRow("validate rules without files")
+            << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol")});
         QTest::newRow("render nothing") << QStringList(QStringLiteral("render"));
         QTest::newRow("extract two") << QStringList(
             {QStringLiteral("extract"), QStringLiteral("a"), QStringLiteral("b")});
@@ -442,9 +613,9 @@ private slots:
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word :
-             {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE...", "extract PDF_FILE",
-              "send ID", "send --all", "message|warning|error", "ISO 8601"})
+        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE...",
+                                 "extract PDF_FILE", "send ID", "send --all", "message|warning|error",
+                                 "ISO 8601", "validate [--rules en16931|peppol|xrechnung] FILE"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 

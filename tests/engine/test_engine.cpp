@@ -6,6 +6,7 @@
 #include "RecordingSender.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 #include "accounting/Connection.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
@@ -257,6 +258,98 @@ private slots:
         // The path goes into rich text escaped.
         QCOMPARE(logEntries().first().text,
                  QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()) + reason);
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
+    }
+
+    // The rules an imported invoice breaks follow its import message, fatal ones as errors; the
+    // invoice is kept all the same. One that claims no EN 16931 specification gets only the
+    // arithmetic checks.
+    void importLogsTheRulesTheInvoiceBreaks_data()
+    {
+        QTest::addColumn<QByteArrayList>("changes"); // what to replace, and by what, in turns
+        QTest::addColumn<QStringList>("entries");
+        const QString invoice = QStringLiteral("Invoice INV-2027-0042 breaks rule ");
+        QTest::newRow("complete") << QByteArrayList() << QStringList();
+        QTest::newRow("standard rate without seller VAT identifier")
+            << QByteArrayList({"<cbc:CompanyID>NL123456789B01</cbc:CompanyID>", ""})
+            << QStringList({QStringLiteral("error\t") + invoice +
+                                QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[1]: "),
+                            QStringLiteral("error\t") + invoice +
+                                QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[2]: "),
+                            QStringLiteral("error\t") + invoice +
+                                QStringLiteral("BR-S-03 at /Invoice/cac:AllowanceCharge: ")});
+        QTest::newRow("no specification, a line off by a cent")
+            << QByteArrayList({"<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "",
+                               "<cbc:PriceAmount currencyID=\"EUR\">50.00",
+                               "<cbc:PriceAmount currencyID=\"EUR\">49.99"})
+            << QStringList({QStringLiteral("warning\t") + invoice +
+                            QStringLiteral("CORVANA-LINE at /Invoice/cac:InvoiceLine[1]: ")});
+    }
+
+    void importLogsTheRulesTheInvoiceBreaks()
+    {
+        QFETCH(QByteArrayList, changes);
+        QFETCH(QStringList, entries);
+        QVERIFY(m_engine->init());
+        QByteArray data = readAll(testData(QStringLiteral("verifier/complete-invoice.xml")));
+        for (int i = 0; i + 1 < changes.size(); i += 2) {
+            QVERIFY(data.contains(changes.at(i)));
+            data.replace(changes.at(i), changes.at(i + 1));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("invoice.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+        file.close();
+        std::unique_ptr<Document> document(m_engine->importFile(path));
+        QVERIFY(document);
+        QVERIFY(m_engine->commit());
+        QCOMPARE(ids(m_engine->inboxDocuments()), QStringList(QStringLiteral("INV-2027-0042")));
+        const QList<ResultEntry> log = logEntries();
+        QCOMPARE(log.size(), entries.size() + 1);
+        QCOMPARE(log.at(0).text, QStringLiteral("Successfuly imported file: ") + path);
+        for (int i = 0; i < entries.size(); ++i) {
+            const ResultEntry& entry = log.at(i + 1);
+            const QString shown =
+                (entry.kind == KindError ? QStringLiteral("error\t") : QStringLiteral("warning\t")) +
+                entry.text;
+            QVERIFY2(shown.startsWith(entries.at(i)), qPrintable(shown));
+        }
+    }
+
+    // A pipe or a device would hold the import (and the window's thread) in open() or in an
+    // endless read: only a regular file is opened.
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt_data()
+    {
+        // kind of file, and its name in the test's folder (a device: its path)
+        QTest::addColumn<QStringList>("file");
+        QTest::newRow("pipe") << QStringList{"pipe", "in <1>.xml"};
+        QTest::newRow("pipe named as a PDF") << QStringList{"pipe", "in.pdf"};
+        QTest::newRow("folder") << QStringList{"folder", "folder.xml"};
+        QTest::newRow("device") << QStringList{"device", "/dev/null"};
+    }
+
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt()
+    {
+        QFETCH(QStringList, file);
+        const QString kind = file.at(0);
+        const QString name = file.at(1);
+        QVERIFY(m_engine->init());
+        const QString path = kind == QLatin1String("device") ? name : m_files.filePath(name);
+        std::unique_ptr<WatchedFifo> fifo;
+        if (kind == QLatin1String("pipe")) {
+            fifo = std::make_unique<WatchedFifo>(path);
+            QVERIFY(fifo->isValid());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        QVERIFY(!m_engine->importFile(path));
+        QVERIFY2(!fifo || !fifo->readerWasStuck(), "the import opened the pipe");
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QCOMPARE(
+            logEntries().first().text,
+            QStringLiteral("Cannot import file %1. It is not a regular file.").arg(path.toHtmlEscaped()));
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -102,6 +104,8 @@ public:
     int sessionEnds = 0;
     double amount = 0;
     QStringList receivers; // the customer of each invoice in turn, when given
+    // Gives the fetched invoice of this index the values a case needs.
+    std::function<void(int, Halvek::Invoicer::Document*)> shape;
     QList<Halvek::Invoicer::Document*> fetchInvoices(const QDate& from) override
     {
         ++fetches;
@@ -110,6 +114,8 @@ public:
             list.at(i)->setIdentifier(list.at(i)->id());
             list.at(i)->setAmount(amount);
             list.at(i)->setReceiverName(receivers.value(i));
+            if (shape)
+                shape(int(i), list.at(i));
         }
         return list;
     }
@@ -144,7 +150,9 @@ public:
     }
 };
 
-// Runs `action` on the next modal dialog as soon as it is up.
+// Runs `action` on the next modal dialog as soon as it is up. A dialog the action left open (a
+// failed check returns from it early) is closed afterwards, with any dialog above it, so the
+// failure shows at once instead of the test waiting for its time limit.
 inline void onNextModal(std::function<void(QWidget*)> action)
 {
     auto* timer = new QTimer;
@@ -155,7 +163,19 @@ inline void onNextModal(std::function<void(QWidget*)> action)
         if (modal && !modal->inherits("QProgressDialog")) {
             timer->stop();
             timer->deleteLater();
+            const QPointer<QWidget> answered = modal;
             action(modal);
+            while (answered && answered->isVisible()) {
+                QWidget* top = QApplication::activeModalWidget();
+                if (!top)
+                    top = answered;
+                if (auto* dialog = qobject_cast<QDialog*>(top))
+                    dialog->reject();
+                else
+                    top->close();
+                if (top == answered || top->isVisible())
+                    break;
+            }
         }
     });
     timer->start();
