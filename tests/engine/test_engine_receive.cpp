@@ -259,7 +259,8 @@ private slots:
     {
         QFETCH(QString, path);
         QString reason;
-        std::unique_ptr<Document> document(Document::fromFile(path, reason));
+        QString warning;
+        std::unique_ptr<Document> document(Document::fromFile(path, reason, warning));
         QVERIFY2(document, qPrintable(reason));
         QVERIFY(document->invoice()->isCreditNote());
         const double payable = document->invoice()->getLegalMonetaryTotal()->getPayableAmount()->getValue();
