@@ -41,6 +41,21 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
     return QString();
 }
 
+// The amount due; where the document states none (ZUGFeRD 1.0 BASIC need not), the total with tax
+// less what was paid before, plus the rounding, as EN 16931 computes it. Throws MissingElement
+// when there is no total either.
+double amountDue(Halvek::Ostrel::Common::MonetaryTotal* total)
+{
+    if (total->isPayableAmountSet())
+        return total->getPayableAmount()->getValue();
+    double due = total->getTaxInclusiveAmount()->getValue();
+    if (total->isPrepaidAmountSet())
+        due -= total->getPrepaidAmount()->getValue();
+    if (total->isPayableRoundingAmountSet())
+        due += total->getPayableRoundingAmount()->getValue();
+    return due;
+}
+
 QString sha256Of(const QString& path)
 {
     QFile file(path);
@@ -212,7 +227,7 @@ Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
         document->m_identifier = document->m_id;
         document->m_senderName = partyName(invoice->getAccountingSupplierParty()->getParty());
         document->m_receiverName = partyName(invoice->getAccountingCustomerParty()->getParty());
-        document->m_amount = invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        document->m_amount = amountDue(invoice->getLegalMonetaryTotal());
         if (invoice->isCreditNote())
             document->m_amount = -document->m_amount;
     } catch (...) {
