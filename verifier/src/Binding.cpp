@@ -12,6 +12,16 @@ Identifier classification(const Element* code)
     return {valueOf(code), attribute(code, u"listID"), attribute(code, u"listVersionID")};
 }
 
+void fileAdditionalReference(Invoice& invoice, DocumentReference reference, Value& codeFifty)
+{
+    if (reference.typeCode.text == "130")
+        invoice.invoicedObject = reference.id;
+    else if (reference.typeCode.text == "50")
+        codeFifty = reference.id;
+    else
+        invoice.supporting.push_back(std::move(reference));
+}
+
 bool fileVatTotal(Invoice& invoice, const Value& amount, const Value& currency)
 {
     invoice.totals.vatTotals.push_back(amount);

@@ -23,6 +23,10 @@ void readAllowancesCharges(const Element* parent, const char16_t* localName, Rea
     });
 }
 
+// Files an additional document reference: type code 130 is the invoiced object's identifier,
+// code 50 the term the syntax gives it (codeFifty), any other a supporting document.
+void fileAdditionalReference(Invoice& invoice, DocumentReference reference, Value& codeFifty);
+
 // Files one VAT total by its currency: the one in the VAT accounting currency (BT-111) apart from
 // the first in the invoice currency (BT-110). True for the accounting currency's.
 bool fileVatTotal(Invoice& invoice, const Value& amount, const Value& currency);

@@ -181,13 +181,7 @@ void readCii(const Element* root, Invoice& inv)
     inv.contractReference = pathValue(agreement, {u"ContractReferencedDocument", u"IssuerAssignedID"});
     inv.projectReference = pathValue(agreement, {u"SpecifiedProcuringProject", u"ID"});
     forEachChild(agreement, u"AdditionalReferencedDocument", [&](const Element* e) {
-        DocumentReference r = readReference(e);
-        if (r.typeCode.text == "130")
-            inv.invoicedObject = r.id;
-        else if (r.typeCode.text == "50")
-            inv.tenderReference = r.id;
-        else
-            inv.supporting.push_back(std::move(r));
+        fileAdditionalReference(inv, readReference(e), inv.tenderReference);
     });
 
     const Element* delivery = child(transaction, u"ApplicableHeaderTradeDelivery");

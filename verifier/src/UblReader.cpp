@@ -185,13 +185,7 @@ void readUbl(const Element* root, Invoice& inv)
     inv.tenderReference = pathValue(root, {u"OriginatorDocumentReference", u"ID"});
     inv.contractReference = pathValue(root, {u"ContractDocumentReference", u"ID"});
     forEachChild(root, u"AdditionalDocumentReference", [&](const Element* e) {
-        DocumentReference r = readReference(e);
-        if (r.typeCode.text == "130")
-            inv.invoicedObject = r.id;
-        else if (r.typeCode.text == "50")
-            inv.projectReference = r.id;
-        else
-            inv.supporting.push_back(std::move(r));
+        fileAdditionalReference(inv, readReference(e), inv.projectReference);
     });
     if (!inv.projectReference.present())
         inv.projectReference = pathValue(root, {u"ProjectReference", u"ID"});
