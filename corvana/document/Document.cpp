@@ -36,6 +36,27 @@ Document::Document(QObject* parent) : QObject(parent) {}
 
 Document::~Document() = default;
 
+std::unique_ptr<Document> Document::clone() const
+{
+    auto copy = std::make_unique<Document>();
+    copy->m_id = m_id;
+    copy->m_inDate = m_inDate;
+    copy->m_date = m_date;
+    copy->m_identifier = m_identifier;
+    copy->m_senderName = m_senderName;
+    copy->m_receiverName = m_receiverName;
+    copy->m_amount = m_amount;
+    copy->m_status = m_status;
+    copy->m_isReceived = m_isReceived;
+    copy->m_sendError = m_sendError;
+    copy->m_ublFile = m_ublFile;
+    copy->m_pdfFile = m_pdfFile;
+    copy->m_uuid = m_uuid;
+    if (m_invoice)
+        copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    return copy;
+}
+
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 {
     auto invoice = std::make_unique<Halvek::Ostrel::Invoice>();

@@ -37,6 +37,8 @@ public:
     ~Document() override;
 
     static Document* fromFile(const QString& path);
+    // A copy of every value, the invoice copied deeply; the files are the same files.
+    std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
 

@@ -84,6 +84,7 @@ bool Engine::init()
 
 void Engine::shutdown()
 {
+    fileUnfiled();
     m_store->close();
     m_connection->disconnect();
 }
@@ -153,7 +154,7 @@ QList<Document*> Engine::outboxDocuments()
     m_connection->beginSession();
     QList<Document*> fetched = m_connection->fetchInvoices(since);
     // One sent Document takes away at most one fetched Document.
-    for (const Document* done : sent) {
+    for (const Document* done : sent + m_unfiled) {
         for (int i = 0; i < fetched.size(); ++i) {
             if (fetched.at(i)->hasId(done->id())) {
                 delete fetched.takeAt(i);
@@ -176,11 +177,42 @@ int Engine::sendDocument(Document* document)
         invoice->getAccountingCustomerParty()->isPartySet())
         to = contactMail(invoice->getAccountingCustomerParty()->getParty());
     const int result = m_sender->send(from, to, document);
-    if (result == Sender::ResultSent) {
-        document->setStatus(Document::StatusProcessed);
-        m_store->addDocument(document);
-    }
+    if (result == Sender::ResultSent)
+        fileSent(document);
     return result;
+}
+
+void Engine::fileSent(Document* document)
+{
+    document->setStatus(Document::StatusProcessed);
+    QString error;
+    if (!m_store->addDocument(document, error)) {
+        // The customer has the mail: offering the invoice again would send it twice.
+        ResultLog::instance().addError(
+            tr("Invoice %1 was sent, but it could not be filed in the Sent folder: %2 It is filed "
+               "again with the next change saved and is not offered for sending meanwhile.")
+                .arg(document->identifier().toHtmlEscaped(), ResultLog::richText(error)));
+        Document* kept = document->clone().release();
+        kept->setParent(this);
+        m_unfiled.append(kept);
+    }
+}
+
+bool Engine::fileUnfiled()
+{
+    for (qsizetype i = 0; i < m_unfiled.size();) {
+        Document* document = m_unfiled.at(i);
+        QString error;
+        if (m_store->addDocument(document, error)) {
+            delete m_unfiled.takeAt(i);
+            continue;
+        }
+        ResultLog::instance().addError(
+            tr("Invoice %1, already sent, still could not be filed in the Sent folder: %2")
+                .arg(document->identifier().toHtmlEscaped(), ResultLog::richText(error)));
+        ++i;
+    }
+    return m_unfiled.isEmpty();
 }
 
 void Engine::uploadDocument(Document* document)
@@ -213,6 +245,7 @@ void Engine::beginTransaction()
 
 bool Engine::commit()
 {
+    fileUnfiled();
     return m_store->commit();
 }
 

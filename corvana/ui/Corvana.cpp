@@ -2,6 +2,7 @@
 
 #include "accounting/QBConnection.h"
 #include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "delivery/MAPIEmailSender.h"
 #include "delivery/SMTPEmailSender.h"
@@ -15,6 +16,7 @@
 #include "ui/PreferencesForm.h"
 #include "ui/Resources.h"
 #include "ui/ResultForm.h"
+#include "ui/SecretStorePassword.h"
 #include "ui/SendEmailReview.h"
 #include "ui_Corvana.h"
 
@@ -23,6 +25,7 @@
 #include <QDropEvent>
 #include <QLocale>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSet>
 #include <QTimer>
 
@@ -51,8 +54,12 @@ CorvanaParts CorvanaParts::defaults()
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
     parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
     parts.sender = [](QObject* parent, EmailReview* review) -> Sender* {
-        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
-            return new SMTPEmailSender(review, parent);
+        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp) {
+            static SecretStorePassword passwords;
+            auto* sender = new SMTPEmailSender(review, parent);
+            sender->setRelayPassword(&passwords);
+            return sender;
+        }
         return new MAPIEmailSender(parent);
     };
     return parts;
@@ -366,10 +373,12 @@ void Corvana::on_actionSend_All_triggered()
     const QList<Document*> documents = m_engine->outboxDocuments();
     if (documents.isEmpty())
         return;
-    sendDocuments(documents);
+    if (confirmSending(documents)) {
+        sendDocuments(documents);
+        results->showResults(false);
+    }
     // A list of our own: the sent ones have their records in the store now.
     qDeleteAll(documents);
-    results->showResults(false);
     selectFolder(Document::FolderOutbox);
 }
 
@@ -378,11 +387,26 @@ void Corvana::on_actionSend_Document_triggered()
     ResultForm* results = ResultForm::instance();
     results->clear();
     const QList<Document*> documents = selectedDocuments();
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !confirmSending(documents))
         return;
     sendDocuments(documents);
     results->showResults(false);
     selectFolder(Document::FolderOutbox);
+}
+
+bool Corvana::confirmSending(const QList<Document*>& documents)
+{
+    // A single invoice is confirmed by what the sender shows; a batch may go out unasked.
+    if (documents.size() < 2)
+        return true;
+    QSet<QString> customers;
+    for (const Document* document : documents)
+        customers.insert(document->receiverName().trimmed().toCaseFolded());
+    const QString question =
+        customers.size() == 1
+            ? tr("Send %1 invoices to 1 customer?").arg(documents.size())
+            : tr("Send %1 invoices to %2 customers?").arg(documents.size()).arg(customers.size());
+    return Interaction::current().askYesNo(this, tr("Send invoices"), question);
 }
 
 void Corvana::sendDocuments(const QList<Document*>& documents)
@@ -391,21 +415,94 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(3));
     const int start = bar->value();
-    const bool batch = documents.size() != 1;
+    const int count = int(documents.size());
+    const bool batch = count != 1;
+    // Shows which invoice is under way; Stop ends a batch between two messages. The senders keep
+    // the event loop running meanwhile, so the window stays live, and the dialog being modal
+    // keeps a second command from starting beneath this one.
+    auto progress = std::make_unique<QProgressDialog>(this);
+    progress->setObjectName(QStringLiteral("sendProgress"));
+    progress->setWindowTitle(tr("Sending invoices"));
+    progress->setCancelButtonText(tr("Stop"));
+    progress->setRange(0, count);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->show();
     m_engine->beginTransaction();
     if (batch)
         m_engine->beginBatch();
+    int sent = 0;
+    int offered = 0;
+    bool stopped = false;
+    // Handed to the user's mail program: sent only once the user says so.
+    QList<Document*> handedOver;
     for (Document* document : documents) {
-        if (m_engine->sendDocument(document) == Sender::ResultCancelAll)
+        QCoreApplication::processEvents();
+        if (progress->wasCanceled()) {
+            stopped = true;
             break;
-        bar->setValue(bar->value() + (bar->maximum() - start) / int(documents.size()));
+        }
+        progress->setLabelText(tr("Sending invoice %1 to %2 (%3 of %4)...")
+                                   .arg(document->identifier(), document->receiverName())
+                                   .arg(offered + 1)
+                                   .arg(count));
+        progress->setValue(offered);
+        ++offered;
+        const int result = m_engine->sendDocument(document);
+        if (result == Sender::ResultSent)
+            ++sent;
+        if (result == Sender::ResultHandedOver)
+            handedOver << document;
+        if (result == Sender::ResultCancelAll) {
+            stopped = true;
+            break;
+        }
+        bar->setValue(bar->value() + (bar->maximum() - start) / count);
     }
     bar->setValue(bar->maximum());
     if (batch)
         m_engine->endBatch();
+    progress.reset();
+    sent += confirmHandedOver(handedOver);
     m_engine->commit();
     bar->setValue(0);
     Utils::endWaitCursor();
+    if (!batch)
+        return;
+    if (stopped)
+        ResultLog::instance().addWarning(
+            tr("Sending was stopped: %1 of %2 invoices were not offered.").arg(count - offered).arg(count));
+    const int notSent = count - sent;
+    const QString sentText = sent == 1 ? tr("1 invoice sent") : tr("%1 invoices sent").arg(sent);
+    const QString summary = notSent == 0
+                                ? sentText + QLatin1Char('.')
+                                : tr("%1, %2 not sent — see the result window").arg(sentText).arg(notSent);
+    Interaction::current().inform(this, tr("Send invoices"), summary);
+}
+
+int Corvana::confirmHandedOver(const QList<Document*>& documents)
+{
+    QList<Document*> confirmed;
+    if (documents.size() == 1) {
+        if (Interaction::current().askYesNo(
+                this, tr("Send invoice"),
+                tr("Was invoice %1 sent from your mail program?").arg(documents.first()->identifier())))
+            confirmed = documents;
+    } else if (!documents.isEmpty()) {
+        QStringList entries;
+        for (const Document* document : documents)
+            entries << tr("Invoice %1 to %2").arg(document->identifier(), document->receiverName());
+        const QList<int> ticked = Interaction::current().tick(
+            this, tr("Send invoices"), tr("Tick the invoices that were sent from your mail program:"),
+            entries);
+        for (const int index : ticked)
+            confirmed << documents.at(index);
+    }
+    for (Document* document : confirmed)
+        m_engine->fileSent(document);
+    return int(confirmed.size());
 }
 
 void Corvana::on_action_Remove_Selected_triggered()

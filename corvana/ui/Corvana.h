@@ -60,7 +60,11 @@ public:
     Halvek::Invoicer::Sender* createSender();
 
     void importFiles(const QStringList& paths, const QList<QUrl>& notLocal = {});
+    // Asks before a batch: "Send 32 invoices to 14 customers?"; a single invoice is not asked about.
+    bool confirmSending(const QList<Halvek::Invoicer::Document*>& documents);
     void sendDocuments(const QList<Halvek::Invoicer::Document*>& documents);
+    // Files as sent what the user confirms went out from the mail program; the number filed.
+    int confirmHandedOver(const QList<Halvek::Invoicer::Document*>& documents);
     void uploadDocuments(QList<Halvek::Invoicer::Document*> documents);
     // Starts the updater; without `silent` a failed start is reported in the result window.
     static void checkForUpdates(bool silent);

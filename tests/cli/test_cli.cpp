@@ -1,6 +1,8 @@
 // corvana-cli run as a program on the isolated data location, with real files, the sample
 // company as the company file QuickBooks has open, and real mail servers on loopback.
+#include "EnvironmentGuard.h"
 #include "LoopbackMail.h"
+#include "SmtpSink.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
@@ -11,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -310,6 +314,104 @@ private slots:
         const Run again = cli({QStringLiteral("send"), QStringLiteral("--all")});
         QCOMPARE(again.lines.filter(QRegularExpression(QStringLiteral("^message\t"))), QStringList());
         QCOMPARE(mail.messages().size(), sent.size());
+    }
+
+    // The user's own mail server with STARTTLS and a login: the whole Outbox goes through it,
+    // and a wrong password or a certificate nobody vouches for sends and files nothing.
+    void sendThroughTheMailServer_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("trustAuthority");
+        QTest::addColumn<QString>("error"); // empty: everything goes out
+
+        QTest::newRow("delivered") << QByteArray("s3cret pass") << true << QString();
+        QTest::newRow("wrong password")
+            << QByteArray("s3cret pass?") << true << QStringLiteral("The mail server refused the login.");
+        QTest::newRow("untrusted certificate")
+            << QByteArray("s3cret pass") << false
+            << QStringLiteral("The mail server's certificate is not trusted: unable to get local issuer "
+                              "certificate.");
+    }
+
+    void sendThroughTheMailServer()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(bool, trustAuthority);
+        QFETCH(QString, error);
+
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        SmtpSink relay;
+        const QString started = relay.start(QStringLiteral("127.0.0.1"), port,
+                                            {QStringLiteral("--starttls"), QStringLiteral("--login"),
+                                             QStringLiteral("office"), QStringLiteral("s3cret pass")});
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Halvek Software"),
+                           QStringLiteral("Corvana"));
+        settings.setValue(QStringLiteral("Preferences/Relay/Host"), QStringLiteral("localhost"));
+        settings.setValue(QStringLiteral("Preferences/Relay/Port"), port);
+        settings.setValue(QStringLiteral("Preferences/Relay/Security"), QStringLiteral("starttls"));
+        settings.setValue(QStringLiteral("Preferences/Relay/User"), QStringLiteral("office"));
+        settings.sync();
+        EnvironmentGuard secret("CORVANA_SMTP_PASSWORD", password);
+        EnvironmentGuard authority(
+            "SSL_CERT_FILE",
+            QFile::encodeName(trustAuthority ? relay.authorityFile() : m_files.filePath("none")));
+        EnvironmentGuard authorities("SSL_CERT_DIR", QByteArrayLiteral("/nonexistent"));
+
+        QStringList outbox = ids(cli({QStringLiteral("list"), QStringLiteral("outbox")}).lines);
+        QVERIFY(outbox.size() > 20);
+        // A failing login fails every message alike: two show it without rendering them all.
+        const QStringList chosen = error.isEmpty() ? outbox : outbox.mid(0, 2);
+        const Run send = cli(error.isEmpty() ? QStringList{QStringLiteral("send"), QStringLiteral("--all")}
+                                             : QStringList{QStringLiteral("send")} + chosen);
+        settings.remove(QStringLiteral("Preferences/Relay"));
+        settings.sync();
+        QVERIFY(!send.lines.join(QLatin1Char('\n')).contains(QString::fromLatin1(password)));
+        QVERIFY(!send.errors.contains(QString::fromLatin1(password)));
+
+        QStringList sent = ids(cli({QStringLiteral("list"), QStringLiteral("sent")}).lines);
+        if (!error.isEmpty()) {
+            QCOMPARE(send.exitCode, 1);
+            QCOMPARE(send.lines.filter(error).size(), chosen.size());
+            QCOMPARE(relay.messages(), QStringList());
+            QCOMPARE(sent, QStringList());
+            return;
+        }
+        // Invoices without a customer address stay behind, as with direct delivery.
+        const QStringList refused =
+            send.lines.filter(QStringLiteral("was not sent: the invoice has no recipient"));
+        QCOMPARE(sent.size() + refused.size(), outbox.size());
+        QCOMPARE(relay.messages().size(), sent.size());
+        QSet<QString> messageIds;
+        for (const QString& eml : relay.messages()) {
+            const QJsonObject seen = inspectMessage(eml);
+            QVERIFY2(!seen.contains(QStringLiteral("error")),
+                     qPrintable(seen.value(QStringLiteral("error")).toString()));
+            const QJsonObject raw = seen.value(QStringLiteral("raw_headers")).toObject();
+            const QString company = QStringLiteral("Brightwater Landscape & Garden Supply");
+            QCOMPARE(seen.value(QStringLiteral("from_display_name")).toString(), company);
+            const QString address = seen.value(QStringLiteral("from_address")).toString();
+            QCOMPARE(raw.value(QStringLiteral("Reply-To")).toString(), QStringLiteral("<%1>").arg(address));
+            const QRegularExpressionMatch subject =
+                QRegularExpression(QStringLiteral("^Invoice (\\S+) from (.*)$"))
+                    .match(seen.value(QStringLiteral("subject")).toString());
+            QVERIFY2(subject.hasMatch(), qPrintable(seen.value(QStringLiteral("subject")).toString()));
+            QCOMPARE(subject.captured(2), company);
+            const QJsonArray parts = seen.value(QStringLiteral("parts")).toArray();
+            QCOMPARE(parts.size(), 2);
+            QCOMPARE(parts.at(1).toObject().value(QStringLiteral("filename")).toString(),
+                     QStringLiteral("Invoice-%1.pdf").arg(subject.captured(1)));
+            QVERIFY(raw.contains(QStringLiteral("Date")));
+            messageIds.insert(raw.value(QStringLiteral("Message-ID")).toString());
+            QVERIFY(envelopeOf(eml).value(QStringLiteral("authenticated")).toBool());
+        }
+        QCOMPARE(messageIds.size(), relay.messages().size());
+        QVERIFY(!messageIds.contains(QString()));
     }
 
     void helpNamesEveryCommand()

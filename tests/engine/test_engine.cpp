@@ -396,6 +396,52 @@ private slots:
         qDeleteAll(outbox);
     }
 
+    // The store refuses a sent invoice (its PDF cannot be copied in): the customer has it, so it
+    // stays out of the Outbox and is filed at a later commit once the store takes it.
+    void sentInvoiceTheStoreRefusedIsFiledLater()
+    {
+        QVERIFY(m_engine->init());
+        QTemporaryDir files;
+        const QString pdf = files.filePath(QStringLiteral("rendered.pdf"));
+        std::unique_ptr<Document> sent(
+            Document::fromFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        QVERIFY(sent);
+        sent->setIsReceived(false);
+        sent->setPDFFile(pdf);
+        ResultLog::instance().clear();
+        QCOMPARE(m_engine->sendDocument(sent.get()), int(Sender::ResultSent));
+        QCOMPARE(sent->status(), int(Document::StatusProcessed));
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QVERIFY(ResultLog::instance().entries().first().text.startsWith(
+            QStringLiteral("Invoice INV-7 was sent, but it could not be filed in the Sent folder:")));
+        sent.reset();
+        QVERIFY(m_engine->sentDocuments().isEmpty());
+
+        m_connection->invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("inv-7")};
+        QList<Document*> outbox = m_engine->outboxDocuments();
+        QCOMPARE(ids(outbox), QStringList(QStringLiteral("INV-1")));
+        qDeleteAll(outbox);
+
+        // Still refused: kept, and said again.
+        ResultLog::instance().clear();
+        QVERIFY(m_engine->commit());
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QVERIFY(m_engine->sentDocuments().isEmpty());
+
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
+        file.close();
+        ResultLog::instance().clear();
+        QVERIFY(m_engine->commit());
+        QCOMPARE(ResultLog::instance().entries().size(), 0);
+        const QList<Document*> filed = m_engine->sentDocuments();
+        QCOMPARE(ids(filed), QStringList(QStringLiteral("INV-7")));
+        qDeleteAll(filed);
+        outbox = m_engine->outboxDocuments();
+        QCOMPARE(ids(outbox), QStringList(QStringLiteral("INV-1")));
+        qDeleteAll(outbox);
+    }
+
     void sentInvoiceIsFiledWithItsAddresses()
     {
         QVERIFY(m_engine->init());

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -35,6 +36,7 @@ class TestUiWindow : public QObject
     int m_sendersMade = 0;
     bool m_programsSender = false;
     QStringList m_invoiceIds;
+    QStringList m_receivers;
 
     std::unique_ptr<Corvana> makeWindow()
     {
@@ -45,6 +47,7 @@ class TestUiWindow : public QObject
             m_connection->setParent(parent);
             m_connection->invoiceIds = m_invoiceIds;
             m_connection->amount = 1234.5;
+            m_connection->receivers = m_receivers;
             return m_connection;
         };
         parts.sender = [this](QObject* parent, EmailReview* review) -> Sender* {
@@ -422,14 +425,145 @@ private slots:
         QCOMPARE(Corvana::documentOf(list(*window)->topLevelItem(0))->id(), QStringLiteral("A1"));
     }
 
+    // A batch asks first, shows each invoice under way with a Stop button that ends it between two
+    // messages, and sums up at the end.
+    void sendAllAsksAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("stopDuringFirst");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("informed");
+
+        const QStringList all{"A1", "A2", "A3", "A4", "A5"};
+        QTest::newRow("answered No") << false << false << QStringList() << QStringList();
+        QTest::newRow("Stop after the first")
+            << true << true << QStringList{"A1"}
+            << QStringList(
+                   QStringLiteral("Send invoices|1 invoice sent, 4 not sent \u2014 see the result window"));
+        QTest::newRow("all of them") << true << false << all
+                                     << QStringList(QStringLiteral("Send invoices|5 invoices sent."));
+    }
+
+    void sendAllAsksAndCanBeStopped()
+    {
+        QFETCH(bool, answer);
+        QFETCH(bool, stopDuringFirst);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, informed);
+
+        m_invoiceIds = {"A1", "A2", "A3", "A4", "A5"};
+        // Three customers, however their names are written.
+        m_receivers = {"Kestrel Outfitters", "kestrel outfitters ", "Fenwick Joinery", "Brightwater",
+                       "Fenwick Joinery"};
+        auto window = makeWindow();
+        m_interaction.answerYes = answer;
+        QStringList labels;
+        m_sender->whileSending = [&] {
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("sendProgress"));
+            QVERIFY(progress && progress->isVisible());
+            labels << progress->labelText();
+            if (stopDuringFirst && labels.size() == 1) {
+                auto* stop = progress->findChild<QPushButton*>();
+                QCOMPARE(stop->text(), QStringLiteral("Stop"));
+                QTest::mouseClick(stop, Qt::LeftButton);
+            }
+        };
+        action(*window, "actionSend_All")->trigger();
+        QCOMPARE(m_interaction.questions,
+                 QStringList(QStringLiteral("Send invoices|Send 5 invoices to 3 customers?")));
+        QCOMPARE(m_sender->sent, sent);
+        QCOMPARE(m_interaction.informed, informed);
+        QCOMPARE(m_store->commits, answer ? 1 : 0);
+        QVERIFY(!window->findChild<QProgressDialog*>());
+        if (!sent.isEmpty())
+            QCOMPARE(labels.first(), QStringLiteral("Sending invoice A1 to Kestrel Outfitters (1 of 5)..."));
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), int(sent.size()));
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->topLevelItemCount(), 5 - int(sent.size()));
+        m_receivers.clear();
+    }
+
+    // The mail program cannot tell whether the user sent or discarded the message: an invoice
+    // handed to it is filed as sent only when the user confirms, one question for a batch.
+    void handedOverInvoicesAreFiledOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<QStringList>("invoices");
+        QTest::addColumn<bool>("answer");       // to the question about one invoice
+        QTest::addColumn<QList<int>>("ticked"); // in the list of a batch
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("ticks"); // the entries follow in the order they were sent
+        QTest::addColumn<int>("filed");
+
+        QTest::newRow("one, confirmed")
+            << QStringList{"INV-1"} << true << QList<int>()
+            << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
+            << QStringList() << 1;
+        QTest::newRow("one, not confirmed")
+            << QStringList{"INV-1"} << false << QList<int>()
+            << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
+            << QStringList() << 0;
+        QTest::newRow("three, two ticked")
+            << QStringList{"A1", "A2", "A3"} << true << QList<int>{0, 2}
+            << QStringList(QStringLiteral("Send invoices|Send 3 invoices to 1 customer?"))
+            << QStringList(
+                   QStringLiteral("Send invoices|Tick the invoices that were sent from your mail program:"))
+            << 2;
+    }
+
+    void handedOverInvoicesAreFiledOnlyWhenConfirmed()
+    {
+        QFETCH(QStringList, invoices);
+        QFETCH(bool, answer);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, ticks);
+        QFETCH(int, filed);
+
+        m_invoiceIds = invoices;
+        auto window = makeWindow();
+        for (int i = 0; i < invoices.size(); ++i)
+            m_sender->results << Sender::ResultHandedOver;
+        m_interaction.answerYes = answer;
+        m_interaction.toTick = ticked;
+        for (int row = 0; row < invoices.size(); ++row)
+            list(*window)->topLevelItem(row)->setSelected(true);
+        action(*window, "actionSend_Document")->trigger();
+        QStringList offered = m_sender->sent;
+        offered.sort();
+        QCOMPARE(offered, invoices);
+        QCOMPARE(m_interaction.questions, questions);
+        if (!ticks.isEmpty()) {
+            QStringList entries;
+            for (const QString& id : m_sender->sent)
+                entries << QStringLiteral("Invoice %1 to ").arg(id);
+            ticks.first() += QLatin1Char('|') + entries.join(QLatin1Char(';'));
+        }
+        QCOMPARE(m_interaction.ticks, ticks);
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), filed);
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->topLevelItemCount(), int(invoices.size()) - filed);
+    }
+
     void sendSelectedOfOneRowIsNoBatch()
     {
         auto window = makeWindow();
         list(*window)->topLevelItem(1)->setSelected(true);
+        // The event loop runs while a message goes out: a modal dialog keeps the window's
+        // commands from starting a second send beneath it, also for a single invoice.
+        bool modalProgress = false;
+        m_sender->whileSending = [&modalProgress] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            modalProgress = modal && modal->inherits("QProgressDialog");
+        };
         action(*window, "actionSend_Document")->trigger();
+        QVERIFY(modalProgress);
         QCOMPARE(m_sender->sent.size(), 1);
         QVERIFY(!m_sender->batchSeen);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
+        QVERIFY(m_interaction.questions.isEmpty());
+        QVERIFY(m_interaction.informed.isEmpty());
     }
 
     void ownMailersDialogOffersCancelAllOnlyInABatch_data()
