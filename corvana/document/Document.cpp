@@ -6,8 +6,10 @@
 #include <ostrel/Invoice.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <exception>
 
@@ -162,6 +164,36 @@ Halvek::Ostrel::Invoice* Document::invoice()
     if (!m_invoice && !m_ublFile.isEmpty())
         m_invoice.reset(loadInvoice(m_ublFile));
     return m_invoice.get();
+}
+
+QString Document::currency()
+{
+    if (m_currencyKnown)
+        return m_currency;
+    m_currencyKnown = true;
+    if (m_invoice) {
+        if (m_invoice->isDocumentCurrencyCodeSet())
+            m_currency = fromWide(m_invoice->getDocumentCurrencyCode()->getValue());
+        return m_currency;
+    }
+    QFile file(m_ublFile);
+    if (m_ublFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return m_currency;
+    // The code stands in the header, before the parties and lines: the reader stops there. It
+    // resolves no external entity and reads no document type.
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement())
+        return m_currency;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("DocumentCurrencyCode")) {
+            m_currency = reader.readElementText().trimmed();
+            break;
+        }
+        if (reader.name() == QLatin1String("InvoiceLine"))
+            break;
+        reader.skipCurrentElement();
+    }
+    return m_currency;
 }
 
 bool Document::operator==(const Document& other) const

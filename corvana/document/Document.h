@@ -76,6 +76,10 @@ public:
     QString uuid();
     void setUuid(const QString& uuid) { m_uuid = uuid; }
 
+    // The invoice's DocumentCurrencyCode; without an invoice object, looked up in the UBL file on
+    // first request (a list shows it for thousands of stored documents that are never loaded).
+    QString currency();
+
     // Loaded from the UBL file on first request; may be none.
     Halvek::Ostrel::Invoice* invoice();
 
@@ -99,6 +103,8 @@ private:
     QString m_ublFile;
     QString m_pdfFile;
     QString m_uuid;
+    QString m_currency;
+    bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
 };
 

@@ -10,9 +10,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <verifier/Verifier.h>
 
 namespace Halvek::Invoicer {
 
@@ -55,6 +57,28 @@ public:
 private:
     QString m_folder;
 };
+
+// The rules a received document breaks, one log entry each: fatal ones as errors, the rest as
+// warnings. The document stays imported; the log tells the user before it is booked.
+void logFindings(const Document* document, const QString& shown)
+{
+    const QString ubl = document->heldUBLFile();
+    if (ubl.isEmpty())
+        return;
+    const Halvek::Verifier::Report report = Halvek::Verifier::validateFile(
+        QFile::encodeName(ubl).toStdString(), Halvek::Verifier::RuleSet::AsDeclared);
+    const QString name = document->id().isEmpty() ? shown : document->id().toHtmlEscaped();
+    for (const Halvek::Verifier::Finding& finding : report.findings) {
+        const QString text = Engine::tr("Invoice %1 breaks rule %2 at %3: %4")
+                                 .arg(name, QString::fromStdString(finding.rule).toHtmlEscaped(),
+                                      QString::fromStdString(finding.location).toHtmlEscaped(),
+                                      QString::fromStdString(finding.text).toHtmlEscaped());
+        if (finding.severity == Halvek::Verifier::Severity::Fatal)
+            ResultLog::instance().addError(text);
+        else
+            ResultLog::instance().addWarning(text);
+    }
+}
 
 } // namespace
 
@@ -129,6 +153,7 @@ Document* Engine::importFile(const QString& path)
         return nullptr;
     }
     ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
+    logFindings(document, shown);
     return document;
 }
 

@@ -79,6 +79,11 @@ void Invoice::Write(const std::string& path) const
     detail::InvoiceWriter::write(m_node->document, path);
 }
 
+std::string Invoice::toXml() const
+{
+    return detail::InvoiceWriter::serialize(m_node->document, "in memory");
+}
+
 bool Invoice::isIDSet() const
 {
     return has(detail::Ns::Cbc, u"ID");

@@ -145,7 +145,13 @@ private slots:
         }
         QVERIFY(files.size() > 50);
         const Run import = cli(QStringList(QStringLiteral("import")) + files);
-        QCOMPARE(import.lines.size(), files.size());
+        // One outcome per file; the rules an imported invoice breaks follow it, one line each.
+        static const QRegularExpression outcome(
+            QStringLiteral("^(message\tSuccessfuly imported file: |error\tCannot import file )"));
+        static const QRegularExpression finding(QStringLiteral("^(error|warning)\tInvoice .* breaks rule "));
+        QCOMPARE(import.lines.filter(outcome).size(), files.size());
+        QCOMPARE(import.lines.filter(outcome).size() + import.lines.filter(finding).size(),
+                 import.lines.size());
         const int imported =
             int(import.lines.filter(QRegularExpression(QStringLiteral("^message\t"))).size());
         QVERIFY(imported > 20);
@@ -216,6 +222,66 @@ private slots:
         QVERIFY(ubl.readAll().contains("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
     }
 
+    // One tab-separated line per finding, exit 1 with a fatal one; nothing but findings on output.
+    void validatePrintsOneLinePerFinding()
+    {
+        const QString complete = testData(QStringLiteral("verifier/complete-invoice.xml"));
+        const QString empty = testData(QStringLiteral("verifier/empty-invoice.xml"));
+        const QString other = testData(QStringLiteral("verifier/not-an-invoice.xml"));
+
+        const Run passing = cli({QStringLiteral("validate"), complete});
+        QCOMPARE(passing.exitCode, 0);
+        QVERIFY(passing.lines.isEmpty());
+
+        const Run run = cli({QStringLiteral("validate"), empty, complete, other});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.lines.size() > 10);
+        QSet<QString> files;
+        for (const QString& line : run.lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 5);
+            QVERIFY(fields.at(1) == QLatin1String("fatal") || fields.at(1) == QLatin1String("warning"));
+            QVERIFY(fields.at(3).startsWith(QLatin1Char('/')));
+            files.insert(fields.at(0));
+        }
+        QCOMPARE(files, QSet<QString>({empty, other}));
+        QVERIFY(run.lines.contains(
+            empty + QStringLiteral("\tfatal\tBR-02\t/\tThe invoice has no invoice number (BT-1).")));
+        const QStringList syntax = run.lines.filter(QRegularExpression(QStringLiteral("\tsyntax\t")));
+        QCOMPARE(syntax.size(), 1);
+        QVERIFY(syntax.first().startsWith(other + QStringLiteral("\tfatal\tsyntax\t/\t")));
+    }
+
+    void validateRulesCanBeForced()
+    {
+        const QString complete = testData(QStringLiteral("verifier/complete-invoice.xml"));
+        const Run peppol =
+            cli({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol"), complete});
+        QCOMPARE(peppol.exitCode, 1);
+        QVERIFY(!peppol.lines.filter(QStringLiteral("\tPEPPOL-EN16931-R004\t")).isEmpty());
+        const Run xrechnung = cli(
+            {QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("xrechnung"), complete});
+        QCOMPARE(xrechnung.exitCode, 0);
+        QVERIFY(!xrechnung.lines.filter(QStringLiteral("\twarning\tBR-DE-21\t")).isEmpty());
+    }
+
+    // A PDF is checked by the invoice it carries; one without is no invoice.
+    void validateReadsTheInvoiceOfAPdf()
+    {
+        const Run render =
+            cli({QStringLiteral("render"), testData(QStringLiteral("verifier/complete-invoice.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        const Run carried = cli({QStringLiteral("validate"), render.lines.first()});
+        QCOMPARE(carried.exitCode, 0);
+        QVERIFY2(carried.lines.isEmpty(), qPrintable(carried.lines.join(QLatin1Char('\n'))));
+
+        const QString blank = testData(QStringLiteral("core/blank-page.pdf"));
+        const Run none = cli({QStringLiteral("validate"), blank});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.lines.size(), 1);
+        QVERIFY(none.lines.first().startsWith(blank + QStringLiteral("\tfatal\tsyntax\t/\t")));
+    }
+
     void failuresExitOne_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -246,6 +312,12 @@ private slots:
             << QStringList({QStringLiteral("send"), QStringLiteral("--all"), QStringLiteral("TXN-1")});
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
+        QTest::newRow("validate nothing") << QStringList(QStringLiteral("validate"));
+        QTest::newRow("validate with unknown rules")
+            << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("zugferd"),
+                            QStringLiteral("a.xml")});
+        QTest::newRow("validate rules without files")
+            << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol")});
         QTest::newRow("render two") << QStringList(
             {QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b")});
     }
@@ -419,9 +491,9 @@ private slots:
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word :
-             {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE", "extract PDF_FILE", "send ID",
-              "send --all", "message|warning|error", "ISO 8601"})
+        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE",
+                                 "extract PDF_FILE", "send ID", "send --all", "message|warning|error",
+                                 "ISO 8601", "validate [--rules en16931|peppol|xrechnung] FILE"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 

@@ -102,6 +102,8 @@ public:
     int sessionEnds = 0;
     double amount = 0;
     QStringList receivers; // the customer of each invoice in turn, when given
+    // Gives the fetched invoice of this index the values a case needs.
+    std::function<void(int, Halvek::Invoicer::Document*)> shape;
     QList<Halvek::Invoicer::Document*> fetchInvoices(const QDate& from) override
     {
         ++fetches;
@@ -110,6 +112,8 @@ public:
             list.at(i)->setIdentifier(list.at(i)->id());
             list.at(i)->setAmount(amount);
             list.at(i)->setReceiverName(receivers.value(i));
+            if (shape)
+                shape(int(i), list.at(i));
         }
         return list;
     }

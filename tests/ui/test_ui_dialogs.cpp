@@ -314,6 +314,35 @@ private slots:
         QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("By OK"));
     }
 
+    // Return presses OK wherever it is typed, whichever page is open, also the one that holds
+    // the update button.
+    void returnPressesOk_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("subject field") << "pgSendForm"
+                                       << "mailSubject";
+        QTest::newRow("page list on the update page") << "pgUpdate"
+                                                      << "listWidget";
+    }
+
+    void returnPressesOk()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, focus);
+        PreferencesForm form;
+        auto* pages = child<QStackedWidget>(form, "stackedWidget");
+        pages->setCurrentWidget(form.findChild<QWidget*>(page));
+        // Where the keyboard focus starts when the dialog opens on a desktop.
+        child<QWidget>(form, "listWidget")->setFocus();
+        form.show();
+        QVERIFY(child<QPushButton>(form, "btnOK")->isDefault());
+        child<QLineEdit>(form, "mailSubject")->setText(QStringLiteral("By Return"));
+        QTest::keyClick(form.findChild<QWidget*>(focus), Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("By Return"));
+    }
+
     void currencyFile_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -8,13 +8,18 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -37,6 +42,7 @@ class TestUiWindow : public QObject
     bool m_programsSender = false;
     QStringList m_invoiceIds;
     QStringList m_receivers;
+    std::function<void(int, Document*)> m_shape;
 
     std::unique_ptr<Corvana> makeWindow()
     {
@@ -48,6 +54,7 @@ class TestUiWindow : public QObject
             m_connection->invoiceIds = m_invoiceIds;
             m_connection->amount = 1234.5;
             m_connection->receivers = m_receivers;
+            m_connection->shape = m_shape;
             return m_connection;
         };
         parts.sender = [this](QObject* parent, EmailReview* review) -> Sender* {
@@ -111,6 +118,11 @@ private slots:
         m_invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("INV-2")};
         m_sendersMade = 0;
         m_programsSender = false;
+        m_shape = nullptr;
+        m_receivers.clear();
+        QLocale::setDefault(QLocale::system());
+        // Each case opens the window as a first start would.
+        QSettings().remove(QStringLiteral("MainWindow"));
         ResultLog::instance().clear();
         // Every case starts from an empty store of its own.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -134,7 +146,11 @@ private slots:
     void menusAndToolBarHoldTheirEntriesInOrder()
     {
         auto window = makeWindow();
-        QCOMPARE(window->size(), QSize(904, 453));
+        // The form's size, or less where the screen has less room, frame included.
+        const QSize room = window->screen()->availableSize();
+        QCOMPARE(window->size(), QSize(904, 453).boundedTo(room - QSize(16, 48)));
+        QVERIFY(window->frameGeometry().width() <= room.width());
+        QVERIFY(window->frameGeometry().height() <= room.height());
         QCOMPARE(window->font().family(), QStringLiteral("Lucida Sans Unicode"));
         auto names = [](const QList<QAction*>& actions) {
             QStringList list;
@@ -145,7 +161,7 @@ private slots:
         QStringList titles;
         for (const QAction* menu : window->menuBar()->actions())
             titles << menu->text();
-        QCOMPARE(titles, (QStringList{"File", "&Edit", "Action", "View", "Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Action", "&View", "&Help"}));
         auto menu = [&](const char* name) {
             return window->findChild<QMenu*>(QLatin1String(name))->actions();
         };
@@ -213,10 +229,207 @@ private slots:
         QCOMPARE(row->text(5), QLocale::system().toString(1234.5, 'f', 2));
         QCOMPARE(row->text(1).left(4), QStringLiteral("INV-"));
         QVERIFY(Corvana::documentOf(row));
-        QCOMPARE(list(*window)->columnCount(), 6);
-        const QStringList headers{"When", "Identifier", "Date", "Issuer", "Recipient", "Amount"};
-        for (int column = 0; column < 6; ++column)
+        QCOMPARE(list(*window)->columnCount(), 7);
+        const QStringList headers{"When", "Identifier", "Date", "Issuer", "Recipient", "Amount", "Currency"};
+        for (int column = 0; column < 7; ++column) {
             QCOMPARE(list(*window)->headerItem()->text(column), headers.at(column));
+            // What a narrow column cuts can be read in full.
+            QCOMPARE(row->data(column, Qt::ToolTipRole).toString(), row->text(column));
+        }
+        QVERIFY(list(*window)->header()->stretchLastSection());
+        QVERIFY(row->textAlignment(5) & Qt::AlignRight);
+    }
+
+    void currencyIsReadFromTheInvoice()
+    {
+        importInbox(*makeWindow(), {"store/invoice-with-contacts.xml"});
+        auto window = makeWindow();
+        window->selectFolder(100);
+        QTreeWidgetItem* row = list(*window)->topLevelItem(0);
+        QVERIFY(row);
+        QVERIFY(!Corvana::documentOf(row)->heldUBLFile().isEmpty());
+        QCOMPARE(row->text(6), QString::fromLatin1(readAll(testData("store/invoice-with-contacts.xml")))
+                                   .section(QLatin1String("DocumentCurrencyCode>"), 1, 1)
+                                   .section(QLatin1Char('<'), 0, 0));
+        QVERIFY(!row->text(6).isEmpty());
+    }
+
+    // Dates sort as dates and amounts as numbers, whatever the locale writes them as; the texts
+    // shown stay the locale's.
+    void sortingByTheValueBehindTheText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+
+    void sortingByTheValueBehindTheText()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        m_invoiceIds = {"A", "B", "C"};
+        const QList<QDateTime> when{QDateTime(QDate(2027, 1, 1), QTime(9, 0)),
+                                    QDateTime(QDate(2026, 12, 31), QTime(23, 0)),
+                                    QDateTime(QDate(2027, 1, 1), QTime(10, 0))};
+        const QList<QDate> dates{QDate(2026, 12, 5), QDate(2027, 1, 3), QDate(2026, 11, 20)};
+        const QList<double> amounts{1125.94, 142.29, 9.5};
+        m_shape = [&](int i, Document* document) {
+            document->setInDate(when.at(i));
+            document->setDate(dates.at(i));
+            document->setAmount(amounts.at(i));
+        };
+        auto window = makeWindow();
+        QTreeWidget* documents = list(*window);
+        const auto order = [&](int column, Qt::SortOrder direction) {
+            documents->sortByColumn(column, direction);
+            QString ids;
+            for (int row = 0; row < documents->topLevelItemCount(); ++row)
+                ids += documents->topLevelItem(row)->text(1);
+            return ids;
+        };
+        QCOMPARE(order(0, Qt::AscendingOrder), QStringLiteral("BAC"));
+        QCOMPARE(order(2, Qt::AscendingOrder), QStringLiteral("CAB"));
+        QCOMPARE(order(5, Qt::AscendingOrder), QStringLiteral("CBA"));
+        QCOMPARE(order(5, Qt::DescendingOrder), QStringLiteral("ABC"));
+        QCOMPARE(order(1, Qt::DescendingOrder), QStringLiteral("CBA"));
+        const QLocale shown(locale);
+        documents->sortByColumn(1, Qt::AscendingOrder);
+        QTreeWidgetItem* first = documents->topLevelItem(0);
+        QCOMPARE(first->text(0), shown.toString(when.at(0), QLocale::ShortFormat));
+        QCOMPARE(first->text(2), shown.toString(dates.at(0), QLocale::ShortFormat));
+        QCOMPARE(first->text(5), shown.toString(1125.94, 'f', 2));
+    }
+
+    void searchFiltersTheCurrentFolderAsOneTypes()
+    {
+        m_invoiceIds = {"INV-100", "INV-200", "CR-300"};
+        const QStringList issuers{"Brightwater", "Brightwater", "Oakhurst"};
+        const QStringList recipients{"Acme Supply", "Lindqvist AB", "Acme Supply"};
+        m_shape = [&](int i, Document* document) {
+            document->setSenderName(issuers.at(i));
+            document->setReceiverName(recipients.at(i));
+        };
+        auto window = makeWindow();
+        auto* search = window->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        QVERIFY(search);
+        const auto shown = [&] {
+            QStringList ids;
+            for (int row = 0; row < list(*window)->topLevelItemCount(); ++row) {
+                if (!list(*window)->topLevelItem(row)->isHidden())
+                    ids << list(*window)->topLevelItem(row)->text(1);
+            }
+            ids.sort();
+            return ids;
+        };
+        struct Case
+        {
+            const char* typed;
+            QStringList ids;
+        };
+        const Case cases[] = {{"inv-", {"INV-100", "INV-200"}},
+                              {"acme", {"CR-300", "INV-100"}},
+                              {"OAK", {"CR-300"}},
+                              {"  lindqvist ", {"INV-200"}},
+                              {"nothing like it", {}},
+                              {"", {"CR-300", "INV-100", "INV-200"}}};
+        for (const Case& test : cases) {
+            search->clear();
+            QTest::keyClicks(search, QLatin1String(test.typed));
+            QVERIFY2(shown() == test.ids, test.typed);
+        }
+        // A refresh of the folder keeps the search; another folder starts without one.
+        QTest::keyClicks(search, QStringLiteral("acme"));
+        window->selectFolder(102);
+        QCOMPARE(shown(), (QStringList{"CR-300", "INV-100"}));
+        window->selectFolder(103);
+        QVERIFY(search->text().isEmpty());
+    }
+
+    void shortcutsAndMnemonics()
+    {
+        const QList<std::pair<const char*, QString>> shortcuts{{"actionImport", "Ctrl+O"},
+                                                               {"actionExit", "Ctrl+Q"},
+                                                               {"actionSend_All", "Ctrl+Shift+S"},
+                                                               {"actionResult_Form", "Ctrl+R"},
+                                                               {"actionHelp", "F1"},
+                                                               {"actionUpload_document", "Ctrl+U"},
+                                                               {"actionUpload_All", "Ctrl+Shift+U"}};
+        auto window = makeWindow();
+        for (const auto& [name, keys] : shortcuts)
+            QVERIFY2(action(*window, name)->shortcut() == QKeySequence(keys), name);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        // Keys reach the commands: Send All, the result window, the import dialog, the search.
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_sender->sent, (QStringList{"INV-1", "INV-2"}));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 invoices sent"));
+        // The send's progress dialog has gone; the keys go to the window again.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(ResultForm::instance()->isVisible());
+        ResultForm::instance()->hide();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_interaction.fileDialogs.size(), 1);
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>(QStringLiteral("txtSearch")));
+        QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
+
+    void statusBarSaysWhatACommandDid()
+    {
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml", "core/order-not-invoice.xml",
+                              "core/invoice-with-uuid.xml"});
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 invoices imported, 1 refused"));
+        // The refusal is an error: the result window came up by itself.
+        QVERIFY(ResultForm::instance()->isVisible());
+        ResultForm::instance()->hide();
+        importInbox(*window, {"store/invoice-with-contacts.xml"});
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 invoices imported, 1 refused"));
+        ResultForm::instance()->hide();
+        list(*window)->topLevelItem(0)->setSelected(true);
+        action(*window, "action_Remove_Selected")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 document removed"));
+        m_connection->uploadResult = false;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 invoices uploaded, 1 failed"));
+        m_connection->uploadResult = true;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 invoice uploaded"));
+        action(*window, "actionCheck_for_updates")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("The updater looks for a newer version"));
+    }
+
+    void sizeAndColumnsAreRemembered()
+    {
+        QSize size;
+        int width = 0;
+        {
+            auto window = makeWindow();
+            QHeaderView* header = list(*window)->header();
+            // Sized to their content: no column cuts its widest text.
+            QTreeWidgetItem* row = list(*window)->topLevelItem(0);
+            QVERIFY(header->sectionSize(1) >= list(*window)->fontMetrics().horizontalAdvance(row->text(1)));
+            window->resize(QSize(640, 380).boundedTo(window->screen()->availableSize()));
+            size = window->size();
+            width = header->sectionSize(3) + 37;
+            header->resizeSection(3, width);
+            window->close();
+        }
+        auto window = makeWindow();
+        QCOMPARE(window->size(), size);
+        QCOMPARE(list(*window)->header()->sectionSize(3), width);
+        // Rows listed anew keep the widths the user chose.
+        window->selectFolder(100);
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->header()->sectionSize(3), width);
     }
 
     void rowsFollowTheSortOrderOfTheDisplayedTexts()
@@ -419,6 +632,7 @@ private slots:
         QVERIFY(!m_sender->isBatch());
         QCOMPARE(m_store->commits, 1);
         QCOMPARE(window->currentFolder(), 102);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 invoice sent, 4 not sent"));
         QCOMPARE(list(*window)->topLevelItemCount(), 4); // fetched again, without the sent one
         window->selectFolder(103);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);

@@ -57,6 +57,8 @@ public:
     void Read(const std::string& path);
     // Writes the invoice as UTF-8 XML, replacing the file atomically. Throws WriteError.
     void Write(const std::string& path) const;
+    // The bytes Write puts into the file. Throws WriteError.
+    std::string toXml() const;
 
     bool isIDSet() const;
     Common::Identifier* getID();
