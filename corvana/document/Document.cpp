@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -36,7 +37,24 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
 
 Document::Document(QObject* parent) : QObject(parent) {}
 
+struct Document::TemporaryFiles
+{
+    QStringList paths;
+    ~TemporaryFiles()
+    {
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+    }
+};
+
 Document::~Document() = default;
+
+void Document::ownTemporaryFile(const QString& path)
+{
+    if (!m_temporaryFiles)
+        m_temporaryFiles = std::make_shared<TemporaryFiles>();
+    m_temporaryFiles->paths.append(path);
+}
 
 std::unique_ptr<Document> Document::clone() const
 {
@@ -56,6 +74,7 @@ std::unique_ptr<Document> Document::clone() const
     copy->m_uuid = m_uuid;
     if (m_invoice)
         copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    copy->m_temporaryFiles = m_temporaryFiles;
     return copy;
 }
 
@@ -125,6 +144,7 @@ QString Document::ublFile()
         try {
             m_invoice->Write(QFile::encodeName(path).toStdString());
             m_ublFile = path;
+            ownTemporaryFile(path);
         } catch (const std::exception&) {
             QFile::remove(path);
         }
@@ -141,10 +161,19 @@ QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
         const QString ubl = ublFile();
-        if (!ubl.isEmpty())
+        if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+            if (!m_pdfFile.isEmpty())
+                ownTemporaryFile(m_pdfFile);
+        }
     }
     return QDir::toNativeSeparators(m_pdfFile);
+}
+
+void Document::adoptPDFFile(const QString& path)
+{
+    setPDFFile(path);
+    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)
