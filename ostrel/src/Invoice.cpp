@@ -430,6 +430,36 @@ void Invoice::addInvoicePeriod(Common::Period* owned)
     adopt(detail::Ns::Cac, u"InvoicePeriod", owned);
 }
 
+bool Invoice::isOrderReferenceSet() const
+{
+    return has(detail::Ns::Cac, u"OrderReference");
+}
+
+Common::OrderReference* Invoice::getOrderReference()
+{
+    return single<Common::OrderReference>(detail::Ns::Cac, u"OrderReference");
+}
+
+void Invoice::setOrderReference(const Common::OrderReference& value)
+{
+    assign(detail::Ns::Cac, u"OrderReference", value);
+}
+
+int Invoice::getBillingReferenceCount() const
+{
+    return count(detail::Ns::Cac, u"BillingReference");
+}
+
+Common::BillingReference* Invoice::getBillingReference(int index)
+{
+    return at<Common::BillingReference>(detail::Ns::Cac, u"BillingReference", index);
+}
+
+void Invoice::addBillingReference(Common::BillingReference* owned)
+{
+    adopt(detail::Ns::Cac, u"BillingReference", owned);
+}
+
 int Invoice::getAdditionalDocumentReferenceCount() const
 {
     return count(detail::Ns::Cac, u"AdditionalDocumentReference");

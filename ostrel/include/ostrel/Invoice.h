@@ -4,6 +4,8 @@
 #include <ostrel/Address.h>
 #include <ostrel/AddressLine.h>
 #include <ostrel/AllowanceCharge.h>
+#include <ostrel/BillingReference.h>
+#include <ostrel/Branch.h>
 #include <ostrel/Code.h>
 #include <ostrel/Contact.h>
 #include <ostrel/Country.h>
@@ -18,9 +20,11 @@
 #include <ostrel/InvoiceLine.h>
 #include <ostrel/Item.h>
 #include <ostrel/ItemIdentification.h>
+#include <ostrel/Location.h>
 #include <ostrel/MonetaryTotal.h>
 #include <ostrel/Numeric.h>
 #include <ostrel/OrderLineReference.h>
+#include <ostrel/OrderReference.h>
 #include <ostrel/ParsedXml.h>
 #include <ostrel/Party.h>
 #include <ostrel/PartyIdentification.h>
@@ -133,6 +137,12 @@ public:
     Common::Period* getInvoicePeriod(int index);
     void addInvoicePeriod(Common::Period* owned);
 
+    bool isOrderReferenceSet() const;
+    Common::OrderReference* getOrderReference();
+    void setOrderReference(const Common::OrderReference& value);
+    int getBillingReferenceCount() const;
+    Common::BillingReference* getBillingReference(int index);
+    void addBillingReference(Common::BillingReference* owned);
     int getAdditionalDocumentReferenceCount() const;
     Common::DocumentReference* getAdditionalDocumentReference(int index);
     void addAdditionalDocumentReference(Common::DocumentReference* owned);
