@@ -13,6 +13,9 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <optional>
+#include <vector>
+
 namespace Halvek::Invoicer::QuickBooks {
 
 using namespace Halvek::Ostrel::Common;
@@ -101,6 +104,12 @@ SupplierParty& QBConnection::companyParty()
 {
     static SupplierParty party;
     return party;
+}
+
+QbSdk::Element& QBConnection::companyRecord()
+{
+    static QbSdk::Element record;
+    return record;
 }
 
 QString QBConnection::companyName()
@@ -202,6 +211,7 @@ void QBConnection::loadCompanyData()
     else
         log.addWarning(tr("Can't find companies Employer Identification Number."));
     companyParty().setParty(party);
+    companyRecord() = company;
 }
 
 void QBConnection::convertAddress(Address& ubl, const QbSdk::Element& address)
@@ -248,9 +258,9 @@ RecordTable QBConnection::loadCustomers()
     try {
         auto set = createRequestSet();
         QbSdk::CustomerQuery& query = set->appendCustomerQueryRq();
-        for (const char* name :
-             {"ListID", "CompanyName", "Name", "FirstName", "MiddleName", "LastName", "BillAddress",
-              "ShipAddress", "Contact", "Phone", "Fax", "Email", "ResaleNumber", "ParentRef"})
+        for (const char* name : {"ListID", "CompanyName", "Name", "FirstName", "MiddleName", "LastName",
+                                 "BillAddress", "ShipAddress", "Contact", "Phone", "Fax", "Email",
+                                 "ResaleNumber", "AccountNumber", "ParentRef"})
             query.includeRetElementList().add(QLatin1String(name));
         const QbSdk::MsgSetResponse answer = send(*set);
         if (const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::CustomerQueryRs)) {
@@ -316,31 +326,52 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
             return documents;
         const RecordTable customerTable = loadCustomers();
         const RecordTable taxCodeTable = loadSalesTaxCodes();
-        for (const QbSdk::Element& invoice : *response->detail()) {
-            const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
-            const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
-            const QbSdk::Element* customer = nullptr;
-            switch (topLevelCustomer(customerTable, customerId, customer)) {
-            case CustomerChain::Found:
-                if (Document* document = QBInvoiceToDocument(invoice, *customer, taxCodeTable))
-                    documents.append(document);
-                break;
-            case CustomerChain::Loops:
-                log.addError(tr("Unable to convert invoice %1: the parents of its customer %2 lead back to "
-                                "a customer already met.")
-                                 .arg(invoice.value(u"RefNumber").toHtmlEscaped(),
-                                      customerRef->value(u"FullName").toHtmlEscaped()));
-                break;
-            case CustomerChain::Missing:
-                // The company file and its customer list disagree: no list is better than a
-                // list that silently lacks invoices.
-                qDeleteAll(documents);
-                log.addError(
-                    tr("Unable to read the invoices: the customer %1 of invoice %2, or one of its "
-                       "parents, is not in the customer list of the company file.")
-                        .arg(customerRef ? customerRef->value(u"FullName").toHtmlEscaped() : QString(),
-                             invoice.value(u"RefNumber").toHtmlEscaped()));
-                return {};
+        const OutputFormat format = outputFormat();
+        // Credit memos have no place in UBL 2.0's invoice; the EN 16931 formats send them as
+        // credit notes beside the invoices.
+        std::optional<QbSdk::MsgSetResponse> memos;
+        if (format != OutputFormat::Ubl20) {
+            auto memoSet = createRequestSet();
+            QbSdk::CreditMemoQuery& query = memoSet->appendCreditMemoQueryRq();
+            query.setIncludeLineItems(true);
+            query.setIncludeLinkedTxns(true);
+            memos = send(*memoSet);
+        }
+        const QbSdk::Response* memoResponse =
+            memos ? answerOf(*memos, QbSdk::ResponseType::CreditMemoQueryRs) : nullptr;
+        const std::vector<QbSdk::Element> none;
+        for (const std::vector<QbSdk::Element>* records :
+             {response->detail(), memoResponse ? memoResponse->detail() : &none}) {
+            for (const QbSdk::Element& invoice : *records) {
+                const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
+                const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
+                const QbSdk::Element* customer = nullptr;
+                switch (topLevelCustomer(customerTable, customerId, customer)) {
+                case CustomerChain::Found:
+                    if (Document* document =
+                            format == OutputFormat::Ubl20
+                                ? QBInvoiceToDocument(invoice, *customer, taxCodeTable)
+                                : QBTransactionToEInvoice(invoice, *customer, taxCodeTable, format))
+                        documents.append(document);
+                    break;
+                case CustomerChain::Loops:
+                    log.addError(
+                        tr("Unable to convert invoice %1: the parents of its customer %2 lead back to "
+                           "a customer already met.")
+                            .arg(invoice.value(u"RefNumber").toHtmlEscaped(),
+                                 customerRef->value(u"FullName").toHtmlEscaped()));
+                    break;
+                case CustomerChain::Missing:
+                    // The company file and its customer list disagree: no list is better than a
+                    // list that silently lacks invoices.
+                    qDeleteAll(documents);
+                    log.addError(
+                        tr("Unable to read the invoices: the customer %1 of invoice %2, or one of its "
+                           "parents, is not in the customer list of the company file.")
+                            .arg(customerRef ? customerRef->value(u"FullName").toHtmlEscaped() : QString(),
+                                 invoice.value(u"RefNumber").toHtmlEscaped()));
+                    return {};
+                }
             }
         }
     } catch (const QbSdk::SdkError& error) {

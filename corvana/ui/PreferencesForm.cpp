@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 using Halvek::Invoicer::CorvanaSettings;
 
 PreferencesForm::PreferencesForm(QWidget* parent)
@@ -49,6 +51,10 @@ PreferencesForm::PreferencesForm(QWidget* parent)
     if (stored >= 0)
         m_ui->comUBLCurrency->setCurrentIndex(stored);
 
+    // The items stand in the order of eInvoiceFormats(); an unknown stored value shows the default.
+    m_ui->comEInvoiceFormat->setCurrentIndex(
+        std::max(0, int(CorvanaSettings::eInvoiceFormats().indexOf(CorvanaSettings::eInvoiceFormat()))));
+
     m_ui->optUseOutlookAuto->hide();
 }
 
@@ -82,6 +88,8 @@ void PreferencesForm::on_btnApply_clicked()
     CorvanaSettings::setPdfTemplate(m_ui->txtPDFCustomStylesheet->text());
     if (m_ui->comUBLCurrency->currentIndex() >= 0)
         CorvanaSettings::setUblCurrencyCode(m_ui->comUBLCurrency->currentText());
+    CorvanaSettings::setEInvoiceFormat(
+        CorvanaSettings::eInvoiceFormats().value(m_ui->comEInvoiceFormat->currentIndex()));
 }
 
 void PreferencesForm::on_btnCheckUpdate_clicked()
