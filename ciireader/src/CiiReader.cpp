@@ -20,10 +20,12 @@ constexpr char16_t rsmD16b[] = u"urn:un:unece:uncefact:data:standard:CrossIndust
 constexpr char16_t ramD16b[] =
     u"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
 constexpr char16_t udtD16b[] = u"urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
+constexpr char16_t qdtD16b[] = u"urn:un:unece:uncefact:data:standard:QualifiedDataType:100";
 constexpr char16_t rsmZf1[] = u"urn:ferd:CrossIndustryDocument:invoice:1p0";
 constexpr char16_t ramZf1[] =
     u"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:12";
 constexpr char16_t udtZf1[] = u"urn:un:unece:uncefact:data:standard:UnqualifiedDataType:15";
+constexpr char16_t qdtZf1[] = u"urn:un:unece:uncefact:data:standard:QualifiedDataType:12";
 
 // The element names in which ZUGFeRD 1.0 differs from D16B; everything else is spelt alike.
 struct Names
@@ -31,6 +33,7 @@ struct Names
     const char16_t* rsm;
     const char16_t* ram;
     const char16_t* udt;
+    const char16_t* qdt;
     const char16_t* context;
     const char16_t* document;
     const char16_t* transaction;
@@ -48,6 +51,7 @@ struct Names
 const Names d16b{rsmD16b,
                  ramD16b,
                  udtD16b,
+                 qdtD16b,
                  u"ExchangedDocumentContext",
                  u"ExchangedDocument",
                  u"SupplyChainTradeTransaction",
@@ -64,6 +68,7 @@ const Names d16b{rsmD16b,
 const Names zugferd1{rsmZf1,
                      ramZf1,
                      udtZf1,
+                     qdtZf1,
                      u"SpecifiedExchangedDocumentContext",
                      u"HeaderExchangedDocument",
                      u"SpecifiedSupplyChainTradeTransaction",
@@ -142,7 +147,7 @@ private:
     {
         const XMLCh* uri = element->getNamespaceURI();
         return xml::XMLString::equals(uri, m_names.ram) || xml::XMLString::equals(uri, m_names.rsm) ||
-               xml::XMLString::equals(uri, m_names.udt);
+               xml::XMLString::equals(uri, m_names.udt) || xml::XMLString::equals(uri, m_names.qdt);
     }
 
     const xml::DOMElement* child(const xml::DOMElement* parent, const char16_t* name) const
@@ -527,6 +532,10 @@ void Mapper::readSettlement(const xml::DOMElement* settlement, Ostrel::Invoice& 
                 financial.setID(Identifier(*id));
             if (auto name = text(child(account, u"AccountName")))
                 financial.setName(Name(*name));
+            if (auto bic = text(path(means, {u"PayeeSpecifiedCreditorFinancialInstitution", u"BICID"}))) {
+                financial.setFinancialInstitutionBranch(Branch());
+                financial.getFinancialInstitutionBranch()->setID(Identifier(*bic));
+            }
         }
     }
     for (const xml::DOMElement* charge : children(settlement, u"SpecifiedTradeAllowanceCharge")) {
@@ -629,6 +638,27 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
         invoice.setDocumentCurrencyCode(Code(m_currency));
     if (auto value = text(child(agreement, u"BuyerReference")))
         invoice.setBuyerReference(Text(*value));
+    // BT-13 and BT-14: the buyer's and the seller's order.
+    auto order = text(path(agreement, {u"BuyerOrderReferencedDocument", u"IssuerAssignedID"}));
+    auto salesOrder = text(path(agreement, {u"SellerOrderReferencedDocument", u"IssuerAssignedID"}));
+    if (order || salesOrder) {
+        invoice.setOrderReference(OrderReference());
+        OrderReference& reference = *invoice.getOrderReference();
+        // UBL requires the buyer's order number; "NA" stands for none, as the binding has it.
+        reference.setID(Identifier(order.value_or(L"NA")));
+        if (salesOrder)
+            reference.setSalesOrderID(Identifier(*salesOrder));
+    }
+    // BG-3: the invoices this one corrects or credits.
+    for (const xml::DOMElement* preceding : children(settlement, u"InvoiceReferencedDocument")) {
+        auto* target = new BillingReference();
+        invoice.addBillingReference(target);
+        target->setInvoiceDocumentReference(DocumentReference());
+        DocumentReference& reference = *target->getInvoiceDocumentReference();
+        reference.setID(Identifier(text(child(preceding, u"IssuerAssignedID")).value_or(L"")));
+        if (auto issued = date(child(preceding, u"FormattedIssueDateTime")))
+            reference.setIssueDate(*issued);
+    }
     for (const xml::DOMElement* reference : children(agreement, u"AdditionalReferencedDocument")) {
         auto* target = new DocumentReference();
         invoice.addAdditionalDocumentReference(target);

@@ -1,5 +1,6 @@
 #include "accounting/QBConnection.h"
 
+#include "accounting/OutboxCache.h"
 #include "accounting/QBSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
@@ -8,10 +9,12 @@
 
 #include <qbsdk/SessionManager.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QXmlStreamWriter>
 
 #include <optional>
 #include <vector>
@@ -311,12 +314,59 @@ QBConnection::CustomerChain QBConnection::topLevelCustomer(const RecordTable& ta
     return CustomerChain::Found;
 }
 
+namespace {
+
+void digest(QCryptographicHash& hash, const QbSdk::Element& record)
+{
+    QByteArray text;
+    QXmlStreamWriter writer(&text);
+    record.write(writer);
+    hash.addData(text);
+}
+
+// What every conversion of a fetch depends on besides its invoice and customer: the currency,
+// the tax codes (in ListID order, since a table's own order is not fixed) and the own company.
+QByteArray conversionContext(const RecordTable& taxCodeTable, const QString& company)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray(CorvanaSettings::ublCurrencyCode().toUtf8() + '\n' + company.toUtf8() + '\n'));
+    // The EN 16931 documents take these settings in as well.
+    QStringList eInvoice{CorvanaSettings::eInvoiceFormat(), CorvanaSettings::eInvoiceSellerVATID(),
+                         CorvanaSettings::eInvoiceSellerEndpoint(), CorvanaSettings::eInvoiceSellerIBAN(),
+                         CorvanaSettings::eInvoiceSellerBIC()};
+    const QHash<QString, QString> categories = CorvanaSettings::eInvoiceVATCategories();
+    QStringList mapped = categories.keys();
+    mapped.sort();
+    for (const QString& name : std::as_const(mapped))
+        eInvoice << name + QLatin1Char('=') + categories.value(name);
+    for (const char* category : {"E", "AE", "K", "G", "O"})
+        eInvoice << CorvanaSettings::eInvoiceExemptionReason(QLatin1String(category));
+    hash.addData(eInvoice.join(QLatin1Char('\n')).toUtf8());
+    QStringList ids = taxCodeTable.keys();
+    ids.sort();
+    for (const QString& id : std::as_const(ids))
+        digest(hash, taxCodeTable.value(id));
+    return hash.result();
+}
+
+} // namespace
+
+Document* QBConnection::convert(const QbSdk::Element& record, const QbSdk::Element& customer,
+                                const RecordTable& taxCodeTable, OutputFormat format)
+{
+    return format == OutputFormat::Ubl20 ? QBInvoiceToDocument(record, customer, taxCodeTable)
+                                         : QBTransactionToEInvoice(record, customer, taxCodeTable, format);
+}
+
 QList<Document*> QBConnection::fetchInvoices(const QDate&)
 {
     ResultLog& log = ResultLog::instance();
     QList<Document*> documents;
     m_cache = std::make_unique<ConversionCache>();
     const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
+    if (!m_outbox)
+        m_outbox = std::make_unique<OutboxCache>();
+    m_outbox->beginFetch(QDateTime::currentDateTime());
     try {
         auto set = createRequestSet();
         set->appendInvoiceQueryRq().setIncludeLineItems(true);
@@ -326,6 +376,9 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
             return documents;
         const RecordTable customerTable = loadCustomers();
         const RecordTable taxCodeTable = loadSalesTaxCodes();
+        const QByteArray context =
+            conversionContext(taxCodeTable, companyParty().isPartySet() ? companyName() : QString());
+        QHash<const QbSdk::Element*, QByteArray> customerDigests;
         const OutputFormat format = outputFormat();
         // Credit memos have no place in UBL 2.0's invoice; the EN 16931 formats send them as
         // credit notes beside the invoices.
@@ -339,39 +392,41 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
         }
         const QbSdk::Response* memoResponse =
             memos ? answerOf(*memos, QbSdk::ResponseType::CreditMemoQueryRs) : nullptr;
-        const std::vector<QbSdk::Element> none;
-        for (const std::vector<QbSdk::Element>* records :
-             {response->detail(), memoResponse ? memoResponse->detail() : &none}) {
-            for (const QbSdk::Element& invoice : *records) {
-                const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
-                const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
-                const QbSdk::Element* customer = nullptr;
-                switch (topLevelCustomer(customerTable, customerId, customer)) {
-                case CustomerChain::Found:
-                    if (Document* document =
-                            format == OutputFormat::Ubl20
-                                ? QBInvoiceToDocument(invoice, *customer, taxCodeTable)
-                                : QBTransactionToEInvoice(invoice, *customer, taxCodeTable, format))
-                        documents.append(document);
-                    break;
-                case CustomerChain::Loops:
-                    log.addError(
-                        tr("Unable to convert invoice %1: the parents of its customer %2 lead back to "
-                           "a customer already met.")
-                            .arg(invoice.value(u"RefNumber").toHtmlEscaped(),
-                                 customerRef->value(u"FullName").toHtmlEscaped()));
-                    break;
-                case CustomerChain::Missing:
-                    // The company file and its customer list disagree: no list is better than a
-                    // list that silently lacks invoices.
-                    qDeleteAll(documents);
-                    log.addError(
-                        tr("Unable to read the invoices: the customer %1 of invoice %2, or one of its "
-                           "parents, is not in the customer list of the company file.")
-                            .arg(customerRef ? customerRef->value(u"FullName").toHtmlEscaped() : QString(),
-                                 invoice.value(u"RefNumber").toHtmlEscaped()));
-                    return {};
-                }
+        std::vector<const QbSdk::Element*> records;
+        for (const QbSdk::Element& invoice : *response->detail())
+            records.push_back(&invoice);
+        if (memoResponse) {
+            for (const QbSdk::Element& memo : *memoResponse->detail())
+                records.push_back(&memo);
+        }
+        for (const QbSdk::Element* record : records) {
+            const QbSdk::Element& invoice = *record;
+            const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
+            const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
+            const QbSdk::Element* customer = nullptr;
+            switch (topLevelCustomer(customerTable, customerId, customer)) {
+            case CustomerChain::Found:
+                documents.append(
+                    convertOrReuse(invoice, *customer, taxCodeTable, format, context, customerDigests));
+                if (!documents.last())
+                    documents.removeLast();
+                break;
+            case CustomerChain::Loops:
+                log.addError(tr("Unable to convert invoice %1: the parents of its customer %2 lead back to "
+                                "a customer already met.")
+                                 .arg(invoice.value(u"RefNumber").toHtmlEscaped(),
+                                      customerRef->value(u"FullName").toHtmlEscaped()));
+                break;
+            case CustomerChain::Missing:
+                // The company file and its customer list disagree: no list is better than a
+                // list that silently lacks invoices.
+                qDeleteAll(documents);
+                log.addError(
+                    tr("Unable to read the invoices: the customer %1 of invoice %2, or one of its "
+                       "parents, is not in the customer list of the company file.")
+                        .arg(customerRef ? customerRef->value(u"FullName").toHtmlEscaped() : QString(),
+                             invoice.value(u"RefNumber").toHtmlEscaped()));
+                return {};
             }
         }
     } catch (const QbSdk::SdkError& error) {
@@ -379,7 +434,42 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
         log.addError(error.description().toHtmlEscaped());
         return {};
     }
+    m_outbox->endFetch();
     return documents;
+}
+
+Document* QBConnection::convertOrReuse(const QbSdk::Element& invoice, const QbSdk::Element& customer,
+                                       const RecordTable& taxCodeTable, OutputFormat format,
+                                       const QByteArray& context,
+                                       QHash<const QbSdk::Element*, QByteArray>& customerDigests)
+{
+    const QString txnId = invoice.value(u"TxnID");
+    // QuickBooks moves EditSequence on every change of the transaction; without one nothing says
+    // that the invoice is unchanged, and it is converted every time.
+    const QbSdk::Element* version = invoice.child(u"EditSequence");
+    if (!version)
+        version = invoice.child(u"TimeModified");
+    if (txnId.isEmpty() || !version)
+        return convert(invoice, customer, taxCodeTable, format);
+
+    auto customerDigest = customerDigests.find(&customer);
+    if (customerDigest == customerDigests.end()) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        digest(hash, customer);
+        customerDigest = customerDigests.insert(&customer, hash.result());
+    }
+    const QByteArray key = context + *customerDigest +
+                           QByteArray(version->name() == QLatin1String("EditSequence") ? "E" : "T") +
+                           version->text().toUtf8();
+    if (Document* reused = m_outbox->find(txnId, key))
+        return reused;
+
+    ResultLog& log = ResultLog::instance();
+    const qsizetype before = log.entries().size();
+    Document* converted = convert(invoice, customer, taxCodeTable, format);
+    if (!converted)
+        return nullptr;
+    return m_outbox->keep(txnId, key, converted, log.entries().mid(before));
 }
 
 } // namespace Halvek::Invoicer::QuickBooks

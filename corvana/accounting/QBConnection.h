@@ -21,6 +21,8 @@ class SessionManager;
 
 namespace Halvek::Invoicer::QuickBooks {
 
+class OutboxCache;
+
 // ListID to the record QuickBooks returned under it (customers, sales tax codes).
 using RecordTable = QHash<QString, QbSdk::Element>;
 // A name to the ListID of the vendor or item that carries it; keys compare exactly.
@@ -44,7 +46,8 @@ public:
     void endSession() override;
     bool connect() override;
     void disconnect() override;
-    // Every invoice of the company file; from is not used.
+    // Every invoice of the company file; from is not used. Only the invoices that changed since
+    // the last fetch of this connection are converted again.
     QList<Document*> fetchInvoices(const QDate& from) override;
     bool uploadBill(Document* document) override;
     QString companyName() override;
@@ -84,6 +87,8 @@ public:
                                       const RecordTable& taxCodeTable, OutputFormat format);
 
     // Invoice to UBL document: a new Document the caller owns, or none when the conversion failed.
+    // Its UUID is named after the own company and the TxnID, so an invoice keeps its identity
+    // from fetch to fetch and from process to process.
     Document* QBInvoiceToDocument(const QbSdk::Element& invoice, const QbSdk::Element& customer,
                                   const RecordTable& taxCodeTable);
     // A fault of one invoice that ends its conversion; what() is the text for the result log.
@@ -113,6 +118,7 @@ private:
     static QbSdk::Element& companyRecord();
     // A warning about the company or a customer, given once per fetch however many invoices share it.
     void warnOnce(const QString& text);
+    static QString invoiceUuid(const QString& txnId);
     const Halvek::Ostrel::Common::TaxCategory& taxCategory(const Decimal& percent,
                                                            const std::wstring& taxTypeCode);
     // The line converted into a new InvoiceLine that is added to invoice, which owns it, from the
@@ -122,6 +128,14 @@ private:
     convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& line,
                        const std::wstring& currency, int lineNumber, const RecordTable& taxCodeTable,
                        const Decimal& percent, const std::wstring& taxTypeCode);
+    // The invoice's Document from the last fetch when nothing it depends on changed, else
+    // converted and kept for the next fetch.
+    // The record in the format: QBInvoiceToDocument for UBL 2.0, else QBTransactionToEInvoice.
+    Document* convert(const QbSdk::Element& record, const QbSdk::Element& customer,
+                      const RecordTable& taxCodeTable, OutputFormat format);
+    Document* convertOrReuse(const QbSdk::Element& invoice, const QbSdk::Element& customer,
+                             const RecordTable& taxCodeTable, OutputFormat format, const QByteArray& context,
+                             QHash<const QbSdk::Element*, QByteArray>& customerDigests);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
@@ -135,6 +149,8 @@ private:
     // UBL elements is most of a conversion, and copying a finished one costs a fraction of it.
     struct ConversionCache;
     std::unique_ptr<ConversionCache> m_cache;
+    // What the fetches so far converted, for the next to reuse.
+    std::unique_ptr<OutboxCache> m_outbox;
 };
 
 } // namespace Halvek::Invoicer::QuickBooks

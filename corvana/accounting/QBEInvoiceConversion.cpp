@@ -606,8 +606,9 @@ Document* QBConnection::QBTransactionToEInvoice(const QbSdk::Element& record, co
         document->setStatus(Document::StatusPending);
         if (record.has(u"TxnID"))
             document->setId(record.value(u"TxnID"));
-        // The document keeps its UUID for the store; the rules leave cbc:UUID out of the invoice.
-        document->setUuid(QString());
+        // The same UUID at every conversion, as for UBL 2.0; the rules leave cbc:UUID out of the
+        // invoice, so the document alone carries it.
+        document->setUuid(record.has(u"TxnID") ? invoiceUuid(record.value(u"TxnID")) : QString());
         return document.release();
     } catch (const QbSdk::SdkError& error) {
         log.addError(error.description().toHtmlEscaped());

@@ -33,6 +33,10 @@ const QString keySellerIban = QStringLiteral("EInvoice/SellerIBAN");
 const QString keySellerBic = QStringLiteral("EInvoice/SellerBIC");
 const QString keyVatCategories = QStringLiteral("EInvoice/VATCategories");
 const QString keyExemptionReasons = QStringLiteral("EInvoice/ExemptionReasons/");
+const QString keyRelayHost = QStringLiteral("Preferences/Relay/Host");
+const QString keyRelayPort = QStringLiteral("Preferences/Relay/Port");
+const QString keyRelaySecurity = QStringLiteral("Preferences/Relay/Security");
+const QString keyRelayUser = QStringLiteral("Preferences/Relay/User");
 
 QString text(const QString& key, const QString& fallback)
 {
@@ -66,7 +70,7 @@ int integer(const QString& key, int fallback)
 
 QString CorvanaSettings::mailSubject()
 {
-    return text(keySubject, QStringLiteral("Invoice"));
+    return text(keySubject, QStringLiteral("Invoice %1 from %2"));
 }
 
 void CorvanaSettings::setMailSubject(const QString& value)
@@ -271,9 +275,57 @@ void CorvanaSettings::setEInvoiceExemptionReason(const QString& category, const 
     store().setValue(keyExemptionReasons + category, value);
 }
 
+QString CorvanaSettings::relayHost()
+{
+    return text(keyRelayHost, QString()).trimmed();
+}
+
+void CorvanaSettings::setRelayHost(const QString& value)
+{
+    store().setValue(keyRelayHost, value.trimmed());
+}
+
+int CorvanaSettings::relayPort()
+{
+    const int port = integer(keyRelayPort, 0);
+    return port > 0 && port <= 65535 ? port : 0;
+}
+
+void CorvanaSettings::setRelayPort(int value)
+{
+    store().setValue(keyRelayPort, value);
+}
+
+QString CorvanaSettings::relaySecurity()
+{
+    const QString value = text(keyRelaySecurity, QString()).trimmed().toLower();
+    return value == QLatin1String("tls") || value == QLatin1String("none") ? value
+                                                                           : QStringLiteral("starttls");
+}
+
+void CorvanaSettings::setRelaySecurity(const QString& value)
+{
+    store().setValue(keyRelaySecurity, value);
+}
+
+QString CorvanaSettings::relayUser()
+{
+    return text(keyRelayUser, QString());
+}
+
+void CorvanaSettings::setRelayUser(const QString& value)
+{
+    store().setValue(keyRelayUser, value);
+}
+
 int CorvanaSettings::effectiveSender()
 {
     const int chosen = sender();
+    if (chosen == SenderSmtp)
+        return chosen;
+    // Without a mail program the mail-client path cannot send anything: the own mailer does.
+    if (!mailProgramRegistered())
+        return SenderSmtp;
     if (chosen != SenderAutomatic)
         return chosen;
     QLibrary mapi;

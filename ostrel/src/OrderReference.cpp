@@ -35,4 +35,19 @@ void OrderReference::setID(const Identifier& value)
     assign(detail::Ns::Cbc, u"ID", value);
 }
 
+bool OrderReference::isSalesOrderIDSet() const
+{
+    return has(detail::Ns::Cbc, u"SalesOrderID");
+}
+
+Identifier* OrderReference::getSalesOrderID()
+{
+    return single<Identifier>(detail::Ns::Cbc, u"SalesOrderID");
+}
+
+void OrderReference::setSalesOrderID(const Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"SalesOrderID", value);
+}
+
 } // namespace Halvek::Ostrel::Common

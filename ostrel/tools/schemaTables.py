@@ -15,8 +15,8 @@ XS = "{http://www.w3.org/2001/XMLSchema}"
 # The aggregate types the object model inserts into.
 TYPES = [
     "AddressLineType", "AddressType", "AllowanceChargeType", "ContactType", "CountryType",
-    "BillingReferenceType", "BranchType", "CreditNoteLineType", "CustomerPartyType", "DeliveryType", "DocumentReferenceType",
-    "FinancialAccountType", "InvoiceLineType", "ItemIdentificationType", "ItemType", "LocationType", "MonetaryTotalType", "OrderLineReferenceType", "OrderReferenceType",
+    "CreditNoteLineType", "CustomerPartyType", "DeliveryType", "DocumentReferenceType",
+    "BillingReferenceType", "BranchType", "FinancialAccountType", "InvoiceLineType", "ItemIdentificationType", "ItemType", "LocationType", "MonetaryTotalType", "OrderLineReferenceType", "OrderReferenceType",
     "PartyIdentificationType", "PartyLegalEntityType", "PartyNameType", "PartyTaxSchemeType", "PartyType",
     "PaymentMeansType",
     "PaymentTermsType",

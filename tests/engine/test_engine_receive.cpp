@@ -7,6 +7,7 @@
 #include "cli/InvoiceShow.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
+#include "document/PDFManager.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 
@@ -221,6 +222,13 @@ private slots:
         QVERIFY(document->invoice()->isCreditNote());
         QCOMPARE(document->invoice()->getInvoiceLine(0)->getInvoicedQuantity()->getValue(),
                  syntax == QLatin1String("cii") ? 1.0 : 2.0);
+        if (syntax == QLatin1String("cii")) {
+            // The invoice it credits (BT-25, BT-26) comes along.
+            Halvek::Ostrel::Common::DocumentReference* credited =
+                document->invoice()->getBillingReference(0)->getInvoiceDocumentReference();
+            QCOMPARE(credited->getID()->getValue(), std::wstring(L"RE-2026-0017"));
+            QCOMPARE(credited->getIssueDate()->getMonth(), 1);
+        }
 
         const InboxRow row = importAlone(path);
         QVERIFY2(!row.fields.isEmpty(), qPrintable(row.log));
@@ -308,6 +316,18 @@ private slots:
             QLatin1String("\terror\telements are nested deeper than 256 levels")));
         QVERIFY(!ok);
 
+        QByteArray mislabelled = readAll(testData(QStringLiteral("receive/cii-credit-note-381.xml")));
+        mislabelled.replace("encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
+        mislabelled.replace("Returned hedge trimmer", "R\xC3\xBC"
+                                                      "ckgabe Heckenschere");
+        const QString ascii = m_files.filePath(QStringLiteral("mislabelled.xml"));
+        QFile labelled(ascii);
+        QVERIFY(labelled.open(QIODevice::WriteOnly));
+        labelled.write(mislabelled);
+        labelled.close();
+        QVERIFY(showLine(ascii, ok).endsWith(
+            QLatin1String("\terror\tthe document declares the encoding US-ASCII but holds other bytes")));
+
         // A schema location is never followed: nothing listens on the port it names, and the
         // file reads as if it named none.
         const QStringList named =
@@ -344,6 +364,51 @@ private slots:
         QCOMPARE(line.at(2), QString());  // BT-24
         QCOMPARE(line.at(11), QString()); // BT-110
         QCOMPARE(line.at(12), QStringLiteral("95.2"));
+    }
+
+    // A PDF is shown by the invoice it carries: the amount due is the one its XML states.
+    void pdfsShowTheirInvoice_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/pdf-hybrid");
+        QTest::addColumn<QString>("path");
+        QStringList files;
+        for (const char* folder : {"corpus/pdf-hybrid", "corpus/pdf"}) {
+            const QDir dir(sharedData(QLatin1String(folder)));
+            for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+                files << dir.filePath(name);
+        }
+        QVERIFY(files.size() >= 10);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+    }
+
+    void pdfsShowTheirInvoice()
+    {
+        QFETCH(QString, path);
+        bool ok = false;
+        const QStringList line = showLine(path, ok).split(QLatin1Char('\t'));
+        const QString xml = extractUBL(path);
+        if (xml.isEmpty()) {
+            QVERIFY(!ok);
+            QCOMPARE(line.value(1), QStringLiteral("error"));
+            QVERIFY(!line.value(2).isEmpty());
+            return;
+        }
+        QProcess xpath;
+        xpath.start(QStringLiteral("xmllint"),
+                    {QStringLiteral("--xpath"),
+                     QStringLiteral("string((//*[local-name()='DuePayableAmount' or "
+                                    "local-name()='PayableAmount'])[1])"),
+                     xml});
+        QVERIFY(xpath.waitForFinished(30000));
+        const QString stated = QString::fromUtf8(xpath.readAllStandardOutput()).trimmed();
+        // What the extraction left: the file, and the folder it may have unpacked into.
+        QFile::remove(xml);
+        const QString folder = QFileInfo(xml).absolutePath();
+        if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
+            QDir(folder).removeRecursively();
+        QVERIFY2(ok, qPrintable(line.join(QLatin1Char('|'))));
+        QCOMPARE(line.value(13), plainAmount(stated.toDouble()));
     }
 
     void amountsArePlainDecimals_data()

@@ -5,7 +5,7 @@
 
 namespace Halvek::Ostrel::Common {
 
-// An earlier invoice the document refers to, as a credit note names the invoice it corrects
+// A document this one corrects or credits, above all the invoice a credit note refers to
 // (cac:BillingReference).
 class OSTREL_EXPORT BillingReference : public Element
 {

@@ -5,7 +5,7 @@
 
 namespace Halvek::Ostrel::Common {
 
-// The bank branch an account is held at; its ID carries the BIC (cac:FinancialInstitutionBranch).
+// The branch of the bank an account is held at; its ID is the BIC (cac:FinancialInstitutionBranch).
 class OSTREL_EXPORT Branch : public Element
 {
 public:

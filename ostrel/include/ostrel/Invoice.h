@@ -79,6 +79,8 @@ public:
     void clear(Kind kind = Kind::Invoice);
     // Writes the invoice as UTF-8 XML, replacing the file atomically. Throws WriteError.
     void Write(const std::string& path) const;
+    // The bytes Write puts into the file. Throws WriteError.
+    std::string toXml() const;
     // Kind::CreditNote for a CreditNote document, whose type code is cbc:CreditNoteTypeCode and
     // whose lines are cac:CreditNoteLine; the accessors below name them for either kind.
     Kind kind() const;
@@ -140,9 +142,11 @@ public:
     bool isOrderReferenceSet() const;
     Common::OrderReference* getOrderReference();
     void setOrderReference(const Common::OrderReference& value);
+
     int getBillingReferenceCount() const;
     Common::BillingReference* getBillingReference(int index);
     void addBillingReference(Common::BillingReference* owned);
+
     int getAdditionalDocumentReferenceCount() const;
     Common::DocumentReference* getAdditionalDocumentReference(int index);
     void addAdditionalDocumentReference(Common::DocumentReference* owned);

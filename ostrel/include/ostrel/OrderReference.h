@@ -5,7 +5,7 @@
 
 namespace Halvek::Ostrel::Common {
 
-// The buyer's order the invoice answers (cac:OrderReference).
+// The buyer's order the invoice is for (cac:OrderReference).
 class OSTREL_EXPORT OrderReference : public Element
 {
 public:
@@ -16,6 +16,10 @@ public:
     bool isIDSet() const;
     Identifier* getID();
     void setID(const Identifier& value);
+
+    bool isSalesOrderIDSet() const;
+    Identifier* getSalesOrderID();
+    void setSalesOrderID(const Identifier& value);
 
 private:
     friend class Element;
