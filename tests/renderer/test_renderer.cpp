@@ -356,6 +356,11 @@ private slots:
                            QStringLiteral("100,000 C62 0.0003 30.00"),
                            QStringLiteral("Amount payable 5,871.71 EUR")}
             << QStringList{QStringLiteral("158.12 "), QStringLiteral(" 0.00 ")};
+        QTest::newRow("credit note under its own title")
+            << fixture("credit-note.xml") << en
+            << QStringList{QStringLiteral("Credit note"), QStringLiteral("Returned: bluestone pavers"),
+                           QStringLiteral("4 H87 42.50 170.00 21")}
+            << QStringList{};
         QTest::newRow("buyer named by its registration")
             << fixture("buyer-with-registration-name-only.xml") << en
             << QStringList{QStringLiteral("Nordlys Kontorforsyning ApS")}
@@ -730,7 +735,8 @@ private:
              {"unit-prices-with-many-decimals.xml", "buyer-with-registration-name-only.xml",
               "allowances-and-charges.xml", "payment-by-bank-transfer.xml", "us-sales-tax-invoice.xml",
               "sales-tax-without-country.xml", "names-in-many-scripts.xml",
-              "arabic-as-character-references.xml", "arabic-in-utf-16.xml", "letter-no-font-has.xml"})
+              "arabic-as-character-references.xml", "arabic-in-utf-16.xml", "letter-no-font-has.xml",
+              "credit-note.xml"})
             renders.emplace_back(QString::fromLatin1(fixture), QStringLiteral("EN"));
         return renders;
     }
