@@ -12,8 +12,10 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <vector>
+#include <verifier/Verifier.h>
 
 namespace Halvek::Invoicer::QuickBooks {
 
@@ -39,13 +41,19 @@ Decimal decimalOf(const QbSdk::Element& record, QStringView name)
 }
 
 // A VAT identifier is a country prefix and the national number; blanks and dots are how people
-// write it, not part of it.
+// write it, not part of it. The prefixes are those of VAT numbers in Europe (Greece's is EL,
+// Northern Ireland's XI), so that a US resale number such as "OH-98-221745" is not taken for one.
 QString vatIdentifier(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9A-Z+*]{2,13}$"));
+    static const QRegularExpression form(QStringLiteral("^([A-Z]{2})[0-9A-Z+*]{2,13}$"));
+    static const QStringList prefixes =
+        QStringLiteral("AT BE BG CY CZ DE DK EE EL ES FI FR HR HU IE IT LT LU LV "
+                       "MT NL PL PT RO SE SI SK XI GB CH NO IS LI")
+            .split(QLatin1Char(' '));
     QString compact = text.toUpper();
     compact.remove(QRegularExpression(QStringLiteral("[\\s.\\-]")));
-    return form.match(compact).hasMatch() ? compact : QString();
+    const QRegularExpressionMatch match = form.match(compact);
+    return match.hasMatch() && prefixes.contains(match.captured(1)) ? compact : QString();
 }
 
 // SCHEME:ID with an EAS code (four digits, or EM for an e-mail address).
@@ -211,6 +219,37 @@ void addVatIdentifier(Party& party, const QString& vat)
     TaxScheme scheme;
     scheme.setID(Identifier(L"VAT"));
     tax->setTaxScheme(scheme);
+}
+
+// The document checked by the rules of its format, as it will be sent: each finding in the log,
+// fatal ones as errors. False when one is fatal.
+bool meetsRules(Halvek::Ostrel::Invoice& invoice, QBConnection::OutputFormat format, const QString& number)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("document.xml"));
+    invoice.Write(QFile::encodeName(path).toStdString());
+    const Halvek::Verifier::Report report = Halvek::Verifier::validateFile(
+        QFile::encodeName(path).toStdString(), format == QBConnection::OutputFormat::XRechnungUbl
+                                                   ? Halvek::Verifier::RuleSet::XRechnung
+                                                   : Halvek::Verifier::RuleSet::Peppol);
+    ResultLog& log = ResultLog::instance();
+    for (const Halvek::Verifier::Finding& finding : report.findings) {
+        const QString text =
+            QBConnection::tr("Invoice %1 breaks rule %2 at %3: %4")
+                .arg(number.toHtmlEscaped(), QString::fromStdString(finding.rule).toHtmlEscaped(),
+                     QString::fromStdString(finding.location).toHtmlEscaped(),
+                     QString::fromStdString(finding.text).toHtmlEscaped());
+        if (finding.severity == Halvek::Verifier::Severity::Fatal)
+            log.addError(text);
+        else
+            log.addWarning(text);
+    }
+    if (!report.hasFatal())
+        return true;
+    log.addError(QBConnection::tr("Invoice %1 is not offered for sending until the company file mends what "
+                                  "the rules above name.")
+                     .arg(number.toHtmlEscaped()));
+    return false;
 }
 
 } // namespace
@@ -596,6 +635,8 @@ Document* QBConnection::QBTransactionToEInvoice(const QbSdk::Element& record, co
         totals.setPayableAmount(amountOf(taxExclusive + taxTotal, currency));
         invoice->setLegalMonetaryTotal(totals);
 
+        if (!meetsRules(*invoice, format, number))
+            return nullptr;
         std::unique_ptr<Document> document(Document::fromInvoice(invoice.get()));
         if (!document) {
             log.addError(tr("Unknown error in QBInvoiceToDocument"));

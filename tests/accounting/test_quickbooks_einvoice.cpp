@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Halvek::Invoicer;
 using namespace Halvek::Invoicer::QuickBooks;
 using namespace Halvek::Invoicer::Testing;
@@ -230,7 +232,9 @@ private slots:
                                "<cbc:ID>AE</cbc:ID><cbc:Percent>0</cbc:Percent><cbc:TaxExemptionReason>"
                                "Reverse charge</cbc:TaxExemptionReason>"),
                            QStringLiteral(
-                               "<cbc:EndpointID schemeID=\"EM\">info@bakker.example.nl</cbc:EndpointID>"),
+                               "<cbc:EndpointID schemeID=\"9944\">NL853746333B01</cbc:EndpointID>"),
+                           QStringLiteral(
+                               "<cac:PartyTaxScheme><cbc:CompanyID>NL853746333B01</cbc:CompanyID>"),
                            QStringLiteral("<cbc:IdentificationCode>NL</cbc:IdentificationCode>")}
             << QStringList{QStringLiteral("cac:OrderReference"), QStringLiteral("cac:Delivery")};
         QTest::newRow("intra-Community supply")
@@ -256,7 +260,8 @@ private slots:
                            QStringLiteral(
                                "<cbc:EndpointID schemeID=\"EM\">ap@hale.example.com</cbc:EndpointID>"),
                            QStringLiteral("<cbc:CountrySubentity>OH</cbc:CountrySubentity>")}
-            << QStringList{QStringLiteral("OH-98-221745"), QStringLiteral("C-1001")};
+            << QStringList{QStringLiteral("OH98221745"),
+                           QStringLiteral("cac:PartyTaxScheme><cbc:CompanyID>OH"), QStringLiteral("C-1001")};
         QTest::newRow("discount as an allowance")
             << "R-DISC"
             << QStringList{
@@ -309,26 +314,42 @@ private slots:
             QVERIFY2(xml.contains(fragment.toUtf8()), qPrintable(fragment + QStringLiteral("\nin\n") + xml));
         for (const QString& fragment : absent)
             QVERIFY2(!xml.contains(fragment.toUtf8()), qPrintable(fragment + QStringLiteral("\nin\n") + xml));
-        // Only the reverse charge to a customer without VAT identifier is a fault of the data.
-        QCOMPARE(warnings(),
-                 QStringList({QStringLiteral("Invoice R-AE: reverse charge and intra-Community supply "
-                                             "need the VAT identifier of the customer Bakker Bouw (its "
-                                             "ResaleNumber with the country prefix).")}));
+        // Only the reverse charge to a customer without VAT identifier is a fault of the data: the
+        // rules refuse it, and it is not offered.
+        QVERIFY(!outbox.written.contains(QStringLiteral("R-AE-NOVAT")));
+        const QStringList log = warnings();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log.at(0),
+                 QStringLiteral("Invoice R-AE-NOVAT: reverse charge and intra-Community supply need the "
+                                "VAT identifier of the customer Bakker Bouw (its ResaleNumber with the "
+                                "country prefix)."));
+        QVERIFY2(log.at(1).startsWith(QStringLiteral("error: Invoice R-AE-NOVAT breaks rule BR-AE-02 at ")),
+                 qPrintable(log.at(1)));
+        QCOMPARE(log.at(2),
+                 QStringLiteral("error: Invoice R-AE-NOVAT is not offered for sending until the company "
+                                "file mends what the rules above name."));
     }
 
     void missingSellerVatIdentifier()
     {
         CorvanaSettings::setEInvoiceSellerVATID(QString());
         CompanyCopy copy = CompanyCopy::fromFixture(ruleFamilyCompany);
+        // Every category of the fixture needs the seller's VAT identifier: nothing can be offered.
         const Outbox outbox = fetch(copy.path());
-        QCOMPARE(outbox.written.size(), 6);
-        for (const QByteArray& xml : outbox.written)
-            QVERIFY(!xml.contains("BE0412345678"));
+        QCOMPARE(outbox.written.size(), 0);
+        const QStringList log = warnings();
         // Said once for the fetch, not once per invoice.
-        QCOMPARE(
-            warnings().count(QStringLiteral("The company has no VAT identifier: give its EIN with the "
-                                            "country prefix (BE0477472701) or set EInvoice/SellerVATID.")),
-            1);
+        QCOMPARE(log.count(QStringLiteral("The company has no VAT identifier: give its EIN with the "
+                                          "country prefix (BE0477472701) or set EInvoice/SellerVATID.")),
+                 1);
+        for (const char* refused :
+             {"R-S breaks rule BR-S-02", "R-S breaks rule BR-E-02", "R-AE breaks rule BR-AE-02",
+              "R-K breaks rule BR-IC-02", "R-G breaks rule BR-G-02", "CM-1 breaks rule BR-S-02"}) {
+            const QString start = QStringLiteral("error: Invoice ") + QLatin1String(refused);
+            QVERIFY2(std::any_of(log.cbegin(), log.cend(),
+                                 [&](const QString& line) { return line.startsWith(start); }),
+                     qPrintable(start + QStringLiteral("\nnot in\n") + log.join(QLatin1Char('\n'))));
+        }
     }
 
     void paymentMeans_data()
@@ -409,8 +430,8 @@ private slots:
         CompanyCopy copy = CompanyCopy::fromFixture(ruleFamilyCompany);
         const Outbox outbox = fetch(copy.path());
         QCOMPARE(outbox.written.keys(),
-                 QStringList({QStringLiteral("R-AE"), QStringLiteral("R-DISC"), QStringLiteral("R-G"),
-                              QStringLiteral("R-K"), QStringLiteral("R-S")}));
+                 QStringList({QStringLiteral("R-AE"), QStringLiteral("R-AE-NOVAT"), QStringLiteral("R-DISC"),
+                              QStringLiteral("R-G"), QStringLiteral("R-K"), QStringLiteral("R-S")}));
         QVERIFY(!outbox.sent.contains(QStringLiteral("CreditMemoQueryRq")));
         for (const QByteArray& xml : outbox.written)
             QVERIFY(xml.contains("<cbc:UBLVersionID>2.0</cbc:UBLVersionID>"));
