@@ -1,7 +1,9 @@
 #include "document/Document.h"
 
 #include "core/Utils.h"
+#include "document/InvoiceChoice.h"
 #include "document/PDFManager.h"
+#include "document/PdfAttachments.h"
 
 #include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -36,6 +39,21 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
     if (party->getPartyIdentificationCount() > 0)
         return fromWide(party->getPartyIdentification(0)->getID()->getValue());
     return QString();
+}
+
+// The amount due; where the document states none (ZUGFeRD 1.0 BASIC need not), the total with tax
+// less what was paid before, plus the rounding, as EN 16931 computes it. Throws MissingElement
+// when there is no total either.
+double amountDue(Halvek::Ostrel::Common::MonetaryTotal* total)
+{
+    if (total->isPayableAmountSet())
+        return total->getPayableAmount()->getValue();
+    double due = total->getTaxInclusiveAmount()->getValue();
+    if (total->isPrepaidAmountSet())
+        due -= total->getPrepaidAmount()->getValue();
+    if (total->isPayableRoundingAmountSet())
+        due += total->getPayableRoundingAmount()->getValue();
+    return due;
 }
 
 QString sha256Of(const QString& path)
@@ -121,36 +139,74 @@ Halvek::Ostrel::Invoice* loadInvoice(const QString& path, QString& reason, bool*
 
 Document* Document::fromFile(const QString& path)
 {
-    QString reason;
-    return fromFile(path, reason);
+    QString refusal;
+    QString warning;
+    return fromFile(path, refusal, warning);
 }
 
-Document* Document::fromFile(const QString& path, QString& reason)
+Document* Document::fromFile(const QString& path, QString& refusal, QString& warning)
 {
-    QString pdfPath;
-    QString ublPath = path;
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
-        pdfPath = path;
-        ublPath = extractUBL(path);
-        if (ublPath.isEmpty()) {
-            reason = tr("the PDF carries no invoice");
-            return nullptr;
-        }
+    refusal.clear();
+    warning.clear();
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
+        return fromXmlFile(path, QString(), refusal);
+
+    PdfContent content;
+    if (!PdfAttachments::read(path, content, refusal))
+        return nullptr;
+    InvoiceChoice::Kind kind;
+    const int chosen = InvoiceChoice::choose(content.attachments, kind, refusal);
+    if (chosen < 0)
+        return nullptr;
+    const PdfAttachment& attachment = content.attachments.at(chosen);
+
+    // The invoice goes the way of an XML file, from a file of the Document's own (and its clones'),
+    // removed with the last of them.
+    QTemporaryFile extracted(QDir::tempPath() + QStringLiteral("/corvana-XXXXXX.xml"));
+    if (!extracted.open() || extracted.write(attachment.bytes) != attachment.bytes.size() ||
+        !extracted.flush()) {
+        refusal =
+            QStringLiteral("the invoice %1 cannot be written to the temporary folder").arg(attachment.name);
+        return nullptr;
     }
+    extracted.close();
+    QString reason;
+    Document* document = fromXmlFile(extracted.fileName(), path, reason);
+    if (!document) {
+        refusal = QStringLiteral("its invoice %1 (%2) cannot be read: %3")
+                      .arg(attachment.name, InvoiceChoice::kindName(kind), reason);
+        return nullptr;
+    }
+    extracted.setAutoRemove(false);
+    document->ownTemporaryFile(extracted.fileName());
+    if ((kind == InvoiceChoice::Cii || kind == InvoiceChoice::CiiZugferd1) &&
+        (!content.pdfaMark || !content.hybridMark)) {
+        const QString missing = !content.pdfaMark && !content.hybridMark
+                                    ? QStringLiteral("the PDF/A and Factur-X marks")
+                                : !content.pdfaMark ? QStringLiteral("the PDF/A mark")
+                                                    : QStringLiteral("the Factur-X mark");
+        warning = QStringLiteral("its metadata lacks %1 of a hybrid invoice").arg(missing);
+    }
+    return document;
+}
+
+Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& refusal)
+{
     bool isUbl = true;
-    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, reason, &isUbl);
+    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, refusal, &isUbl);
     if (!invoice)
         return nullptr;
     Document* document = fromInvoice(invoice);
     if (!document) {
-        reason = tr("it lacks the invoice number, the issue date, a party or the amount due");
+        refusal = tr("it lacks the invoice number, the issue date, a party or the amount due");
         delete invoice;
         return nullptr;
     }
     document->setPDFFile(pdfPath);
     document->setUBLFile(ublPath);
     document->m_fileIsUbl = isUbl;
-    document->m_sourceSha256 = sha256Of(path);
+    // The digest is of the file as received: the PDF when the invoice came in one.
+    document->m_sourceSha256 = sha256Of(pdfPath.isEmpty() ? ublPath : pdfPath);
     return document;
 }
 
@@ -171,7 +227,7 @@ Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
         document->m_identifier = document->m_id;
         document->m_senderName = partyName(invoice->getAccountingSupplierParty()->getParty());
         document->m_receiverName = partyName(invoice->getAccountingCustomerParty()->getParty());
-        document->m_amount = invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        document->m_amount = amountDue(invoice->getLegalMonetaryTotal());
         if (invoice->isCreditNote())
             document->m_amount = -document->m_amount;
     } catch (...) {
@@ -228,12 +284,6 @@ QString Document::pdfFile()
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);
-}
-
-void Document::adoptPDFFile(const QString& path)
-{
-    setPDFFile(path);
-    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)
