@@ -34,9 +34,12 @@
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
 
-  <!-- A credit note (UBL CreditNote) is laid out as an invoice under its own title; a language
-       file may name it in its language. -->
+  <!-- A credit note (UBL CreditNote) is laid out as an invoice under its own title. The language
+       files name these in their languages; a file of one's own that does not gets English. -->
   <xsl:variable name="l.creditNote">Credit note</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
+  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Preceding invoice</xsl:variable>
   <xsl:variable name="title">
     <xsl:choose>
       <xsl:when test="/cn:CreditNote"><xsl:value-of select="$l.creditNote"/></xsl:when>
@@ -161,7 +164,12 @@
               <fo:table-column column-width="45%"/>
               <fo:table-body>
                 <xsl:call-template name="reference">
-                  <xsl:with-param name="label" select="$l.invoiceNumber"/>
+                  <xsl:with-param name="label">
+                    <xsl:choose>
+                      <xsl:when test="/cn:CreditNote"><xsl:value-of select="$l.creditNoteNumber"/></xsl:when>
+                      <xsl:otherwise><xsl:value-of select="$l.invoiceNumber"/></xsl:otherwise>
+                    </xsl:choose>
+                  </xsl:with-param>
                   <xsl:with-param name="value" select="cbc:ID"/>
                   <xsl:with-param name="strong" select="true()"/>
                 </xsl:call-template>
@@ -181,6 +189,17 @@
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.orderReference"/>
                   <xsl:with-param name="value" select="cac:OrderReference/cbc:ID"/>
+                </xsl:call-template>
+                <!-- The buyer's reference where it says more than the order number. -->
+                <xsl:if test="string(cbc:BuyerReference) != string(cac:OrderReference/cbc:ID)">
+                  <xsl:call-template name="reference">
+                    <xsl:with-param name="label" select="$l.buyerReference"/>
+                    <xsl:with-param name="value" select="cbc:BuyerReference"/>
+                  </xsl:call-template>
+                </xsl:if>
+                <xsl:call-template name="reference">
+                  <xsl:with-param name="label" select="$l.precedingInvoice"/>
+                  <xsl:with-param name="value" select="(cac:BillingReference/cac:InvoiceDocumentReference/cbc:ID)[1]"/>
                 </xsl:call-template>
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.currency"/>
