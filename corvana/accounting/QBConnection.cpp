@@ -374,14 +374,15 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
         set->appendInvoiceQueryRq().setIncludeLineItems(true);
         const QbSdk::MsgSetResponse answer = send(*set);
         const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::InvoiceQueryRs);
-        if (!response)
+        const OutputFormat format = outputFormat();
+        // Without invoices there may still be credit memos to send, in the formats that have them.
+        if (!response && format == OutputFormat::Ubl20)
             return documents;
         const RecordTable customerTable = loadCustomers();
         const RecordTable taxCodeTable = loadSalesTaxCodes();
         const QByteArray context =
             conversionContext(taxCodeTable, companyParty().isPartySet() ? companyName() : QString());
         QHash<const QbSdk::Element*, QByteArray> customerDigests;
-        const OutputFormat format = outputFormat();
         // Credit memos have no place in UBL 2.0's invoice; the EN 16931 formats send them as
         // credit notes beside the invoices.
         std::optional<QbSdk::MsgSetResponse> memos;
@@ -395,8 +396,10 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
         const QbSdk::Response* memoResponse =
             memos ? answerOf(*memos, QbSdk::ResponseType::CreditMemoQueryRs) : nullptr;
         std::vector<const QbSdk::Element*> records;
-        for (const QbSdk::Element& invoice : *response->detail())
-            records.push_back(&invoice);
+        if (response) {
+            for (const QbSdk::Element& invoice : *response->detail())
+                records.push_back(&invoice);
+        }
         if (memoResponse) {
             for (const QbSdk::Element& memo : *memoResponse->detail())
                 records.push_back(&memo);

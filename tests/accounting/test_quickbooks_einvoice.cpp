@@ -438,6 +438,24 @@ private slots:
         QCOMPARE(warnings().contains(warning), !warning.isEmpty());
     }
 
+    // A company file whose only open transaction is a credit memo still has it sent.
+    void creditMemoWithoutInvoices()
+    {
+        QString text =
+            QString::fromUtf8(readAll(testData(QStringLiteral("accounting/") + ruleFamilyCompany)));
+        static const QRegularExpression invoices(QStringLiteral("<InvoiceRet>.*?</InvoiceRet>\\s*"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        text.remove(invoices);
+        CompanyCopy copy = CompanyCopy::fromRecords(QString());
+        QFile file(copy.path());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0);
+        file.close();
+        const Outbox outbox = fetch(copy.path());
+        QCOMPARE(outbox.written.keys(), QStringList({QStringLiteral("CM-1")}));
+        QVERIFY(outbox.creditNote.value(QStringLiteral("CM-1")));
+        QCOMPARE(warnings(), QStringList());
+    }
+
     // The credit memo query answers as the invoice query does, line items only when asked for.
     void creditMemoQuery()
     {
