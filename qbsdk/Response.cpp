@@ -13,6 +13,7 @@ ResponseType responseTypeOf(QStringView elementName)
         {"CustomerQueryRs", ResponseType::CustomerQueryRs},
         {"ItemQueryRs", ResponseType::ItemQueryRs},
         {"BillAddRs", ResponseType::BillAddRs},
+        {"VendorCreditAddRs", ResponseType::VendorCreditAddRs},
         {"VendorAddRs", ResponseType::VendorAddRs},
         {"InvoiceQueryRs", ResponseType::InvoiceQueryRs},
         {"CompanyQueryRs", ResponseType::CompanyQueryRs},

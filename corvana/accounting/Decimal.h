@@ -26,7 +26,14 @@ public:
 
     // Both throw std::overflow_error when the result has more digits than a Decimal keeps.
     Decimal operator+(const Decimal& other) const;
+    Decimal operator-(const Decimal& other) const { return *this + -other; }
+    Decimal operator-() const;
     Decimal operator*(const Decimal& other) const;
+    // Equal values compare equal whatever their places ("1.50" and "1.5").
+    bool operator==(const Decimal& other) const { return (*this - other).sign() == 0; }
+    bool operator!=(const Decimal& other) const { return !(*this == other); }
+    // Rounded half away from zero to at most the given places, as money is written.
+    Decimal rounded(int places) const;
     // This number divided by 10^places.
     Decimal shifted(int places) const;
 

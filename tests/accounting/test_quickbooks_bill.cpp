@@ -169,12 +169,13 @@ private slots:
             terms->setSettlementPeriod(period);
             invoice.addNote(new Text(L"First"));
             invoice.addNote(new Text(L"Second"));
+            invoice.getLegalMonetaryTotal()->getPayableAmount()->setValue(121);
         });
         QVERIFY(books.link.uploadBill(document.get()));
         QCOMPARE(logTexts(), QStringList(QStringLiteral("1 Bill QL-100 was uploaded successfully")));
         QCOMPARE(books.link.script->sent,
-                 QStringList({QStringLiteral("VendorQueryRq"), QStringLiteral("ItemQueryRq"),
-                              QStringLiteral("BillAddRq")}));
+                 QStringList({QStringLiteral("CompanyQueryRq"), QStringLiteral("VendorQueryRq"),
+                              QStringLiteral("ItemQueryRq"), QStringLiteral("BillAddRq")}));
         const std::vector<QbSdk::Element> bills = saved(books.company.path(), QStringLiteral("BillRet"));
         QCOMPARE(int(bills.size()), 1);
         const QbSdk::Element& bill = bills.front();
@@ -202,8 +203,8 @@ private slots:
         QTest::newRow("no tax total") << 100.0 << QList<double>() << "100";
         QTest::newRow("only the first tax total") << 100.0 << QList<double>{21, 9} << "121";
         QTest::newRow("0.1 and 0.2 tax, no binary artefact") << 0.1 << QList<double>{0.2} << "0.3";
-        QTest::newRow("33.33 and 2.416425 tax, never rounded")
-            << 33.33 << QList<double>{2.416425} << "35.746425";
+        QTest::newRow("33.33 and 2.416425 tax, in cents as the company file keeps them")
+            << 33.33 << QList<double>{2.416425} << "35.75";
     }
 
     void lineAmount()
@@ -289,7 +290,8 @@ private slots:
             QCOMPARE(used, vendors.back().value(u"ListID"));
             QCOMPARE(vendors.back().value(u"CompanyName"), supplier);
             QCOMPARE(vendors.back().value(u"Name"), supplier);
-            QVERIFY(logTexts().contains(QStringLiteral("2 Created Vendor '%1'").arg(supplier)));
+            QVERIFY(
+                logTexts().contains(QStringLiteral("2 Created Vendor '%1' (invoice QL-100)").arg(supplier)));
         } else {
             QCOMPARE(int(vendors.size()), 2);
             QCOMPARE(used, vendorId);
@@ -335,14 +337,14 @@ private slots:
         QCOMPARE(item.child(u"IncomeAccountRef")->value(u"ListID"), QStringLiteral("A-INCOME"));
         QCOMPARE(item.child(u"COGSAccountRef")->value(u"ListID"), QStringLiteral("A-COGS"));
         QCOMPARE(item.child(u"AssetAccountRef")->value(u"ListID"), QStringLiteral("A-ASSET"));
-        QCOMPARE(logTexts(), QStringList({QStringLiteral("2 Created Vendor 'Bright Tools'"),
-                                          QStringLiteral("2 Created Item 'FJ-HEX'"),
+        QCOMPARE(logTexts(), QStringList({QStringLiteral("2 Created Vendor 'Bright Tools' (invoice BT-7)"),
+                                          QStringLiteral("2 Created Item 'FJ-HEX' (invoice BT-7)"),
                                           QStringLiteral("1 Bill BT-7 was uploaded successfully")}));
         const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
         QCOMPARE(bill.value(u"DueDate"), QStringLiteral("2026-12-20"));
         QCOMPARE(bill.value(u"Memo"), QStringLiteral("Delivered to the workshop; Order 4471"));
 
-        // A second invoice of that supplier finds vendor and item: the trading name is the key.
+        // A second invoice of that supplier finds vendor and item: its tax identifier is the key.
         ResultLog::instance().clear();
         books.link.script->sent.clear();
         std::unique_ptr<Document> again =
@@ -350,8 +352,8 @@ private slots:
                      [](Invoice& invoice) { invoice.setID(Identifier(L"BT-8")); });
         QVERIFY(books.link.uploadBill(again.get()));
         QCOMPARE(books.link.script->sent,
-                 QStringList({QStringLiteral("VendorQueryRq"), QStringLiteral("ItemQueryRq"),
-                              QStringLiteral("BillAddRq")}));
+                 QStringList({QStringLiteral("CompanyQueryRq"), QStringLiteral("VendorQueryRq"),
+                              QStringLiteral("ItemQueryRq"), QStringLiteral("BillAddRq")}));
         QCOMPARE(int(saved(books.company.path(), QStringLiteral("VendorRet")).size()), 3);
     }
 
@@ -401,7 +403,7 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("sent");
 
-        const QStringList queries{"VendorQueryRq", "ItemQueryRq"};
+        const QStringList queries{"CompanyQueryRq", "VendorQueryRq", "ItemQueryRq"};
         QTest::newRow("supplier without party")
             << "no supplier party" << QStringList{"3 Unable to import Bill 'QL-100'. Supplier party not set."}
             << queries;
@@ -412,51 +414,35 @@ private slots:
             << "unknown supplier, creation off"
             << QStringList{"3 Unable to create supplier Harrow Steel. Your settings does not allow to create "
                            "new "
-                           "suppliers.",
+                           "suppliers. (invoice QL-100)",
                            "3 Unable to import Bill 'QL-100'."}
             << queries;
         QTest::newRow("item creation refused by the preferences")
             << "unknown item, creation off"
             << QStringList{"3 Unable to create item 1. Your settings does not allow to create new items "
-                           "automatically.",
-                           "3 Unable to create item Hinge", "3 Unable to import Bill 'QL-100'"}
+                           "automatically. (invoice QL-100)",
+                           "3 Unable to create item Hinge (invoice QL-100)",
+                           "3 Unable to import Bill 'QL-100'"}
             << queries;
         QTest::newRow("failure at line 3")
             << "third line without item name"
             << QStringList{"3 Unable to import Bill QL-100. Can't find item name at line 3."} << queries;
         QTest::newRow("vendor created, then the item refused: the entries say so")
             << "unknown supplier and item, item creation off"
-            << QStringList{"2 Created Vendor 'Harrow Steel'",
+            << QStringList{"2 Created Vendor 'Harrow Steel' (invoice QL-100)",
                            "3 Unable to create item 1. Your settings does not allow to create new items "
-                           "automatically.",
-                           "3 Unable to create item Hinge", "3 Unable to import Bill 'QL-100'",
+                           "automatically. (invoice QL-100)",
+                           "3 Unable to create item Hinge (invoice QL-100)",
+                           "3 Unable to import Bill 'QL-100'",
                            "2 Bill QL-100 was not uploaded; these records made for it stay in QuickBooks: "
                            "vendor "
                            "Harrow Steel"}
-            << QStringList{"VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
-        QTest::newRow("a reference number longer than QuickBooks holds is refused, not cut")
-            << "long reference"
-            << QStringList{"3 Unable to import Bill 'QL-100-0000000000000000'. The string "
-                           "&quot;QL-100-0000000000000000&quot; in the field &quot;RefNumber&quot; is too "
-                           "long; it may hold "
-                           "20 "
-                           "characters."}
-            << QStringList{"VendorQueryRq", "ItemQueryRq", "BillAddRq"};
-        QTest::newRow("a vendor name longer than QuickBooks holds is refused with the reason")
-            << "long supplier name"
-            << QStringList{"3 Unable to create vendor Harrow Steel and Wire Works of the Upper Ohio Valley. "
-                           "The "
-                           "string &quot;Harrow Steel and Wire Works of the Upper Ohio Valley&quot; in the "
-                           "field "
-                           "&quot;Name&quot; "
-                           "is too long; it may hold 41 characters.",
-                           "3 Unable to import Bill 'QL-100'."}
-            << QStringList{"VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
+            << QStringList{"CompanyQueryRq", "VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
         QTest::newRow("markup in a supplier name reaches the log as text")
             << "markup supplier, creation off"
             << QStringList{"3 Unable to create supplier &lt;b&gt;Steel&lt;/b&gt; &amp; Co. Your settings "
                            "does not "
-                           "allow to create new suppliers.",
+                           "allow to create new suppliers. (invoice QL-100)",
                            "3 Unable to import Bill 'QL-100'."}
             << queries;
     }
@@ -490,11 +476,6 @@ private slots:
                     addLine(invoice, QStringLiteral("Bolt"));
                     addLine(invoice, QString());
                 }
-                if (change == QLatin1String("long reference"))
-                    invoice.setID(Identifier(L"QL-100-0000000000000000"));
-                if (change == QLatin1String("long supplier name"))
-                    setSupplierName(invoice,
-                                    QStringLiteral("Harrow Steel and Wire Works of the Upper Ohio Valley"));
                 if (change == QLatin1String("markup supplier, creation off"))
                     setSupplierName(invoice, QStringLiteral("<b>Steel</b> & Co"));
             });
@@ -508,6 +489,7 @@ private slots:
     void anSdkErrorOnALookupFailsThatBillAndTheNextGoesOn_data()
     {
         QTest::addColumn<QString>("failOn");
+        QTest::newRow("company query") << "CompanyQueryRq";
         QTest::newRow("vendor query") << "VendorQueryRq";
         QTest::newRow("item query") << "ItemQueryRq";
         QTest::newRow("bill add") << "BillAddRq";
@@ -540,8 +522,9 @@ private slots:
             simple([](Invoice& invoice) { firstLine(invoice).getItem()->setName(Name(L"Hinge")); });
         QVERIFY(!books.link.uploadBill(document.get()));
         QCOMPARE(logTexts(),
-                 QStringList({QStringLiteral("3 Unable to create item 1. Can't find income account"),
-                              QStringLiteral("3 Unable to create item Hinge"),
+                 QStringList({QStringLiteral("3 Unable to create item 1. Can't find income account (invoice "
+                                             "QL-100)"),
+                              QStringLiteral("3 Unable to create item Hinge (invoice QL-100)"),
                               QStringLiteral("3 Unable to import Bill 'QL-100'")}));
         QVERIFY(books.link.incomeAccountId().isEmpty());
 

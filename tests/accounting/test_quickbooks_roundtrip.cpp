@@ -174,8 +174,8 @@ private slots:
         // Named twice, uploaded once.
         const Run upload = program(QStringLiteral("corvana-cli"), {QStringLiteral("upload"), uuid, uuid});
         QCOMPARE(upload.exitCode, 0);
-        QCOMPARE(upload.lines, QStringList({QStringLiteral("warning\tCreated Vendor 'Bright Tools'"),
-                                            QStringLiteral("warning\tCreated Item 'FJ-HEX'"),
+        QCOMPARE(upload.lines, QStringList({QStringLiteral("warning\tCreated Vendor 'Bright Tools' (invoice BT-7)"),
+                                            QStringLiteral("warning\tCreated Item 'FJ-HEX' (invoice BT-7)"),
                                             QStringLiteral("message\tBill BT-7 was uploaded successfully")}));
         QVERIFY(program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("inbox")})
                     .lines.isEmpty());
