@@ -27,6 +27,12 @@ constexpr int refNumberLimit = 20;
 // lines add up to what the invoice asks for.
 constexpr int amountPlaces = 2;
 
+// An amount as the user reads money, with at least two places ("125.00").
+QString moneyText(const Decimal& amount)
+{
+    return (amount + Decimal::fromText(u"0.00")).toString();
+}
+
 Decimal amountOf(Amount& amount)
 {
     return Decimal::fromDouble(amount.getValue()).rounded(amountPlaces);
@@ -373,8 +379,8 @@ bool QBConnection::uploadBill(Document* document)
                     tr("%1 %2 does not add up: it asks for %3, its lines, tax, allowances, charges and "
                        "prepaid amount make %4, %5 apart. The %6 has a line \"Difference to the "
                        "amount due\" of %5.")
-                        .arg(isCredit ? tr("Credit note") : tr("Invoice"), shown, payable.toString(),
-                             total.toString(), difference.toString(),
+                        .arg(isCredit ? tr("Credit note") : tr("Invoice"), shown, moneyText(payable),
+                             moneyText(total), moneyText(difference),
                              isCredit ? tr("vendor credit") : tr("bill")));
             }
         }

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +103,15 @@ std::vector<QbSdk::Element> saved(const QString& path, const QString& kind)
             found.push_back(record);
     }
     return found;
+}
+
+// The expense lines of a bill or vendor credit, each as "memo = amount".
+QStringList expenseLines(const QbSdk::Element& record)
+{
+    QStringList lines;
+    for (const QbSdk::Element* line : record.childrenNamed(u"ExpenseLineRet"))
+        lines << line->value(u"Memo") + QStringLiteral(" = ") + line->value(u"Amount");
+    return lines;
 }
 
 QStringList itemLineValues(const QbSdk::Element& bill, QStringView name)
@@ -224,6 +234,95 @@ private slots:
         QVERIFY(request.contains(QLatin1String("<BillAddRq")));
         QVERIFY2(request.contains(QStringLiteral("<Amount>%1</Amount>").arg(column<QString>("amount"))),
                  qPrintable(request));
+    }
+
+    // The bill totals what the invoice asks to be paid, whatever part of the invoice carries it.
+    void documentTotals_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("itemAmounts");
+        QTest::addColumn<QStringList>("expenses");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("warnings");
+
+        QTest::newRow("VAT only at document level")
+            << "vat-only-at-document-level.xml" << QStringList{"100.00"} << QStringList{"VAT 21 % = 21.00"}
+            << "121.00" << QStringList();
+        QTest::newRow("allowances and charges")
+            << "allowances-and-charges.xml" << QStringList{"100.00"}
+            << QStringList{"VAT 21 % = 19.95", "Allowance: Loyalty discount = -10.00",
+                           "Charge: Freight = 5.00"}
+            << "114.95" << QStringList();
+        QTest::newRow("prepaid") << "prepaid.xml" << QStringList{"100.00"}
+                                 << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00"} << "71.00"
+                                 << QStringList();
+        QTest::newRow("rounding") << "rounding.xml" << QStringList{"10.37"}
+                                  << QStringList{"VAT 21 % = 2.18", "Rounding = -0.05"} << "12.50"
+                                  << QStringList();
+        QTest::newRow("several rates, a tax total in the tax currency beside")
+            << "several-rates.xml" << QStringList{"100.00", "50.00"}
+            << QStringList{"VAT 21 % = 21.00", "VAT 9 % = 4.50"} << "175.50" << QStringList();
+        QTest::newRow("line and document tax both present: the lines carry it")
+            << "line-and-document-tax.xml" << QStringList{"121.00"} << QStringList() << "121.00"
+            << QStringList();
+        QTest::newRow("an invoice that does not add up")
+            << "does-not-add-up.xml" << QStringList{"100.00"}
+            << QStringList{"VAT 21 % = 21.00", "Difference to the amount due = 4.00"} << "125.00"
+            << QStringList{
+                   "2 Invoice D-7 does not add up: it asks for 125.00, its lines, tax, allowances, charges "
+                   "and prepaid amount make 121.00, 4.00 apart. The bill has a line \"Difference to the "
+                   "amount due\" of 4.00."};
+    }
+
+    void documentTotals()
+    {
+        QFETCH(QString, fixture);
+        Books books;
+        QVERIFY(books.open);
+        Document document;
+        document.setUBLFile(testData(QStringLiteral("accounting/bills/") + fixture));
+        document.setIsReceived(true);
+        QVERIFY2(books.link.uploadBill(&document), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logTexts().filter(QRegularExpression(QStringLiteral("^2 "))),
+                 column<QStringList>("warnings"));
+        const std::vector<QbSdk::Element> bills = saved(books.company.path(), QStringLiteral("BillRet"));
+        QCOMPARE(int(bills.size()), 1);
+        const QbSdk::Element& bill = bills.front();
+        QCOMPARE(itemLineValues(bill, u"Amount"), column<QStringList>("itemAmounts"));
+        QCOMPARE(expenseLines(bill), column<QStringList>("expenses"));
+        QCOMPARE(bill.value(u"AmountDue"), column<QString>("total"));
+        // The company file's own sum of the lines is the amount due, to the cent.
+        Decimal sum;
+        for (const char16_t* kind : {u"ExpenseLineRet", u"ItemLineRet"}) {
+            for (const QbSdk::Element* line : bill.childrenNamed(kind))
+                sum = sum + Decimal::fromText(line->value(u"Amount"));
+        }
+        QCOMPARE(sum.toString(), column<QString>("total"));
+    }
+
+    void aCreditNoteBecomesAVendorCredit()
+    {
+        Books books;
+        QVERIFY(books.open);
+        Document document;
+        document.setUBLFile(testData(QStringLiteral("accounting/bills/credit-note.xml")));
+        document.setIsReceived(true);
+        QVERIFY2(books.link.uploadBill(&document), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logTexts(), QStringList(QStringLiteral("1 Vendor credit C-1 was uploaded successfully")));
+        QVERIFY(books.link.script->sent.contains(QStringLiteral("VendorCreditAddRq")));
+        QVERIFY(saved(books.company.path(), QStringLiteral("BillRet")).empty());
+        const std::vector<QbSdk::Element> credits =
+            saved(books.company.path(), QStringLiteral("VendorCreditRet"));
+        QCOMPARE(int(credits.size()), 1);
+        const QbSdk::Element& credit = credits.front();
+        QCOMPARE(credit.child(u"VendorRef")->value(u"ListID"), QStringLiteral("V-QUARRY"));
+        QCOMPARE(credit.value(u"RefNumber"), QStringLiteral("C-1"));
+        QCOMPARE(credit.value(u"TxnDate"), QStringLiteral("2026-12-01"));
+        QCOMPARE(credit.value(u"CreditAmount"), QStringLiteral("48.40"));
+        QCOMPARE(itemLineValues(credit, u"ItemRef"), QStringList(QStringLiteral("I-BOLT")));
+        QCOMPARE(itemLineValues(credit, u"Amount"), QStringList(QStringLiteral("40.00")));
+        QCOMPARE(expenseLines(credit), QStringList(QStringLiteral("VAT 21 % = 8.40")));
+        QVERIFY(!credit.has(u"DueDate"));
     }
 
     void memo_data()
