@@ -180,16 +180,19 @@ QStringList taxIdentsOf(Party& party)
     return idents;
 }
 
-QString postalZoneOf(Party& party)
+// The postal codes of the party's postal and registration addresses.
+QStringList postalZonesOf(Party& party)
 {
+    QStringList zones;
     if (party.isPostalAddressSet() && party.getPostalAddress()->isPostalZoneSet())
-        return fromWide(party.getPostalAddress()->getPostalZone()->getValue()).trimmed();
+        zones << fromWide(party.getPostalAddress()->getPostalZone()->getValue()).trimmed();
     for (int i = 0; i < party.getPartyLegalEntityCount(); ++i) {
         PartyLegalEntity* legal = party.getPartyLegalEntity(i);
         if (legal->isRegistrationAddressSet() && legal->getRegistrationAddress()->isPostalZoneSet())
-            return fromWide(legal->getRegistrationAddress()->getPostalZone()->getValue()).trimmed();
+            zones << fromWide(legal->getRegistrationAddress()->getPostalZone()->getValue()).trimmed();
     }
-    return QString();
+    zones.removeAll(QString());
+    return zones;
 }
 
 } // namespace
@@ -198,7 +201,8 @@ QBConnection::OwnCompany QBConnection::loadOwnCompany()
 {
     auto set = createRequestSet();
     QbSdk::CompanyQuery& query = set->appendCompanyQueryRq();
-    for (const char* name : {"CompanyName", "LegalCompanyName", "Address", "LegalAddress", "EIN"})
+    for (const char* name :
+         {"CompanyName", "LegalCompanyName", "Address", "LegalAddress", "CompanyAddressForCustomer", "EIN"})
         query.includeRetElementList().add(QLatin1String(name));
     const QbSdk::MsgSetResponse answer = send(*set);
     OwnCompany own;
@@ -210,7 +214,7 @@ QBConnection::OwnCompany QBConnection::loadOwnCompany()
         if (!company.value(name).trimmed().isEmpty())
             own.names << company.value(name).trimmed();
     }
-    for (const char16_t* address : {u"Address", u"LegalAddress"}) {
+    for (const char16_t* address : {u"Address", u"LegalAddress", u"CompanyAddressForCustomer"}) {
         if (const QbSdk::Element* found = company.child(address)) {
             if (!found->value(u"PostalCode").trimmed().isEmpty())
                 own.postalCodes << found->value(u"PostalCode").trimmed();
@@ -279,11 +283,11 @@ bool QBConnection::uploadBill(Document* document)
         bool ours = false;
         for (const QString& ident : taxIdentsOf(*party))
             ours = ours || (!own.taxIdent.isEmpty() && ident == own.taxIdent);
-        const QString postalZone = postalZoneOf(*party);
-        for (const QString& name : {companyName, supplierVendorName(*party)}) {
-            ours = ours || (own.names.contains(name, Qt::CaseInsensitive) && !postalZone.isEmpty() &&
-                            own.postalCodes.contains(postalZone, Qt::CaseInsensitive));
-        }
+        bool atOurAddress = false;
+        for (const QString& zone : postalZonesOf(*party))
+            atOurAddress = atOurAddress || own.postalCodes.contains(zone, Qt::CaseInsensitive);
+        for (const QString& name : {companyName, supplierVendorName(*party)})
+            ours = ours || (atOurAddress && own.names.contains(name, Qt::CaseInsensitive));
         if (ours)
             return fail((isCredit
                              ? tr("Credit note %1 was issued by this company; it is not a vendor credit.")

@@ -4,6 +4,7 @@
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+#include "core/Utils.h"
 #include "document/Document.h"
 
 #include <ostrel/Invoice.h>
@@ -323,6 +324,208 @@ private slots:
         QCOMPARE(itemLineValues(credit, u"Amount"), QStringList(QStringLiteral("40.00")));
         QCOMPARE(expenseLines(credit), QStringList(QStringLiteral("VAT 21 % = 8.40")));
         QVERIFY(!credit.has(u"DueDate"));
+    }
+
+    // Our own invoice, taken from the Outbox and imported back, is refused: by the tax identifier
+    // it carries, or without one by our name at our postal code.
+    void ownInvoiceIsNoBill_data()
+    {
+        QTest::addColumn<bool>("withEin");
+        QTest::newRow("by the company's tax identifier") << true;
+        QTest::newRow("by name and postal code") << false;
+    }
+
+    void ownInvoiceIsNoBill()
+    {
+        QString text = QString::fromUtf8(
+            readAll(Utils::applicationDir() + QStringLiteral("/company/SampleCompany.xml")));
+        if (!column<bool>("withEin"))
+            text.remove(QRegularExpression(QStringLiteral("<EIN>[^<]*</EIN>")));
+        CompanyCopy company = CompanyCopy::fromRecords(QString());
+        QFile file(company.path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        LinkUnderTest link(company.path());
+        QVERIFY(link.connect() && link.beginSession());
+        // The own company is held for the process; load the one of this file.
+        link.loadCompanyData();
+        const QList<Document*> outbox = link.fetchInvoices(QDate());
+        QVERIFY(!outbox.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("own.xml"));
+        outbox.first()->invoice()->Write(QFile::encodeName(path).toStdString());
+        const QString id = QString::fromStdWString(outbox.first()->invoice()->getID()->getValue());
+        qDeleteAll(outbox);
+        ResultLog::instance().clear();
+        QString reason;
+        std::unique_ptr<Document> imported(Document::fromFile(path, reason));
+        QVERIFY2(imported, qPrintable(reason));
+        QVERIFY(!link.uploadBill(imported.get()));
+        QCOMPARE(logTexts(),
+                 QStringList(
+                     QStringLiteral("3 Invoice %1 was issued by this company; it is not a bill.").arg(id)));
+        QVERIFY(!link.script->sent.contains(QStringLiteral("VendorAddRq")));
+        QVERIFY(!link.script->sent.contains(QStringLiteral("BillAddRq")));
+    }
+
+    // The small company's tax identifier is 12-3456789.
+    void taxIdentifiersOfSellerAndBuyer_data()
+    {
+        QTest::addColumn<QString>("seller");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QStringList>("entries");
+
+        QTest::newRow("seller with our identifier")
+            << "12 3456789"
+            << ""
+            << QStringList{"3 Invoice QL-100 was issued by this company; "
+                           "it is not a bill."};
+        QTest::newRow("seller whose digits are ours behind a country code is another company")
+            << "DE123456789"
+            << "" << QStringList{"1 Bill QL-100 was uploaded successfully"};
+        QTest::newRow("buyer with our identifier")
+            << ""
+            << "12-3456789" << QStringList{"1 Bill QL-100 was uploaded successfully"};
+        QTest::newRow("buyer clearly another company")
+            << ""
+            << "NL123456789B01"
+            << QStringList{
+                   "2 Invoice QL-100 is addressed to another company (tax identifier NL123456789B01, not "
+                   "ours); it is uploaded all the same.",
+                   "1 Bill QL-100 was uploaded successfully"};
+    }
+
+    void taxIdentifiersOfSellerAndBuyer()
+    {
+        QFETCH(QString, seller);
+        QFETCH(QString, buyer);
+        Books books;
+        QVERIFY(books.open);
+        std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+            if (!seller.isEmpty()) {
+                auto* scheme = new PartyTaxScheme();
+                invoice.getAccountingSupplierParty()->getParty()->addPartyTaxScheme(scheme);
+                scheme->setCompanyID(Identifier(wide(seller)));
+            }
+            if (!buyer.isEmpty()) {
+                auto* scheme = new PartyTaxScheme();
+                invoice.getAccountingCustomerParty()->getParty()->addPartyTaxScheme(scheme);
+                scheme->setCompanyID(Identifier(wide(buyer)));
+            }
+        });
+        books.link.uploadBill(document.get());
+        QCOMPARE(logTexts(), column<QStringList>("entries"));
+    }
+
+    // A supplier is found by its tax identifier first, whatever name it trades under now, then by
+    // company name, then by name.
+    void vendorFoundByTaxIdentifier()
+    {
+        Books books(QStringLiteral("small-company.xml"),
+                    QStringLiteral("<VendorRet><ListID>V-DIJK</ListID><Name>Van Dijk Staal B.V.</Name>"
+                                   "<IsActive>true</IsActive><CompanyName>Van Dijk Staal</CompanyName>"
+                                   "<VendorTaxIdent>NL123456789B01</VendorTaxIdent></VendorRet>"));
+        QVERIFY(books.open);
+        std::unique_ptr<Document> document = simple([](Invoice& invoice) {
+            setSupplierName(invoice, QStringLiteral("Dijk Steel Trading"));
+            auto* scheme = new PartyTaxScheme();
+            invoice.getAccountingSupplierParty()->getParty()->addPartyTaxScheme(scheme);
+            scheme->setCompanyID(Identifier(L"nl 1234.56789.B01"));
+        });
+        QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QVERIFY(!books.link.script->sent.contains(QStringLiteral("VendorAddRq")));
+        const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
+        QCOMPARE(bill.child(u"VendorRef")->value(u"ListID"), QStringLiteral("V-DIJK"));
+    }
+
+    // Peppol sellers often carry only their registered name.
+    void aSupplierWithOnlyARegistrationName()
+    {
+        Books books;
+        QVERIFY(books.open);
+        std::unique_ptr<Document> document =
+            received(QStringLiteral("bills/vat-only-at-document-level.xml"), [](Invoice& invoice) {
+                Party party;
+                auto* legal = new PartyLegalEntity();
+                party.addPartyLegalEntity(legal);
+                legal->setRegistrationName(Name(L"Oakridge Timber BV"));
+                invoice.getAccountingSupplierParty()->setParty(party);
+            });
+        QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        const QbSdk::Element vendor = saved(books.company.path(), QStringLiteral("VendorRet")).back();
+        QCOMPARE(vendor.value(u"CompanyName"), QStringLiteral("Oakridge Timber BV"));
+        QCOMPARE(vendor.value(u"Name"), QStringLiteral("Oakridge Timber BV"));
+        QVERIFY(logTexts().contains(QStringLiteral("2 Created Vendor 'Oakridge Timber BV' (invoice D-1)")));
+    }
+
+    // Names longer than QuickBooks holds are shortened alike at every upload, and two that start
+    // alike stay apart.
+    void longNamesAreShortenedStablyAndKeptApart()
+    {
+        const QString longSupplier = QStringLiteral("Harrow Steel and Wire Works of the Upper Ohio Valley");
+        const QString otherSupplier = QStringLiteral("Harrow Steel and Wire Works of the Upper Ohio Basin");
+        const QString longItem = QStringLiteral("Galvanised hex bolt M12 x 80, pack of 50");
+        Books books;
+        QVERIFY(books.open);
+        const auto upload = [&](const QString& supplier, const std::wstring& id) {
+            std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+                setSupplierName(invoice, supplier);
+                invoice.setID(Identifier(id));
+                firstLine(invoice).getItem()->setName(Name(wide(longItem)));
+            });
+            return books.link.uploadBill(document.get());
+        };
+        QVERIFY2(upload(longSupplier, L"QL-1"), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        const QString vendorName = QBConnection::fittedName(longSupplier, 41);
+        const QString itemName = QBConnection::fittedName(longItem, 31);
+        QCOMPARE(vendorName.size(), 41);
+        QVERIFY(vendorName.startsWith(QLatin1String("Harrow Steel and Wire Works of the ")));
+        QVERIFY(QRegularExpression(QStringLiteral("~[0-9a-f]{4}$")).match(vendorName).hasMatch());
+        QVERIFY(itemName.size() <= 31);
+        QVERIFY(logTexts().contains(
+            QStringLiteral("2 The supplier name '%1' is longer than the 41 characters QuickBooks allows; the "
+                           "vendor holds it as '%2'. (invoice QL-1)")
+                .arg(longSupplier, vendorName)));
+        QVERIFY(
+            logTexts().contains(QStringLiteral("2 The item name '%1' is longer than the 31 characters "
+                                               "QuickBooks allows; the item holds it as '%2'. (invoice QL-1)")
+                                    .arg(longItem, itemName)));
+        const QbSdk::Element vendor = saved(books.company.path(), QStringLiteral("VendorRet")).back();
+        QCOMPARE(vendor.value(u"CompanyName"), vendorName);
+        QCOMPARE(vendor.value(u"Name"), vendorName);
+        QCOMPARE(saved(books.company.path(), QStringLiteral("ItemInventoryRet")).back().value(u"Name"),
+                 itemName);
+
+        // The same supplier again: found under the shortened names.
+        ResultLog::instance().clear();
+        books.link.script->sent.clear();
+        QVERIFY(upload(longSupplier, L"QL-2"));
+        QVERIFY(!books.link.script->sent.contains(QStringLiteral("VendorAddRq")));
+        QVERIFY(!books.link.script->sent.contains(QStringLiteral("ItemInventoryAddRq")));
+
+        // Another with the same start: a vendor of its own.
+        QVERIFY(upload(otherSupplier, L"QL-3"));
+        const std::vector<QbSdk::Element> vendors = saved(books.company.path(), QStringLiteral("VendorRet"));
+        QCOMPARE(int(vendors.size()), 4);
+        QVERIFY(vendors.back().value(u"Name") != vendorName);
+        QCOMPARE(vendors.back().value(u"Name"), QBConnection::fittedName(otherSupplier, 41));
+    }
+
+    void aLongInvoiceNumberIsCutAndKeptWholeInTheMemo()
+    {
+        Books books;
+        QVERIFY(books.open);
+        const QString number = QStringLiteral("QL-100-2026-000000000042");
+        std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+            invoice.setID(Identifier(wide(number)));
+            invoice.addNote(new Text(L"Order 7"));
+        });
+        QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logTexts(), QStringList(QStringLiteral("1 Bill %1 was uploaded successfully").arg(number)));
+        const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
+        QCOMPARE(bill.value(u"RefNumber"), number.left(20));
+        QCOMPARE(bill.value(u"Memo"), QStringLiteral("Invoice number %1; Order 7").arg(number));
     }
 
     void memo_data()
