@@ -195,6 +195,23 @@ QStringList postalZonesOf(Party& party)
     return zones;
 }
 
+// QuickBooks compares names ignoring letter case, so a vendor entered as "ACME LTD" holds the
+// name "Acme Ltd" too: that record is the supplier's when its tax identifier or its company name
+// matches as well; otherwise the new vendor is refused with QuickBooks' reason.
+QString holderOfName(const VendorTable& table, const QString& companyName, const QString& vendorName,
+                     const QString& taxIdent)
+{
+    for (const VendorTable::Vendor& vendor : table.all) {
+        const bool holdsName = vendor.name.compare(vendorName, Qt::CaseInsensitive) == 0 ||
+                               vendor.name.compare(companyName, Qt::CaseInsensitive) == 0;
+        const bool sameCompany = (!taxIdent.isEmpty() && vendor.taxIdent == taxIdent) ||
+                                 vendor.companyName.compare(companyName, Qt::CaseInsensitive) == 0;
+        if (holdsName && sameCompany)
+            return vendor.listId;
+    }
+    return QString();
+}
+
 } // namespace
 
 QBConnection::OwnCompany QBConnection::loadOwnCompany()
@@ -320,7 +337,9 @@ bool QBConnection::uploadBill(Document* document)
             vendorId = vendorTable.byName.value(fittedVendor);
         else if (vendorTable.byName.contains(fittedCompany))
             vendorId = vendorTable.byName.value(fittedCompany);
-        else {
+        else
+            vendorId = holderOfName(vendorTable, fittedCompany, fittedVendor, taxIdent);
+        if (vendorId.isEmpty()) {
             vendorId = createVendor(*supplier);
             if (!vendorId.isEmpty())
                 created << tr("vendor %1").arg(companyName);

@@ -6,6 +6,7 @@
 #include <ostrel/Invoice.h>
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,15 @@ struct VendorTable
     ListIdTable byTaxIdent;    // VendorTaxIdent, as normalizedTaxIdent makes it
     ListIdTable byCompanyName; // CompanyName, else Name (what the vendor is shown as)
     ListIdTable byName;        // Name
+    // Every vendor as read, for the lookups that ignore letter case.
+    struct Vendor
+    {
+        QString listId;
+        QString name;
+        QString companyName;
+        QString taxIdent; // normalized
+    };
+    QList<Vendor> all;
 };
 
 // The accounting link to QuickBooks over its SDK: the company's own invoices become the Outbox,

@@ -162,6 +162,7 @@ VendorTable QBConnection::loadVendors()
             const QString ident = normalizedTaxIdent(vendor.value(u"VendorTaxIdent"));
             if (!ident.isEmpty())
                 table.byTaxIdent.insert(ident, listId);
+            table.all.append({listId, vendor.value(u"Name"), vendor.value(u"CompanyName"), ident});
         }
     }
     return table;

@@ -564,15 +564,24 @@ private slots:
     {
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<QString>("vendorId"); // "new": a vendor is created
+        QTest::addColumn<QString>("registration");
 
         QTest::newRow("company name matches") << "Quarry Lane Tools"
-                                              << "V-QUARRY";
+                                              << "V-QUARRY"
+                                              << "";
         QTest::newRow("letter case differs: not found") << "quarry lane tools"
-                                                        << "new";
+                                                        << "new"
+                                                        << "";
         QTest::newRow("vendor without company name, by its name") << "Petra Holm"
-                                                                  << "V-HOLM";
+                                                                  << "V-HOLM"
+                                                                  << "";
+        QTest::newRow("name held in other letter case by the vendor of that company name")
+            << "quarry lane tools"
+            << "V-QUARRY"
+            << "QUARRY LANE TOOLS LTD";
         QTest::newRow("unknown supplier") << "Harrow Steel"
-                                          << "new";
+                                          << "new"
+                                          << "";
     }
 
     void vendorLookup()
@@ -581,8 +590,14 @@ private slots:
         QFETCH(QString, vendorId);
         Books books;
         QVERIFY(books.open);
-        std::unique_ptr<Document> document =
-            simple([&](Invoice& invoice) { setSupplierName(invoice, supplier); });
+        std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+            setSupplierName(invoice, supplier);
+            if (!column<QString>("registration").isEmpty()) {
+                auto* legal = new PartyLegalEntity();
+                invoice.getAccountingSupplierParty()->getParty()->addPartyLegalEntity(legal);
+                legal->setRegistrationName(Name(wide(column<QString>("registration"))));
+            }
+        });
         QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
         const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
         const QString used = bill.child(u"VendorRef")->value(u"ListID");
