@@ -212,7 +212,42 @@ QString holderOfName(const VendorTable& table, const QString& companyName, const
     return QString();
 }
 
+// The buyer's tax identifiers, joined, when the buyer is clearly another company: it carries one
+// and none is ours. Empty otherwise, also when our own is not known.
+QString foreignBuyer(Halvek::Ostrel::Invoice& invoice, const QString& ownTaxIdent)
+{
+    if (ownTaxIdent.isEmpty() || !invoice.isAccountingCustomerPartySet() ||
+        !invoice.getAccountingCustomerParty()->isPartySet())
+        return QString();
+    const QStringList buyer = taxIdentsOf(*invoice.getAccountingCustomerParty()->getParty());
+    return buyer.isEmpty() || buyer.contains(ownTaxIdent) ? QString() : buyer.join(QLatin1String(", "));
+}
+
 } // namespace
+
+QString QBConnection::uploadQuestion(Document* document)
+{
+    Halvek::Ostrel::Invoice* invoice = document->invoice();
+    if (!invoice)
+        return QString();
+    QString buyer;
+    try {
+        buyer = foreignBuyer(*invoice, loadOwnCompany().taxIdent);
+    } catch (const QbSdk::SdkError&) {
+        // The upload itself then reports what failed.
+        return QString();
+    }
+    if (buyer.isEmpty())
+        return QString();
+    const QString id = invoice->isIDSet() ? fromWide(invoice->getID()->getValue()) : document->identifier();
+    return (invoice->isCreditNote() ? tr("Credit note %1 is addressed to another company (tax identifier %2, "
+                                         "not ours). Upload it "
+                                         "as a vendor credit of this company all the same?")
+                                    : tr("Invoice %1 is addressed to another company (tax identifier %2, not "
+                                         "ours). Upload it as a "
+                                         "bill of this company all the same?"))
+        .arg(id, buyer);
+}
 
 QBConnection::OwnCompany QBConnection::loadOwnCompany()
 {
@@ -310,19 +345,12 @@ bool QBConnection::uploadBill(Document* document)
                              ? tr("Credit note %1 was issued by this company; it is not a vendor credit.")
                              : tr("Invoice %1 was issued by this company; it is not a bill."))
                             .arg(shown));
-        if (!own.taxIdent.isEmpty() && invoice->isAccountingCustomerPartySet() &&
-            invoice->getAccountingCustomerParty()->isPartySet()) {
-            const QStringList buyer = taxIdentsOf(*invoice->getAccountingCustomerParty()->getParty());
-            bool toUs = buyer.isEmpty();
-            for (const QString& ident : buyer)
-                toUs = toUs || ident == own.taxIdent;
-            if (!toUs)
-                log.addWarning(
-                    tr("%1 %2 is addressed to another company (tax identifier %3, not ours); it is "
-                       "uploaded all the same.")
-                        .arg(isCredit ? tr("Credit note") : tr("Invoice"), shown,
-                             buyer.join(QLatin1String(", ")).toHtmlEscaped()));
-        }
+        const QString buyer = foreignBuyer(*invoice, own.taxIdent);
+        if (!buyer.isEmpty())
+            log.addWarning(
+                tr("%1 %2 is addressed to another company (tax identifier %3, not ours); it is "
+                   "uploaded all the same.")
+                    .arg(isCredit ? tr("Credit note") : tr("Invoice"), shown, buyer.toHtmlEscaped()));
 
         // The supplier by its tax identifier, then by company name, then by name.
         const QString taxIdent = normalizedTaxIdent(supplierTaxIdent(*party));

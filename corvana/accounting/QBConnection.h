@@ -66,6 +66,7 @@ public:
     // Every invoice of the company file; from is not used.
     QList<Document*> fetchInvoices(const QDate& from) override;
     bool uploadBill(Document* document) override;
+    QString uploadQuestion(Document* document) override;
     QString companyName() override;
     Halvek::Ostrel::Common::SupplierParty supplierParty() override;
 

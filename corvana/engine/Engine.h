@@ -33,6 +33,8 @@ public:
     QList<Document*> outboxDocuments();
     int sendDocument(Document* document);
     void uploadDocument(Document* document);
+    // The accounting link's question before uploading the document; empty: none.
+    QString uploadQuestion(Document* document);
     void removeDocument(Document* document);
 
     void beginBatch();

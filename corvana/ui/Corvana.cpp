@@ -471,7 +471,9 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     for (qsizetype k = 1; !documents.isEmpty(); ++k) {
         bar->setValue(start + int(k * (maximum - start) / count));
         Document* document = documents.takeFirst();
-        m_engine->uploadDocument(document);
+        const QString question = m_engine->uploadQuestion(document);
+        if (question.isEmpty() || Interaction::current().askYesNo(this, tr("Upload"), question))
+            m_engine->uploadDocument(document);
         if (!listed.contains(document))
             delete document;
     }

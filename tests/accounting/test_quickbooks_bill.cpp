@@ -414,6 +414,14 @@ private slots:
                 scheme->setCompanyID(Identifier(wide(buyer)));
             }
         });
+        // The window asks before such an upload; the link's question says why.
+        const QString question = books.link.uploadQuestion(document.get());
+        QCOMPARE(question.isEmpty(), buyer.isEmpty() || buyer.contains(QLatin1String("3456789")));
+        if (!question.isEmpty())
+            QCOMPARE(question,
+                     QStringLiteral("Invoice QL-100 is addressed to another company (tax identifier %1, "
+                                    "not ours). Upload it as a bill of this company all the same?")
+                         .arg(buyer));
         books.link.uploadBill(document.get());
         QCOMPARE(logTexts(), column<QStringList>("entries"));
     }
