@@ -416,7 +416,7 @@ private slots:
         });
         // The window asks before such an upload; the link's question says why.
         const QString question = books.link.uploadQuestion(document.get());
-        QCOMPARE(question.isEmpty(), buyer.isEmpty() || buyer.contains(QLatin1String("3456789")));
+        QCOMPARE(question.isEmpty(), !column<QStringList>("entries").first().startsWith(QLatin1String("2 ")));
         if (!question.isEmpty())
             QCOMPARE(question,
                      QStringLiteral("Invoice QL-100 is addressed to another company (tax identifier %1, "
