@@ -3,9 +3,9 @@
 // written and read back, as the renderer and the store take it.
 #include "FuzzFile.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
-#include <ciireader/InvoiceFile.h>
 #include <cstdio>
 #include <exception>
 

@@ -90,13 +90,19 @@ bool Updater::checkForUpdate()
     }
     if (m_startApp && !QProcess::startDetached(m_appPath, {}, QFileInfo(m_appPath).absolutePath()))
         showError(tr("Can't start application."));
+    // "0.0.0.0" is what an application without a readable version note gives; against it any
+    // signed release, an old one too, would count as newer.
+    const QString installed = fileVersion(m_appPath);
+    if (compareVersions(installed, QStringLiteral("0.0.0.0")) == 0) {
+        showError(tr("Can't update, the installed version cannot be read."));
+        return false;
+    }
     m_stage = StageWebConfig;
     // The data value comes from the command line: encoded, it cannot change the address's shape.
     // That includes "/": where the address puts "%2" into its path, a "/" would add folders (or
     // ".." climb out of them); in the query an encoded "/" reads the same to the server.
     const QString data = QString::fromLatin1(QUrl::toPercentEncoding(m_data));
-    const QString address =
-        fillPlaceholder(fillPlaceholder(m_webConfigAddress, fileVersion(m_appPath)), data);
+    const QString address = fillPlaceholder(fillPlaceholder(m_webConfigAddress, installed), data);
     if (download(address, m_webConfigPath, m_limits.webConfigBytes))
         return true;
     showError(tr("Can't update, web config file not set."));

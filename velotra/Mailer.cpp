@@ -47,6 +47,31 @@ bool Mailer::connectToDomain(const QByteArray& domain, int timeoutMs)
     return false;
 }
 
+bool Mailer::connectToRelay(const Relay& relay, int timeoutMs, QByteArray& error)
+{
+    if (!relay.user.isEmpty() && relay.security == Relay::Security::None) {
+        error = QByteArrayLiteral("The login is sent only over an encrypted connection; choose STARTTLS or "
+                                  "TLS for the mail server.");
+        return false;
+    }
+    const std::vector<SocketAddress> addresses = m_resolver.resolveHost(relay.host, relay.port);
+    if (!m_connection.connectToAny(addresses, timeoutMs)) {
+        error = "Can't connect to the mail server " + relay.host + " on port " +
+                QByteArray::number(relay.port) + '.';
+        return false;
+    }
+    if (relay.security == Relay::Security::Tls && !m_connection.startTls(relay.host, error))
+        return false;
+    if (!m_connection.greetExtended(ownHostName())) {
+        error = QByteArrayLiteral("The mail server did not greet properly.");
+        return false;
+    }
+    if (relay.security == Relay::Security::StartTls &&
+        !m_connection.upgradeToTls(relay.host, ownHostName(), error))
+        return false;
+    return relay.user.isEmpty() || m_connection.login(relay.user, relay.password, error);
+}
+
 bool Mailer::connectToHost(const QByteArray& host, int timeoutMs)
 {
     const std::vector<SocketAddress> addresses = m_resolver.resolveHost(host, m_port);

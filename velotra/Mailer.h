@@ -8,10 +8,26 @@
 class MimeMessage;
 
 // Delivery of one message to the first exchanger of the recipient's domain that greets properly,
-// all of it, name lookups included, before one deadline.
+// or to the user's submission relay, all of it, name lookups included, before one deadline.
 class Mailer
 {
 public:
+    // The user's own mail server, which takes the message on with a login.
+    struct Relay
+    {
+        enum class Security
+        {
+            StartTls, // plain connect, then STARTTLS (port 587)
+            Tls,      // TLS from the start (port 465)
+            None      // no encryption, and therefore no login
+        };
+        QByteArray host;
+        quint16 port = 0;
+        Security security = Security::StartTls;
+        QByteArray user; // empty: no login
+        QByteArray password;
+    };
+
     // The main program waits 30 seconds for the whole run; the run ends before that, so that
     // no message goes out after the program has counted it as failed.
     static constexpr int deadlineMs = 25000;
@@ -30,6 +46,9 @@ public:
     QList<QByteArray> findMailExchangers(const QByteArray& domain);
     // True with an open, greeted connection to the first exchanger that took it.
     bool connectToDomain(const QByteArray& domain, int timeoutMs);
+    // True with an open connection to the relay, encrypted and logged in as it asks; otherwise
+    // error says why, in the user's words.
+    bool connectToRelay(const Relay& relay, int timeoutMs, QByteArray& error);
     // One transaction on the open connection; the connection is closed afterwards either way.
     Outcome deliver(const MimeMessage& message);
 

@@ -66,6 +66,32 @@ void MimeMessage::setAttachment(const QByteArray& path)
     m_attachmentPath = path;
 }
 
+void MimeMessage::setAttachmentName(const QByteArray& name)
+{
+    m_attachmentName = name;
+}
+
+void MimeMessage::setReplyTo(const QByteArray& address)
+{
+    m_replyTo = address;
+}
+
+void MimeMessage::setMessageId(const QByteArray& id)
+{
+    m_messageId = id;
+}
+
+QByteArray MimeMessage::makeMessageId(const QByteArray& senderAddress)
+{
+    // 128 random bits: unique without knowing which identifiers were made before.
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    const QByteArray unique = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+    const qsizetype at = senderAddress.lastIndexOf('@');
+    const QByteArray domain = at < 0 ? QByteArray() : senderAddress.mid(at + 1);
+    return unique + '@' + (domain.isEmpty() ? QByteArrayLiteral("localhost") : domain);
+}
+
 void MimeMessage::setDate(const QDateTime& date)
 {
     m_date = date;
@@ -157,7 +183,8 @@ QByteArray MimeMessage::textPartFields() const
 
 QByteArray MimeMessage::attachmentPartFields() const
 {
-    const QByteArray name = HeaderText::withoutLineBreaks(fileNameOf(m_attachmentPath));
+    const QByteArray name = HeaderText::withoutLineBreaks(
+        m_attachmentName.isEmpty() ? fileNameOf(m_attachmentPath) : fileNameOf(m_attachmentName));
     const QByteArray quotedName = HeaderText::quoted(name);
     // Parameters are separated by semicolons, or readers keep only the first one.
     return "Content-Type: " + contentTypeFor(name) + ";\r\n\tcharset=" + HeaderText::quoted(m_localeCharset) +
@@ -232,11 +259,15 @@ bool MimeMessage::writeTo(MessageSink& sink) const
     else
         head += "From: " + HeaderText::phrase(name, charsetOf(name, m_localeCharset)) + " <" +
                 m_senderAddress + ">\r\n";
+    if (!m_replyTo.isEmpty())
+        head += "Reply-To: <" + m_replyTo + ">\r\n";
     if (!m_subject.isEmpty()) {
         const QByteArray subject = HeaderText::withoutLineBreaks(m_subject);
         head += "Subject: " + HeaderText::unstructured(subject, charsetOf(subject, m_localeCharset)) + "\r\n";
     }
     head += "To: <" + m_recipient + ">\r\n";
+    if (!m_messageId.isEmpty())
+        head += "Message-ID: <" + m_messageId + ">\r\n";
     head += "X-Priority: 3\r\n";
 
     const bool hasAttachment = !m_attachmentPath.isEmpty();

@@ -24,6 +24,11 @@ public:
     // The file is read only while the message is written; it must then still be a regular file
     // of at most maxAttachmentBytes.
     void setAttachment(const QByteArray& path);
+    // The name the reader sees for the attachment instead of the file's own.
+    void setAttachmentName(const QByteArray& name);
+    void setReplyTo(const QByteArray& address);
+    // The Message-ID field's value without its angle brackets; unset, the field is left out.
+    void setMessageId(const QByteArray& id);
     // The time the Date field shows; unset, it is the time the message is written.
     void setDate(const QDateTime& date);
 
@@ -47,6 +52,8 @@ public:
     static QByteArray charsetOf(const QByteArray& text, const QByteArray& localeCharset);
     // A regular file of at most maxAttachmentBytes: a device or a pipe would stream without end.
     static bool isAttachable(const QByteArray& path);
+    // A fresh, unique "random@domain", the domain taken from the sender's address.
+    static QByteArray makeMessageId(const QByteArray& senderAddress);
 
 private:
     QByteArray textPartFields() const;
@@ -62,5 +69,8 @@ private:
     QByteArray m_text;
     bool m_hasText = false;
     QByteArray m_attachmentPath;
+    QByteArray m_attachmentName;
+    QByteArray m_replyTo;
+    QByteArray m_messageId;
     QDateTime m_date;
 };

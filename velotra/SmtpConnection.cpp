@@ -1,6 +1,7 @@
 #include "SmtpConnection.h"
 
 #include "MimeMessage.h"
+#include "TlsSession.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -88,6 +89,107 @@ SmtpConnection::~SmtpConnection()
     close();
 }
 
+bool SmtpConnection::greetExtended(const QByteArray& heloName)
+{
+    if (readReply(stepLimit(m_replyTimeoutMs)) == 220 && command("EHLO " + heloName + "\r\n") == 250) {
+        // The first line greets; each further one names an extension.
+        m_extensions = m_replyLines.mid(1);
+        return true;
+    }
+    close();
+    return false;
+}
+
+bool SmtpConnection::hasExtension(const QByteArray& keyword, QList<QByteArray>* parameters) const
+{
+    for (const QByteArray& line : m_extensions) {
+        QList<QByteArray> words = line.simplified().split(' ');
+        if (words.isEmpty() || words.first().compare(keyword, Qt::CaseInsensitive) != 0)
+            continue;
+        if (parameters)
+            *parameters = words.mid(1);
+        return true;
+    }
+    return false;
+}
+
+bool SmtpConnection::startTls(const QByteArray& host, QByteArray& error)
+{
+    auto tls = std::make_unique<TlsSession>();
+    // Bytes the server sent before the handshake would be taken for encrypted ones; a server
+    // that sends any is out of step (or someone in between injected them).
+    if (!m_received.isEmpty() || !tls->handshake(m_socket, host, stepLimit(m_replyTimeoutMs), error)) {
+        if (error.isEmpty() || !m_received.isEmpty())
+            error = QByteArrayLiteral("The encrypted connection to the mail server failed.");
+        close();
+        return false;
+    }
+    m_tls = std::move(tls);
+    return true;
+}
+
+bool SmtpConnection::upgradeToTls(const QByteArray& host, const QByteArray& heloName, QByteArray& error)
+{
+    if (!hasExtension(QByteArrayLiteral("STARTTLS"))) {
+        error = QByteArrayLiteral("The mail server does not offer an encrypted connection (STARTTLS).");
+        close();
+        return false;
+    }
+    if (command(QByteArrayLiteral("STARTTLS\r\n")) != 220) {
+        error = QByteArrayLiteral("The mail server refused to encrypt the connection.");
+        close();
+        return false;
+    }
+    if (!startTls(host, error))
+        return false;
+    m_extensions.clear();
+    if (command("EHLO " + heloName + "\r\n") != 250) {
+        error = QByteArrayLiteral("The mail server did not answer over the encrypted connection.");
+        close();
+        return false;
+    }
+    m_extensions = m_replyLines.mid(1);
+    return true;
+}
+
+bool SmtpConnection::login(const QByteArray& user, const QByteArray& password, QByteArray& error)
+{
+    // A password never crosses the network in the clear.
+    if (!isEncrypted()) {
+        error = QByteArrayLiteral("The login is sent only over an encrypted connection.");
+        return false;
+    }
+    QList<QByteArray> mechanisms;
+    hasExtension(QByteArrayLiteral("AUTH"), &mechanisms);
+    const auto offers = [&mechanisms](const char* name) {
+        for (const QByteArray& mechanism : mechanisms)
+            if (mechanism.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    int code = -1;
+    if (offers("PLAIN")) {
+        code = command("AUTH PLAIN " + QByteArray(QByteArray(1, '\0') + user + '\0' + password).toBase64() +
+                       "\r\n");
+    } else if (offers("LOGIN")) {
+        code = command(QByteArrayLiteral("AUTH LOGIN\r\n"));
+        if (code == 334)
+            code = command(user.toBase64() + "\r\n");
+        if (code == 334)
+            code = command(password.toBase64() + "\r\n");
+    } else {
+        error = QByteArrayLiteral("The mail server offers no login this program can use (PLAIN or LOGIN).");
+        close();
+        return false;
+    }
+    if (code == 235)
+        return true;
+    error = code < 0 ? QByteArrayLiteral("The mail server did not answer the login.")
+                     : QByteArrayLiteral("The mail server refused the login.");
+    close();
+    return false;
+}
+
 Clock::time_point SmtpConnection::stepLimit(int timeoutMs) const
 {
     return std::min(Clock::now() + std::chrono::milliseconds(timeoutMs), m_deadline);
@@ -169,6 +271,10 @@ void SmtpConnection::close()
 {
     if (m_socket < 0)
         return;
+    if (m_tls)
+        m_tls->shutdown();
+    m_tls.reset();
+    m_extensions.clear();
     ::shutdown(m_socket, SHUT_RDWR);
     ::close(m_socket);
     m_socket = -1;
@@ -183,6 +289,8 @@ bool SmtpConnection::write(const char* data, qsizetype size)
 {
     if (m_socket < 0)
         return false;
+    if (m_tls)
+        return m_tls->write(data, size, stepLimit(m_replyTimeoutMs));
     while (size > 0) {
         const ssize_t n = ::send(m_socket, data, static_cast<size_t>(size), MSG_NOSIGNAL);
         if (n > 0) {
@@ -201,6 +309,20 @@ bool SmtpConnection::write(const char* data, qsizetype size)
     return true;
 }
 
+qsizetype SmtpConnection::receive(char* buffer, qsizetype size, Clock::time_point limit)
+{
+    if (m_tls)
+        return m_tls->read(buffer, size, limit);
+    for (;;) {
+        if (!waitFor(m_socket, POLLIN, limit))
+            return -1;
+        const ssize_t n = ::recv(m_socket, buffer, static_cast<size_t>(size), 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        return n;
+    }
+}
+
 int SmtpConnection::readReply(Clock::time_point limit)
 {
     // A reply longer than this is not an SMTP reply; reading stops rather than growing without end.
@@ -209,6 +331,7 @@ int SmtpConnection::readReply(Clock::time_point limit)
         return -1;
     qsizetype lineStart = 0;
     int code = -1;
+    m_replyLines.clear();
     for (;;) {
         // A multi-line reply ("250-...") is read to its last line ("250 ..."), so that its
         // further lines are not taken for the replies to later commands. Every line carries the
@@ -223,6 +346,7 @@ int SmtpConnection::readReply(Clock::time_point limit)
             if (lineCode < 0 || (code >= 0 && lineCode != code))
                 break;
             code = lineCode;
+            m_replyLines.append(line.mid(4));
             lineStart = end + 1;
             if (!more) {
                 m_received.remove(0, lineStart);
@@ -230,12 +354,10 @@ int SmtpConnection::readReply(Clock::time_point limit)
             }
             continue;
         }
-        if (m_received.size() > maxReplySize || !waitFor(m_socket, POLLIN, limit))
+        if (m_received.size() > maxReplySize)
             break;
         char buffer[4096];
-        const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
+        const qsizetype n = receive(buffer, sizeof buffer, limit);
         if (n <= 0)
             break;
         m_received.append(buffer, n);

@@ -1,5 +1,9 @@
-// Velotra: sends one message straight to a mail exchanger of the recipient's domain.
-// Velotra from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile [attache_file]
+// Velotra: sends one message straight to a mail exchanger of the recipient's domain, or through
+// the user's own mail server.
+// Velotra [options] [--] from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile
+//         [attache_file]
+// Options: --relay HOST, --relay-port N, --security starttls|tls|none, --user NAME,
+// --password-stdin (the first line of standard input), --reply-to ADDR, --attachment-name NAME.
 
 #include "DnsResolver.h"
 #include "LocaleCharset.h"
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -68,14 +73,117 @@ bool configureFromEnvironment(DnsResolver& resolver, quint16& port, int& deadlin
     return true;
 }
 
+struct Options
+{
+    QByteArray relayHost;
+    QByteArray relayPort;
+    QByteArray security;
+    QByteArray user;
+    bool passwordFromInput = false;
+    QByteArray replyTo;
+    QByteArray attachmentName;
+};
+
+// Takes the options in front of the positional arguments and returns the index of the first
+// of those. Only the names below are options, so a run without them reads as it always did.
+int takeOptions(int argc, char* argv[], Options& options)
+{
+    const std::pair<const char*, QByteArray Options::*> valued[] = {
+        {"--relay", &Options::relayHost},   {"--relay-port", &Options::relayPort},
+        {"--security", &Options::security}, {"--user", &Options::user},
+        {"--reply-to", &Options::replyTo},  {"--attachment-name", &Options::attachmentName},
+    };
+    int i = 1;
+    while (i < argc) {
+        if (std::strcmp(argv[i], "--") == 0)
+            return i + 1;
+        if (std::strcmp(argv[i], "--password-stdin") == 0) {
+            options.passwordFromInput = true;
+            ++i;
+            continue;
+        }
+        bool taken = false;
+        for (const auto& [name, member] : valued) {
+            if (std::strcmp(argv[i], name) == 0 && i + 1 < argc) {
+                options.*member = argv[i + 1];
+                i += 2;
+                taken = true;
+                break;
+            }
+        }
+        if (!taken)
+            return i;
+    }
+    return i;
+}
+
+// The relay as the options give it; false with a line on standard error when they do not fit.
+bool relayFromOptions(const Options& options, Mailer::Relay& relay)
+{
+    using Security = Mailer::Relay::Security;
+    if (options.relayHost.isEmpty()) {
+        if (options.relayPort.isEmpty() && options.security.isEmpty() && options.user.isEmpty() &&
+            !options.passwordFromInput)
+            return true;
+        std::fputs("The mail server options need --relay.\n", stderr);
+        return false;
+    }
+    relay.host = options.relayHost;
+    if (options.security.isEmpty() || options.security == "starttls")
+        relay.security = Security::StartTls;
+    else if (options.security == "tls")
+        relay.security = Security::Tls;
+    else if (options.security == "none")
+        relay.security = Security::None;
+    else {
+        std::fputs("Invalid --security: starttls, tls or none.\n", stderr);
+        return false;
+    }
+    constexpr quint16 submissionPort = 587;
+    constexpr quint16 submissionsPort = 465;
+    constexpr quint16 smtpPort = 25;
+    relay.port = relay.security == Security::StartTls ? submissionPort
+                 : relay.security == Security::Tls    ? submissionsPort
+                                                      : smtpPort;
+    if (!options.relayPort.isEmpty()) {
+        bool ok = false;
+        relay.port = options.relayPort.toUShort(&ok);
+        if (!ok || relay.port == 0) {
+            std::fputs("Invalid --relay-port.\n", stderr);
+            return false;
+        }
+    }
+    relay.user = options.user;
+    if (options.passwordFromInput) {
+        // Standard input, not the command line or the environment, which other programs can read.
+        QFile input;
+        if (input.open(stdin, QIODevice::ReadOnly))
+            relay.password = input.readLine();
+        if (relay.password.endsWith('\n'))
+            relay.password.chop(1);
+        if (relay.password.endsWith('\r'))
+            relay.password.chop(1);
+    }
+    if (!relay.user.isEmpty() && relay.password.isEmpty()) {
+        std::fputs("No password was given for the mail server's login.\n", stderr);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (argc != 7 && argc != 8)
+    Options options;
+    const int first = takeOptions(argc, argv, options);
+    const int positional = argc - first;
+    if (positional != 6 && positional != 7)
         return fail(stdout,
                     "\nVelotra from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile "
                     "attache_file\n");
+    argv += first - 1;
+    argc = positional + 1;
 
     // Texts that are not UTF-8 are taken to be in the locale's encoding.
     std::setlocale(LC_CTYPE, "");
@@ -96,12 +204,19 @@ int main(int argc, char* argv[])
         if (!MimeMessage::isAttachable(argv[7]))
             return fail(stderr, "Error opening attachment file.\n");
         message.setAttachment(argv[7]);
+        message.setAttachmentName(options.attachmentName);
     }
+    message.setMessageId(MimeMessage::makeMessageId(argv[2]));
 
     // The addresses go into SMTP commands and address fields as they are: anything but one
     // mailbox each would add to them what the user never wrote.
-    if (!Mailbox::isValid(argv[2]) || !Mailbox::isValid(argv[3]))
+    if (!Mailbox::isValid(argv[2]) || !Mailbox::isValid(argv[3]) ||
+        (!options.replyTo.isEmpty() && !Mailbox::isValid(options.replyTo)))
         return fail(stdout, "\nError: Mail could not be sent.\n");
+    message.setReplyTo(options.replyTo);
+    Mailer::Relay relay;
+    if (!relayFromOptions(options, relay))
+        return 1;
 
     DnsResolver resolver;
     constexpr quint16 smtpPort = 25;
@@ -110,8 +225,13 @@ int main(int argc, char* argv[])
     if (!configureFromEnvironment(resolver, port, deadlineMs))
         return 1;
     Mailer mailer(resolver, port, Mailer::Clock::now() + std::chrono::milliseconds(deadlineMs));
-    if (!mailer.connectToDomain(Mailer::domainOf(argv[3]), Mailer::connectTimeoutMs))
+    if (!relay.host.isEmpty()) {
+        QByteArray error;
+        if (!mailer.connectToRelay(relay, Mailer::connectTimeoutMs, error))
+            return fail(stdout, error.append('\n').constData());
+    } else if (!mailer.connectToDomain(Mailer::domainOf(argv[3]), Mailer::connectTimeoutMs)) {
         return fail(stdout, "Can't connect to domain.\n");
+    }
     switch (mailer.deliver(message)) {
     case Mailer::Outcome::Sent:
         std::fputs("\nMail sent successfully.\n", stdout);

@@ -2,7 +2,9 @@
 // side by side in the same run: the UBL and CII twins of the shared corpus, each copied with a
 // fresh invoice number until there are FILES of each syntax. Each round imports both sets into
 // fresh stores of their own (one transaction, one commit each, as corvana-cli import does), CII
-// and UBL first in turn; the figures printed last are the medians over the rounds.
+// and UBL first in turn; the figures printed last are the medians over the rounds. The import is
+// timed up to the commit and with it: the commit flushes the copied files to disk, which is the
+// disk's time and alike for both syntaxes.
 //
 // bench_receive_import [TWINS_DIR [FILES [RUNS]]]
 #include "BenchSupport.h"
@@ -87,6 +89,7 @@ struct Figures
 {
     double read = 0;
     double import = 0;
+    double withCommit = 0;
 };
 
 // Reading alone (Document::fromFile), then the import into a fresh store with its commit.
@@ -110,8 +113,9 @@ Figures measure(const QStringList& files, const QString& storeName)
         std::unique_ptr<Document> document(engine.importFile(file));
         imported += document ? 1 : 0;
     }
-    const bool committed = engine.commit();
     figures.import = Bench::milliseconds(clock);
+    const bool committed = engine.commit();
+    figures.withCommit = Bench::milliseconds(clock);
     ResultLog::instance().clear();
     if (imported != files.size() || !committed) {
         std::fprintf(stderr, "only %d of %lld files of %s imported\n", imported,
@@ -139,7 +143,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "could not make %d twin pairs from %s\n", count, qPrintable(twins));
         return 1;
     }
-    std::vector<double> ublReads, ciiReads, ublImports, ciiImports, ratios;
+    std::vector<double> ublReads, ciiReads, ublImports, ciiImports, ratios, ratiosWithCommit;
     for (int run = 0; run < runs; ++run) {
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         Figures ubl;
@@ -154,19 +158,22 @@ int main(int argc, char** argv)
         if (ubl.import < 0 || cii.import < 0)
             return 1;
         std::printf(
-            "run %d: import of %d files: UBL %.0f ms, CII %.0f ms, ratio %.2f; reading alone: UBL %.0f ms, "
-            "CII %.0f ms\n",
-            run + 1, count, ubl.import, cii.import, cii.import / ubl.import, ubl.read, cii.read);
+            "run %d: import of %d files: UBL %.0f ms, CII %.0f ms, ratio %.2f; with the commit UBL %.0f ms, "
+            "CII %.0f ms, ratio %.2f; reading alone UBL %.0f ms, CII %.0f ms\n",
+            run + 1, count, ubl.import, cii.import, cii.import / ubl.import, ubl.withCommit, cii.withCommit,
+            cii.withCommit / ubl.withCommit, ubl.read, cii.read);
         ublReads.push_back(ubl.read);
         ciiReads.push_back(cii.read);
         ublImports.push_back(ubl.import);
         ciiImports.push_back(cii.import);
         ratios.push_back(cii.import / ubl.import);
+        ratiosWithCommit.push_back(cii.withCommit / ubl.withCommit);
     }
     std::printf(
         "%d files each, medians of %d rounds: import UBL %.0f ms, CII %.0f ms: ratio %.2f (target <= 1.5); "
-        "reading alone UBL %.0f ms, CII %.0f ms: ratio %.2f\n",
+        "with the commit: ratio %.2f; reading alone UBL %.0f ms, CII %.0f ms: ratio %.2f\n",
         count, runs, Bench::median(ublImports), Bench::median(ciiImports), Bench::median(ratios),
-        Bench::median(ublReads), Bench::median(ciiReads), Bench::median(ciiReads) / Bench::median(ublReads));
+        Bench::median(ratiosWithCommit), Bench::median(ublReads), Bench::median(ciiReads),
+        Bench::median(ciiReads) / Bench::median(ublReads));
     return 0;
 }

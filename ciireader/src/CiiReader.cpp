@@ -1,9 +1,9 @@
+#include <ciireader/CiiReader.h>
 #include <ostrel/Errors.h>
 
 #include <xercesc/dom/DOM.hpp>
 
 #include <charconv>
-#include <ciireader/CiiReader.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +20,12 @@ constexpr char16_t rsmD16b[] = u"urn:un:unece:uncefact:data:standard:CrossIndust
 constexpr char16_t ramD16b[] =
     u"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100";
 constexpr char16_t udtD16b[] = u"urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100";
+constexpr char16_t qdtD16b[] = u"urn:un:unece:uncefact:data:standard:QualifiedDataType:100";
 constexpr char16_t rsmZf1[] = u"urn:ferd:CrossIndustryDocument:invoice:1p0";
 constexpr char16_t ramZf1[] =
     u"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:12";
 constexpr char16_t udtZf1[] = u"urn:un:unece:uncefact:data:standard:UnqualifiedDataType:15";
+constexpr char16_t qdtZf1[] = u"urn:un:unece:uncefact:data:standard:QualifiedDataType:12";
 
 // The element names in which ZUGFeRD 1.0 differs from D16B; everything else is spelt alike.
 struct Names
@@ -31,6 +33,7 @@ struct Names
     const char16_t* rsm;
     const char16_t* ram;
     const char16_t* udt;
+    const char16_t* qdt;
     const char16_t* context;
     const char16_t* document;
     const char16_t* transaction;
@@ -48,6 +51,7 @@ struct Names
 const Names d16b{rsmD16b,
                  ramD16b,
                  udtD16b,
+                 qdtD16b,
                  u"ExchangedDocumentContext",
                  u"ExchangedDocument",
                  u"SupplyChainTradeTransaction",
@@ -64,6 +68,7 @@ const Names d16b{rsmD16b,
 const Names zugferd1{rsmZf1,
                      ramZf1,
                      udtZf1,
+                     qdtZf1,
                      u"SpecifiedExchangedDocumentContext",
                      u"HeaderExchangedDocument",
                      u"SpecifiedSupplyChainTradeTransaction",
@@ -142,7 +147,7 @@ private:
     {
         const XMLCh* uri = element->getNamespaceURI();
         return xml::XMLString::equals(uri, m_names.ram) || xml::XMLString::equals(uri, m_names.rsm) ||
-               xml::XMLString::equals(uri, m_names.udt);
+               xml::XMLString::equals(uri, m_names.udt) || xml::XMLString::equals(uri, m_names.qdt);
     }
 
     const xml::DOMElement* child(const xml::DOMElement* parent, const char16_t* name) const
@@ -205,10 +210,16 @@ private:
         return wide(value);
     }
 
+    // Names the element as the document spells it, and the value as it stands in the file.
+    [[noreturn]] void refuse(const xml::DOMElement* named, const xml::DOMElement* value,
+                             const std::string& what) const
+    {
+        throw Ostrel::ReadError(m_path, utf8(named->getNodeName()) + ": '" + utf8(textOf(value)) +
+                                            "' is not " + what);
+    }
     [[noreturn]] void refuse(const xml::DOMElement* element, const std::string& what) const
     {
-        throw Ostrel::ReadError(m_path, "ram:" + utf8(element->getLocalName()) + ": '" +
-                                            utf8(textOf(element)) + "' is not " + what);
+        refuse(element, element, what);
     }
 
     // Decimals as CII writes them: an optional sign, digits, an optional point and digits.
@@ -246,7 +257,7 @@ private:
         const std::string value = utf8(textOf(element));
         if ((!format.empty() && format != L"102") || value.size() != 8 ||
             value.find_first_not_of("0123456789") != std::string::npos)
-            refuse(element, "a date of format 102 (YYYYMMDD)");
+            refuse(holder, element, "a date of format 102 (YYYYMMDD)");
         const int year = std::stoi(value.substr(0, 4));
         const int month = std::stoi(value.substr(4, 2));
         const int day = std::stoi(value.substr(6, 2));
@@ -254,7 +265,7 @@ private:
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         if (year < 1 || month < 1 || month > 12 || day < 1 || day > days[month - 1] ||
             (month == 2 && day == 29 && !leap))
-            refuse(element, "a date of format 102 (YYYYMMDD)");
+            refuse(holder, element, "a date of format 102 (YYYYMMDD)");
         return Date(year, month, day);
     }
 
@@ -521,6 +532,10 @@ void Mapper::readSettlement(const xml::DOMElement* settlement, Ostrel::Invoice& 
                 financial.setID(Identifier(*id));
             if (auto name = text(child(account, u"AccountName")))
                 financial.setName(Name(*name));
+            if (auto bic = text(path(means, {u"PayeeSpecifiedCreditorFinancialInstitution", u"BICID"}))) {
+                financial.setFinancialInstitutionBranch(Branch());
+                financial.getFinancialInstitutionBranch()->setID(Identifier(*bic));
+            }
         }
     }
     for (const xml::DOMElement* charge : children(settlement, u"SpecifiedTradeAllowanceCharge")) {
@@ -623,6 +638,27 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
         invoice.setDocumentCurrencyCode(Code(m_currency));
     if (auto value = text(child(agreement, u"BuyerReference")))
         invoice.setBuyerReference(Text(*value));
+    // BT-13 and BT-14: the buyer's and the seller's order.
+    auto order = text(path(agreement, {u"BuyerOrderReferencedDocument", u"IssuerAssignedID"}));
+    auto salesOrder = text(path(agreement, {u"SellerOrderReferencedDocument", u"IssuerAssignedID"}));
+    if (order || salesOrder) {
+        invoice.setOrderReference(OrderReference());
+        OrderReference& reference = *invoice.getOrderReference();
+        // UBL requires the buyer's order number; "NA" stands for none, as the binding has it.
+        reference.setID(Identifier(order.value_or(L"NA")));
+        if (salesOrder)
+            reference.setSalesOrderID(Identifier(*salesOrder));
+    }
+    // BG-3: the invoices this one corrects or credits.
+    for (const xml::DOMElement* preceding : children(settlement, u"InvoiceReferencedDocument")) {
+        auto* target = new BillingReference();
+        invoice.addBillingReference(target);
+        target->setInvoiceDocumentReference(DocumentReference());
+        DocumentReference& reference = *target->getInvoiceDocumentReference();
+        reference.setID(Identifier(text(child(preceding, u"IssuerAssignedID")).value_or(L"")));
+        if (auto issued = date(child(preceding, u"FormattedIssueDateTime")))
+            reference.setIssueDate(*issued);
+    }
     for (const xml::DOMElement* reference : children(agreement, u"AdditionalReferencedDocument")) {
         auto* target = new DocumentReference();
         invoice.addAdditionalDocumentReference(target);

@@ -1,9 +1,8 @@
+#include <ciireader/CiiReader.h>
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/ParsedXml.h>
 
 #include <xercesc/dom/DOM.hpp>
-
-#include <ciireader/CiiReader.h>
-#include <ciireader/InvoiceFile.h>
 
 namespace Halvek::CiiReader {
 

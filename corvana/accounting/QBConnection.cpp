@@ -1,5 +1,6 @@
 #include "accounting/QBConnection.h"
 
+#include "accounting/OutboxCache.h"
 #include "accounting/QBSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
@@ -8,10 +9,12 @@
 
 #include <qbsdk/SessionManager.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+#include <QXmlStreamWriter>
 
 namespace Halvek::Invoicer::QuickBooks {
 
@@ -301,12 +304,40 @@ QBConnection::CustomerChain QBConnection::topLevelCustomer(const RecordTable& ta
     return CustomerChain::Found;
 }
 
+namespace {
+
+void digest(QCryptographicHash& hash, const QbSdk::Element& record)
+{
+    QByteArray text;
+    QXmlStreamWriter writer(&text);
+    record.write(writer);
+    hash.addData(text);
+}
+
+// What every conversion of a fetch depends on besides its invoice and customer: the currency,
+// the tax codes (in ListID order, since a table's own order is not fixed) and the own company.
+QByteArray conversionContext(const RecordTable& taxCodeTable, const QString& company)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArray(CorvanaSettings::ublCurrencyCode().toUtf8() + '\n' + company.toUtf8() + '\n'));
+    QStringList ids = taxCodeTable.keys();
+    ids.sort();
+    for (const QString& id : std::as_const(ids))
+        digest(hash, taxCodeTable.value(id));
+    return hash.result();
+}
+
+} // namespace
+
 QList<Document*> QBConnection::fetchInvoices(const QDate&)
 {
     ResultLog& log = ResultLog::instance();
     QList<Document*> documents;
     m_cache = std::make_unique<ConversionCache>();
     const auto dropCache = qScopeGuard([this] { m_cache.reset(); });
+    if (!m_outbox)
+        m_outbox = std::make_unique<OutboxCache>();
+    m_outbox->beginFetch(QDateTime::currentDateTime());
     try {
         auto set = createRequestSet();
         set->appendInvoiceQueryRq().setIncludeLineItems(true);
@@ -316,14 +347,18 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
             return documents;
         const RecordTable customerTable = loadCustomers();
         const RecordTable taxCodeTable = loadSalesTaxCodes();
+        const QByteArray context =
+            conversionContext(taxCodeTable, companyParty().isPartySet() ? companyName() : QString());
+        QHash<const QbSdk::Element*, QByteArray> customerDigests;
         for (const QbSdk::Element& invoice : *response->detail()) {
             const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
             const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
             const QbSdk::Element* customer = nullptr;
             switch (topLevelCustomer(customerTable, customerId, customer)) {
             case CustomerChain::Found:
-                if (Document* document = QBInvoiceToDocument(invoice, *customer, taxCodeTable))
-                    documents.append(document);
+                documents.append(convertOrReuse(invoice, *customer, taxCodeTable, context, customerDigests));
+                if (!documents.last())
+                    documents.removeLast();
                 break;
             case CustomerChain::Loops:
                 log.addError(tr("Unable to convert invoice %1: the parents of its customer %2 lead back to "
@@ -348,7 +383,41 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
         log.addError(error.description().toHtmlEscaped());
         return {};
     }
+    m_outbox->endFetch();
     return documents;
+}
+
+Document* QBConnection::convertOrReuse(const QbSdk::Element& invoice, const QbSdk::Element& customer,
+                                       const RecordTable& taxCodeTable, const QByteArray& context,
+                                       QHash<const QbSdk::Element*, QByteArray>& customerDigests)
+{
+    const QString txnId = invoice.value(u"TxnID");
+    // QuickBooks moves EditSequence on every change of the transaction; without one nothing says
+    // that the invoice is unchanged, and it is converted every time.
+    const QbSdk::Element* version = invoice.child(u"EditSequence");
+    if (!version)
+        version = invoice.child(u"TimeModified");
+    if (txnId.isEmpty() || !version)
+        return QBInvoiceToDocument(invoice, customer, taxCodeTable);
+
+    auto customerDigest = customerDigests.find(&customer);
+    if (customerDigest == customerDigests.end()) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        digest(hash, customer);
+        customerDigest = customerDigests.insert(&customer, hash.result());
+    }
+    const QByteArray key = context + *customerDigest +
+                           QByteArray(version->name() == QLatin1String("EditSequence") ? "E" : "T") +
+                           version->text().toUtf8();
+    if (Document* reused = m_outbox->find(txnId, key))
+        return reused;
+
+    ResultLog& log = ResultLog::instance();
+    const qsizetype before = log.entries().size();
+    Document* converted = QBInvoiceToDocument(invoice, customer, taxCodeTable);
+    if (!converted)
+        return nullptr;
+    return m_outbox->keep(txnId, key, converted, log.entries().mid(before));
 }
 
 } // namespace Halvek::Invoicer::QuickBooks

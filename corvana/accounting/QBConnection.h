@@ -23,6 +23,8 @@ class SessionManager;
 
 namespace Halvek::Invoicer::QuickBooks {
 
+class OutboxCache;
+
 // ListID to the record QuickBooks returned under it (customers, sales tax codes).
 using RecordTable = QHash<QString, QbSdk::Element>;
 // A name to the ListID of the vendor or item that carries it; keys compare exactly.
@@ -63,7 +65,8 @@ public:
     void endSession() override;
     bool connect() override;
     void disconnect() override;
-    // Every invoice of the company file; from is not used.
+    // Every invoice of the company file; from is not used. Only the invoices that changed since
+    // the last fetch of this connection are converted again.
     QList<Document*> fetchInvoices(const QDate& from) override;
     bool uploadBill(Document* document) override;
     QString uploadQuestion(Document* document) override;
@@ -88,6 +91,8 @@ public:
                                           const QbSdk::Element*& customer);
 
     // Invoice to UBL document: a new Document the caller owns, or none when the conversion failed.
+    // Its UUID is named after the own company and the TxnID, so an invoice keeps its identity
+    // from fetch to fetch and from process to process.
     Document* QBInvoiceToDocument(const QbSdk::Element& invoice, const QbSdk::Element& customer,
                                   const RecordTable& taxCodeTable);
     // A fault of one invoice that ends its conversion; what() is the text for the result log.
@@ -130,6 +135,7 @@ protected:
 private:
     // The own company, shared by every connection of the process; no party until a load succeeds.
     static Halvek::Ostrel::Common::SupplierParty& companyParty();
+    static QString invoiceUuid(const QString& txnId);
     const Halvek::Ostrel::Common::TaxCategory& taxCategory(const Decimal& percent,
                                                            const std::wstring& taxTypeCode);
     // The line converted into a new InvoiceLine that is added to invoice, which owns it, from the
@@ -148,6 +154,11 @@ private:
         QString taxIdent;
     };
     OwnCompany loadOwnCompany();
+    // The invoice's Document from the last fetch when nothing it depends on changed, else
+    // converted and kept for the next fetch.
+    Document* convertOrReuse(const QbSdk::Element& invoice, const QbSdk::Element& customer,
+                             const RecordTable& taxCodeTable, const QByteArray& context,
+                             QHash<const QbSdk::Element*, QByteArray>& customerDigests);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);
 
@@ -163,6 +174,8 @@ private:
     // UBL elements is most of a conversion, and copying a finished one costs a fraction of it.
     struct ConversionCache;
     std::unique_ptr<ConversionCache> m_cache;
+    // What the fetches so far converted, for the next to reuse.
+    std::unique_ptr<OutboxCache> m_outbox;
 };
 
 } // namespace Halvek::Invoicer::QuickBooks

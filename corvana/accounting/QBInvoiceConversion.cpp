@@ -9,6 +9,7 @@
 #include <qbsdk/SdkError.h>
 
 #include <QScopeGuard>
+#include <QUuid>
 
 namespace Halvek::Invoicer::QuickBooks {
 
@@ -110,6 +111,22 @@ void convertCustomer(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& cus
 }
 
 } // namespace
+
+QString QBConnection::invoiceUuid(const QString& txnId)
+{
+    // Our own namespace for Outbox invoices; never change it, or every sent invoice's identity
+    // would change with it.
+    static const QUuid outboxNamespace(QStringLiteral("4e44953e-ecda-4ffe-883c-b433f7f0ff41"));
+    QString company;
+    if (companyParty().isPartySet() && companyParty().getParty()->getPartyNameCount() > 0) {
+        PartyName* first = companyParty().getParty()->getPartyName(0);
+        if (first->isNameSet())
+            company = Support::fromWide(first->getName()->getValue());
+    }
+    return QUuid::createUuidV5(outboxNamespace, company + QLatin1Char('\n') + txnId)
+        .toString(QUuid::WithoutBraces)
+        .toLower();
+}
 
 const TaxCategory& QBConnection::taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
 {
@@ -239,8 +256,9 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
         document->setStatus(Document::StatusPending);
         if (record.has(u"TxnID"))
             document->setId(record.value(u"TxnID"));
-        // A UUID the template carries would name every invoice alike; each gets its own.
-        document->setUuid(QString());
+        // A UUID the template carries would name every invoice alike; each gets its own, the
+        // same every time the invoice is converted when it has a TxnID.
+        document->setUuid(record.has(u"TxnID") ? invoiceUuid(record.value(u"TxnID")) : QString());
         document->invoice()->setUUID(Identifier(wide(document->uuid())));
         return document.release();
     } catch (const QbSdk::SdkError& error) {

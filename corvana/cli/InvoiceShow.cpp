@@ -2,6 +2,7 @@
 
 #include "document/PDFManager.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QStringList>
 
 #include <charconv>
-#include <ciireader/InvoiceFile.h>
 #include <exception>
 
 namespace Halvek::Invoicer {

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <verifier/Verifier.h>
 
 using namespace Halvek::Invoicer;
 
@@ -65,6 +66,13 @@ const char* const helpText =
     "                    without tax, tax, total with tax, amount due, number of lines. Absent\n"
     "                    terms are empty fields. A file that cannot be read gives FILE, error and\n"
     "                    the reason; exit 1 when any could not be read.\n"
+    "  validate [--rules en16931|peppol|xrechnung] FILE...\n"
+    "                    Check UBL Invoice or CreditNote files, CII files or PDF files carrying one\n"
+    "                    against the rules of EN 16931, Peppol BIS Billing 3.0 or XRechnung (by\n"
+    "                    default the one the invoice names). One tab-separated line per finding:\n"
+    "                    file, fatal or warning, rule, location, text. A file that is no invoice\n"
+    "                    gives one fatal line of the rule syntax. Exit 0 when no finding is fatal,\n"
+    "                    else 1. Works without the accounting system and the store.\n"
     "  --help            Show this text.\n"
     "\n"
     "The accounting system is the company file open in QuickBooks: the configured one, else the\n"
@@ -272,6 +280,70 @@ int showFiles(const QStringList& files)
     return allRead ? 0 : 1;
 }
 
+void printFinding(const QString& file, const Halvek::Verifier::Finding& finding)
+{
+    const QStringList fields = {
+        file,
+        QString::fromLatin1(Halvek::Verifier::severityName(finding.severity).data()),
+        QString::fromStdString(finding.rule),
+        QString::fromStdString(finding.location),
+        QString::fromStdString(finding.text),
+    };
+    QStringList line;
+    for (const QString& value : fields)
+        line << field(value);
+    out() << line.join(QLatin1Char('\t')) << '\n';
+}
+
+bool isPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// Reads the invoice a PDF carries; the unpacked attachments go once it is checked.
+Halvek::Verifier::Report validatePdf(const QString& pdf, Halvek::Verifier::RuleSet rules)
+{
+    const QString ubl = extractUBL(pdf);
+    if (ubl.isEmpty()) {
+        Halvek::Verifier::Report report;
+        report.findings.push_back({"syntax", Halvek::Verifier::Severity::Fatal, "/",
+                                   "the PDF carries no invoice of a known syntax as attachment"});
+        return report;
+    }
+    Halvek::Verifier::Report report =
+        Halvek::Verifier::validateFile(QFile::encodeName(ubl).toStdString(), rules);
+    QDir(QFileInfo(ubl).path()).removeRecursively();
+    return report;
+}
+
+int validateFiles(QStringList arguments)
+{
+    Halvek::Verifier::RuleSet rules = Halvek::Verifier::RuleSet::Automatic;
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--rules")) {
+        const std::optional<Halvek::Verifier::RuleSet> named =
+            arguments.size() > 1 ? Halvek::Verifier::ruleSetFromName(arguments.at(1).toStdString())
+                                 : std::nullopt;
+        if (!named)
+            return usageError(QStringLiteral("--rules takes en16931, peppol or xrechnung."));
+        rules = *named;
+        arguments = arguments.mid(2);
+    }
+    if (arguments.isEmpty())
+        return usageError(QStringLiteral("validate needs at least one file."));
+    bool fatal = false;
+    for (const QString& file : arguments) {
+        const Halvek::Verifier::Report report =
+            isPdf(file) ? validatePdf(file, rules)
+                        : Halvek::Verifier::validateFile(QFile::encodeName(file).toStdString(), rules);
+        for (const Halvek::Verifier::Finding& finding : report.findings)
+            printFinding(file, finding);
+        fatal = fatal || report.hasFatal();
+    }
+    out().flush();
+    return fatal ? 1 : 0;
+}
+
 int uploadDocuments(const QStringList& uuids, bool all)
 {
     Session session;
@@ -406,6 +478,8 @@ int main(int argc, char** argv)
                 return usageError(QStringLiteral("send needs document ids or --all alone."));
             return sendDocuments(arguments);
         }
+        if (command == QLatin1String("validate"))
+            return validateFiles(arguments);
         if (command == QLatin1String("render") || command == QLatin1String("extract")) {
             if (arguments.size() != 1)
                 return usageError(QStringLiteral("%1 needs exactly one file.").arg(command));

@@ -26,6 +26,10 @@ const QString keyPdfTemplate = QStringLiteral("Preferences/PDFTemplate");
 const QString keyIsPdfTemplateUN = QStringLiteral("Preferences/isPDFTemplateUN");
 const QString keyPdfTemplateUN = QStringLiteral("Preferences/PDFTemplateUN");
 const QString keyCurrency = QStringLiteral("Preferences/UBLCurrencyCode");
+const QString keyRelayHost = QStringLiteral("Preferences/Relay/Host");
+const QString keyRelayPort = QStringLiteral("Preferences/Relay/Port");
+const QString keyRelaySecurity = QStringLiteral("Preferences/Relay/Security");
+const QString keyRelayUser = QStringLiteral("Preferences/Relay/User");
 
 QString text(const QString& key, const QString& fallback)
 {
@@ -59,7 +63,7 @@ int integer(const QString& key, int fallback)
 
 QString CorvanaSettings::mailSubject()
 {
-    return text(keySubject, QStringLiteral("Invoice"));
+    return text(keySubject, QStringLiteral("Invoice %1 from %2"));
 }
 
 void CorvanaSettings::setMailSubject(const QString& value)
@@ -169,9 +173,57 @@ void CorvanaSettings::setUblCurrencyCode(const QString& value)
     store().setValue(keyCurrency, value);
 }
 
+QString CorvanaSettings::relayHost()
+{
+    return text(keyRelayHost, QString()).trimmed();
+}
+
+void CorvanaSettings::setRelayHost(const QString& value)
+{
+    store().setValue(keyRelayHost, value.trimmed());
+}
+
+int CorvanaSettings::relayPort()
+{
+    const int port = integer(keyRelayPort, 0);
+    return port > 0 && port <= 65535 ? port : 0;
+}
+
+void CorvanaSettings::setRelayPort(int value)
+{
+    store().setValue(keyRelayPort, value);
+}
+
+QString CorvanaSettings::relaySecurity()
+{
+    const QString value = text(keyRelaySecurity, QString()).trimmed().toLower();
+    return value == QLatin1String("tls") || value == QLatin1String("none") ? value
+                                                                           : QStringLiteral("starttls");
+}
+
+void CorvanaSettings::setRelaySecurity(const QString& value)
+{
+    store().setValue(keyRelaySecurity, value);
+}
+
+QString CorvanaSettings::relayUser()
+{
+    return text(keyRelayUser, QString());
+}
+
+void CorvanaSettings::setRelayUser(const QString& value)
+{
+    store().setValue(keyRelayUser, value);
+}
+
 int CorvanaSettings::effectiveSender()
 {
     const int chosen = sender();
+    if (chosen == SenderSmtp)
+        return chosen;
+    // Without a mail program the mail-client path cannot send anything: the own mailer does.
+    if (!mailProgramRegistered())
+        return SenderSmtp;
     if (chosen != SenderAutomatic)
         return chosen;
     QLibrary mapi;

@@ -19,6 +19,7 @@ public:
         SenderMapi = 2
     };
 
+    // Subject and text may hold %1 (the invoice number) and %2 (the company's name).
     static QString mailSubject();
     static void setMailSubject(const QString& value);
     static QString mailText();
@@ -42,7 +43,21 @@ public:
     static QString ublCurrencyCode();
     static void setUblCurrencyCode(const QString& value);
 
-    // The sender choice with "automatic" resolved by probing the Simple MAPI library.
+    // The user's own mail server for the program's mailer; no host: straight to the recipient's
+    // mail exchanger. The password is never kept here but in the desktop's secret store.
+    static QString relayHost();
+    static void setRelayHost(const QString& value);
+    // 0: the usual port of the security chosen.
+    static int relayPort();
+    static void setRelayPort(int value);
+    // "starttls", "tls" or "none"; anything else reads as "starttls".
+    static QString relaySecurity();
+    static void setRelaySecurity(const QString& value);
+    static QString relayUser();
+    static void setRelayUser(const QString& value);
+
+    // The sender choice with "automatic" resolved by probing the Simple MAPI library; the own
+    // mailer whenever no mail program is registered for mailto links.
     static int effectiveSender();
     static QString pdfStylesheet();
 };

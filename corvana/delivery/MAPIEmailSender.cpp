@@ -31,23 +31,23 @@ int MAPIEmailSender::send(const QString&, const QString& to, Document* document)
     if (pdf.isEmpty())
         return ResultFailed;
 
-    QByteArray subject = CorvanaSettings::mailSubject().toLocal8Bit();
-    QByteArray body = CorvanaSettings::mailText().toLocal8Bit();
+    QByteArray subject = filledIn(CorvanaSettings::mailSubject(), document).toLocal8Bit();
+    QByteArray body = filledIn(CorvanaSettings::mailText(), document).toLocal8Bit();
     QByteArray name = to.toLocal8Bit();
     QByteArray address = "SMTP:" + name;
     QByteArray path = QFile::encodeName(pdf);
-    QByteArray fileName = "Invoice.pdf";
+    QByteArray fileName = attachmentName(document).toLocal8Bit();
     MapiRecipDesc recipient{0, SimpleMapi::recipientTo, name.data(), address.data(), 0, nullptr};
     MapiFileDesc file{0, 0, SimpleMapi::positionNone, path.data(), fileName.data(), nullptr};
     MapiMessage message{0, subject.data(), body.data(), nullptr,    nullptr, nullptr,
                         0, nullptr,        1,           &recipient, 1,       &file};
     const SimpleMapi::ULong result = sendMail(0, 0, &message, isBatch() ? 0 : SimpleMapi::dialog, 0);
     if (result == SimpleMapi::success)
-        return ResultSent;
+        return ResultHandedOver;
     if (result == SimpleMapi::userAbort)
         return ResultCancelled;
     ResultLog::instance().addError(
-        tr("Unable to send e-mail to %1. Please check whether Outlook is configured properly")
+        tr("Unable to send e-mail to %1. Please check whether your mail program is set up properly")
             .arg(to.toHtmlEscaped()));
     return ResultFailed;
 }

@@ -4,10 +4,14 @@
 #include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "delivery/EmailReview.h"
+#include "delivery/RelayPassword.h"
+#include "document/Document.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 namespace Halvek::Invoicer {
 
@@ -21,7 +25,8 @@ SMTPEmailSender::SMTPEmailSender(EmailReview* review, QObject* parent) : Sender(
 
 int SMTPEmailSender::send(const QString& from, const QString& to, Document* document)
 {
-    EmailDraft draft{from, to, CorvanaSettings::mailSubject(), CorvanaSettings::mailText()};
+    EmailDraft draft{from, to, filledIn(CorvanaSettings::mailSubject(), document),
+                     filledIn(CorvanaSettings::mailText(), document)};
 
     QStringList missing;
     if (draft.from.isEmpty())
@@ -56,28 +61,84 @@ int SMTPEmailSender::send(const QString& from, const QString& to, Document* docu
     const QString pdf = attachment(document);
     if (pdf.isEmpty())
         return ResultFailed;
-    return runMailer(draft, pdf);
+    return runMailer(draft, document, pdf);
 }
 
-int SMTPEmailSender::runMailer(const EmailDraft& draft, const QString& pdf)
+bool SMTPEmailSender::relayOptions(const Document* document, QStringList& options, QByteArray& input)
+{
+    const QString host = CorvanaSettings::relayHost();
+    if (host.isEmpty())
+        return true;
+    options << QStringLiteral("--relay") << host << QStringLiteral("--security")
+            << CorvanaSettings::relaySecurity();
+    if (CorvanaSettings::relayPort() > 0)
+        options << QStringLiteral("--relay-port") << QString::number(CorvanaSettings::relayPort());
+    const QString user = CorvanaSettings::relayUser();
+    if (user.isEmpty())
+        return true;
+    QString password = qEnvironmentVariable("CORVANA_SMTP_PASSWORD");
+    QString error;
+    if (password.isEmpty() && m_passwords && !m_passwords->password(host, user, password, error)) {
+        refuse(document,
+               tr("the password of the mail server could not be read: %1").arg(error.toHtmlEscaped()));
+        return false;
+    }
+    if (password.isEmpty()) {
+        refuse(document, tr("no password is kept for the mail server %1; enter it in the preferences")
+                             .arg(host.toHtmlEscaped()));
+        return false;
+    }
+    // The mailer's first line of input, never its command line, which every user can read.
+    if (holdsLineBreak(password)) {
+        refuse(document, tr("the password of the mail server holds a line break"));
+        return false;
+    }
+    options << QStringLiteral("--user") << user << QStringLiteral("--password-stdin");
+    input = password.toUtf8() + '\n';
+    return true;
+}
+
+int SMTPEmailSender::runMailer(const EmailDraft& draft, const Document* document, const QString& pdf)
 {
     const QString mailer = Utils::mailerPath();
     if (!QFileInfo::exists(mailer)) {
         ResultLog::instance().addError(tr("SMTP tool does not exists."));
         return ResultFailed;
     }
-    // The first two are the display name and the address of the sender.
-    const QStringList arguments{draft.from,           draft.from, draft.to, draft.subject,
-                                QStringLiteral("-t"), draft.body, pdf};
+    QStringList arguments;
+    QByteArray input;
+    if (!relayOptions(document, arguments, input))
+        return ResultFailed;
+    // Replies go to the company's address, and the reader sees the company's name as the sender.
+    const QString company = document->senderName().trimmed();
+    arguments << QStringLiteral("--reply-to") << draft.from << QStringLiteral("--attachment-name")
+              << attachmentName(document) << QStringLiteral("--");
+    arguments << (company.isEmpty() ? draft.from : company) << draft.from << draft.to << draft.subject
+              << QStringLiteral("-t") << draft.body << pdf;
     QProcess process;
+    // The event loop runs while the mailer does, so that the window stays live during a batch.
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop, &process](QProcess::ProcessError) {
+        if (process.state() == QProcess::NotRunning)
+            loop.quit();
+    });
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     process.start(mailer, arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted(mailerTimeoutMs)) {
         ResultLog::instance().addError(
             tr("The SMTP tool could not be started: %1").arg(process.errorString().toHtmlEscaped()));
         return ResultFailed;
     }
+    process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(mailerTimeoutMs) && process.state() != QProcess::NotRunning) {
+    input.fill('\0');
+    limit.start(mailerTimeoutMs);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(mailerTimeoutMs);
         ResultLog::instance().addError(

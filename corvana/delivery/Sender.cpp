@@ -27,4 +27,38 @@ QString Sender::attachment(Document* document)
     return pdf;
 }
 
+QString Sender::filledIn(const QString& text, const Document* document)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%') && i + 1 < text.size()) {
+            const QChar next = text.at(i + 1);
+            if (next == QLatin1Char('1') || next == QLatin1Char('2')) {
+                out += next == QLatin1Char('1') ? document->identifier() : document->senderName();
+                ++i;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
+}
+
+QString Sender::attachmentName(const Document* document)
+{
+    QString number;
+    for (const QChar c : document->identifier()) {
+        const bool safe = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-') ||
+                          c == QLatin1Char('_') || c == QLatin1Char('.');
+        number += safe ? c : QLatin1Char('_');
+    }
+    // A number of dots alone would read as a folder's name.
+    if (number.isEmpty() || number.count(QLatin1Char('.')) == number.size())
+        return QStringLiteral("Invoice.pdf");
+    return QStringLiteral("Invoice-%1.pdf").arg(number);
+}
+
 } // namespace Halvek::Invoicer

@@ -19,7 +19,10 @@ public:
         ResultSent = 0,
         ResultCancelled = 1,
         ResultCancelAll = 2,
-        ResultFailed = 3
+        ResultFailed = 3,
+        // Handed to the user's mail program, which cannot tell whether it went out: sent only
+        // once the user confirms it.
+        ResultHandedOver = 4
     };
 
     explicit Sender(QObject* parent = nullptr) : QObject(parent) {}
@@ -37,6 +40,11 @@ protected:
     static int refuse(const Document* document, const QString& reason);
     // The PDF to attach, made if need be; empty, and the document refused, when it cannot be made.
     static QString attachment(Document* document);
+    // The text with %1 as the invoice number and %2 as the company's name, in one pass, so that
+    // a number or a name holding "%2" is left as it is.
+    static QString filledIn(const QString& text, const Document* document);
+    // "Invoice-<number>.pdf", the number kept to characters that are safe in any file name.
+    static QString attachmentName(const Document* document);
 
 private:
     bool m_batch = false;

@@ -3,14 +3,16 @@
 #include "core/Utils.h"
 #include "document/PDFManager.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QXmlStreamReader>
 
-#include <ciireader/InvoiceFile.h>
 #include <exception>
 
 namespace Halvek::Invoicer {
@@ -49,6 +51,29 @@ QString sha256Of(const QString& path)
 Document::Document(QObject* parent) : QObject(parent) {}
 
 Document::~Document() = default;
+
+std::unique_ptr<Document> Document::clone() const
+{
+    auto copy = std::make_unique<Document>();
+    copy->m_id = m_id;
+    copy->m_inDate = m_inDate;
+    copy->m_date = m_date;
+    copy->m_identifier = m_identifier;
+    copy->m_senderName = m_senderName;
+    copy->m_receiverName = m_receiverName;
+    copy->m_amount = m_amount;
+    copy->m_status = m_status;
+    copy->m_isReceived = m_isReceived;
+    copy->m_sendError = m_sendError;
+    copy->m_ublFile = m_ublFile;
+    copy->m_pdfFile = m_pdfFile;
+    copy->m_uuid = m_uuid;
+    copy->m_sourceSha256 = m_sourceSha256;
+    copy->m_fileIsUbl = m_fileIsUbl;
+    if (m_invoice)
+        copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    return copy;
+}
 
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 {
@@ -166,6 +191,7 @@ QString Document::pdfFile()
                 m_invoice->Write(QFile::encodeName(written).toStdString());
                 m_pdfFile = QDir::fromNativeSeparators(generatePDF(written));
             } catch (const std::exception&) {
+                // No PDF: the empty path is the answer, as for a failed rendering.
             }
             QFile::remove(written);
             return QDir::toNativeSeparators(m_pdfFile);
@@ -196,6 +222,36 @@ Halvek::Ostrel::Invoice* Document::invoice()
         m_invoice.reset(loadInvoice(m_ublFile, reason, &m_fileIsUbl));
     }
     return m_invoice.get();
+}
+
+QString Document::currency()
+{
+    if (m_currencyKnown)
+        return m_currency;
+    m_currencyKnown = true;
+    if (m_invoice) {
+        if (m_invoice->isDocumentCurrencyCodeSet())
+            m_currency = fromWide(m_invoice->getDocumentCurrencyCode()->getValue());
+        return m_currency;
+    }
+    QFile file(m_ublFile);
+    if (m_ublFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return m_currency;
+    // The code stands in the header, before the parties and lines: the reader stops there. It
+    // resolves no external entity and reads no document type.
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement())
+        return m_currency;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("DocumentCurrencyCode")) {
+            m_currency = reader.readElementText().trimmed();
+            break;
+        }
+        if (reader.name() == QLatin1String("InvoiceLine"))
+            break;
+        reader.skipCurrentElement();
+    }
+    return m_currency;
 }
 
 bool Document::operator==(const Document& other) const

@@ -40,6 +40,8 @@ public:
     // The same, saying in reason why the file gave no Document: what its XML is instead of an
     // invoice, where it is not well-formed, that a PDF carries no invoice.
     static Document* fromFile(const QString& path, QString& reason);
+    // A copy of every value, the invoice copied deeply; the files are the same files.
+    std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller. A credit note's amount
     // is negative: it reduces what is owed.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
@@ -79,6 +81,10 @@ public:
     QString uuid();
     void setUuid(const QString& uuid) { m_uuid = uuid; }
 
+    // The invoice's DocumentCurrencyCode; without an invoice object, looked up in the UBL file on
+    // first request (a list shows it for thousands of stored documents that are never loaded).
+    QString currency();
+
     // Loaded from the UBL file on first request; may be none.
     Halvek::Ostrel::Invoice* invoice();
     // SHA-256 (hex) of the file the Document was made from; empty for one that was not.
@@ -107,6 +113,8 @@ private:
     QString m_sourceSha256;
     // False when the invoice file is CII: the renderer then gets the model written as UBL.
     bool m_fileIsUbl = true;
+    QString m_currency;
+    bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
 };
 

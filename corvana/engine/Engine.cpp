@@ -10,9 +10,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+#include <verifier/Verifier.h>
 
 namespace Halvek::Invoicer {
 
@@ -56,6 +58,28 @@ private:
     QString m_folder;
 };
 
+// The rules a received document breaks, one log entry each: fatal ones as errors, the rest as
+// warnings. The document stays imported; the log tells the user before it is booked.
+void logFindings(const Document* document, const QString& shown)
+{
+    const QString ubl = document->heldUBLFile();
+    if (ubl.isEmpty())
+        return;
+    const Halvek::Verifier::Report report = Halvek::Verifier::validateFile(
+        QFile::encodeName(ubl).toStdString(), Halvek::Verifier::RuleSet::AsDeclared);
+    const QString name = document->id().isEmpty() ? shown : document->id().toHtmlEscaped();
+    for (const Halvek::Verifier::Finding& finding : report.findings) {
+        const QString text = Engine::tr("Invoice %1 breaks rule %2 at %3: %4")
+                                 .arg(name, QString::fromStdString(finding.rule).toHtmlEscaped(),
+                                      QString::fromStdString(finding.location).toHtmlEscaped(),
+                                      QString::fromStdString(finding.text).toHtmlEscaped());
+        if (finding.severity == Halvek::Verifier::Severity::Fatal)
+            ResultLog::instance().addError(text);
+        else
+            ResultLog::instance().addWarning(text);
+    }
+}
+
 } // namespace
 
 Engine::Engine(Connection* connection, Sender* sender, DBManager* store, QObject* parent)
@@ -84,6 +108,7 @@ bool Engine::init()
 
 void Engine::shutdown()
 {
+    fileUnfiled();
     m_store->close();
     m_connection->disconnect();
 }
@@ -132,6 +157,7 @@ Document* Engine::importFile(const QString& path)
     // The digest names the very bytes kept, which in some countries are the invoice itself.
     ResultLog::instance().addMessage(
         tr("Successfuly imported file: %1 (SHA-256 %2)").arg(shown, document->sourceSha256()));
+    logFindings(document, shown);
     return document;
 }
 
@@ -157,7 +183,7 @@ QList<Document*> Engine::outboxDocuments()
     m_connection->beginSession();
     QList<Document*> fetched = m_connection->fetchInvoices(since);
     // One sent Document takes away at most one fetched Document.
-    for (const Document* done : sent) {
+    for (const Document* done : sent + m_unfiled) {
         for (int i = 0; i < fetched.size(); ++i) {
             if (fetched.at(i)->hasId(done->id())) {
                 delete fetched.takeAt(i);
@@ -180,11 +206,42 @@ int Engine::sendDocument(Document* document)
         invoice->getAccountingCustomerParty()->isPartySet())
         to = contactMail(invoice->getAccountingCustomerParty()->getParty());
     const int result = m_sender->send(from, to, document);
-    if (result == Sender::ResultSent) {
-        document->setStatus(Document::StatusProcessed);
-        m_store->addDocument(document);
-    }
+    if (result == Sender::ResultSent)
+        fileSent(document);
     return result;
+}
+
+void Engine::fileSent(Document* document)
+{
+    document->setStatus(Document::StatusProcessed);
+    QString error;
+    if (!m_store->addDocument(document, error)) {
+        // The customer has the mail: offering the invoice again would send it twice.
+        ResultLog::instance().addError(
+            tr("Invoice %1 was sent, but it could not be filed in the Sent folder: %2 It is filed "
+               "again with the next change saved and is not offered for sending meanwhile.")
+                .arg(document->identifier().toHtmlEscaped(), ResultLog::richText(error)));
+        Document* kept = document->clone().release();
+        kept->setParent(this);
+        m_unfiled.append(kept);
+    }
+}
+
+bool Engine::fileUnfiled()
+{
+    for (qsizetype i = 0; i < m_unfiled.size();) {
+        Document* document = m_unfiled.at(i);
+        QString error;
+        if (m_store->addDocument(document, error)) {
+            delete m_unfiled.takeAt(i);
+            continue;
+        }
+        ResultLog::instance().addError(
+            tr("Invoice %1, already sent, still could not be filed in the Sent folder: %2")
+                .arg(document->identifier().toHtmlEscaped(), ResultLog::richText(error)));
+        ++i;
+    }
+    return m_unfiled.isEmpty();
 }
 
 void Engine::uploadDocument(Document* document)
@@ -222,6 +279,7 @@ void Engine::beginTransaction()
 
 bool Engine::commit()
 {
+    fileUnfiled();
     return m_store->commit();
 }
 

@@ -31,7 +31,12 @@ public:
     QList<Document*> receivedDocuments();
     QList<Document*> sentDocuments();
     QList<Document*> outboxDocuments();
+    // On success the document is filed as sent (fileSent); one handed to the user's mail program
+    // waits for fileSent until the user confirms that it went out.
     int sendDocument(Document* document);
+    // Marks the document sent and files it in the Sent folder; when the store refuses it, the
+    // engine keeps a copy, files it again at each commit and never offers it for sending again.
+    void fileSent(Document* document);
     void uploadDocument(Document* document);
     // The accounting link's question before uploading the document; empty: none.
     QString uploadQuestion(Document* document);
@@ -45,9 +50,14 @@ public:
     void closeConnection();
 
 private:
+    // Gives the store the sent invoices it could not file before; true when none is left.
+    bool fileUnfiled();
+
     Connection* m_connection;
     Sender* m_sender;
     DBManager* m_store;
+    // Sent invoices that the store could not file yet, children of the engine.
+    QList<Document*> m_unfiled;
 };
 
 } // namespace Halvek::Invoicer

@@ -21,18 +21,25 @@ bool named(const DOMElement* element, const char16_t* name)
                                       reinterpret_cast<const XMLCh*>(name));
 }
 
-void nullIllFormedDates(DOMElement* root)
+std::u16string_view textOf(const DOMElement* field)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(field->getTextContent()));
+}
+
+void settleIllFormedValues(DOMElement* root)
 {
     static const XMLCh nullDate[] = u"0000-00-00";
+    static const XMLCh zero[] = u"0";
     for (DOMElement* record = root->getFirstElementChild(); record;
          record = record->getNextElementSibling()) {
         if (!named(record, u"DBDocument"))
             continue;
         for (DOMElement* field = record->getFirstElementChild(); field;
              field = field->getNextElementSibling()) {
-            if ((named(field, u"Date") || named(field, u"InDate")) &&
-                !readsAsDate(std::u16string_view(reinterpret_cast<const char16_t*>(field->getTextContent()))))
+            if ((named(field, u"Date") || named(field, u"InDate")) && !readsAsDate(textOf(field)))
                 field->setTextContent(nullDate);
+            else if (named(field, u"Status") && !readsAsNumber(textOf(field)))
+                field->setTextContent(zero);
         }
     }
 }
@@ -49,7 +56,7 @@ std::unique_ptr<DB> readDB(std::istream& in)
         xsd::cxx::xml::dom::parse<char>(source, handler, xml_schema::properties(), flags));
     handler.throw_if_failed<xsd::cxx::tree::parsing<char>>();
     if (DOMElement* root = document->getDocumentElement())
-        nullIllFormedDates(root);
+        settleIllFormedValues(root);
     return parseDB(std::move(document), flags | xml_schema::flags::own_dom, xml_schema::properties());
 }
 

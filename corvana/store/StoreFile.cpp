@@ -450,7 +450,34 @@ bool StoreFile::write(QIODevice& device, const DB& db, const QString& schemaPath
         return false;
     }
     m_entries = std::move(written);
+    compactMemory();
     return true;
+}
+
+void StoreFile::compactMemory()
+{
+    std::uint64_t kept = 0;
+    for (const Entry& entry : m_entries)
+        kept += entry.inMemory ? entry.length : 0;
+    if (m_memory.size() <= 2 * kept)
+        return;
+    // Records with equal values share their bytes, so each old place is copied once.
+    std::string memory;
+    memory.reserve(kept);
+    QHash<std::uint64_t, std::uint64_t> moved;
+    for (Entry& entry : m_entries) {
+        if (!entry.inMemory)
+            continue;
+        const auto found = moved.constFind(entry.offset);
+        if (found != moved.constEnd()) {
+            entry.offset = *found;
+            continue;
+        }
+        moved.insert(entry.offset, memory.size());
+        memory.append(m_memory, entry.offset, entry.length);
+        entry.offset = moved.value(entry.offset);
+    }
+    m_memory.swap(memory);
 }
 
 } // namespace Halvek::Invoicer

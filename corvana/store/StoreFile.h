@@ -22,7 +22,9 @@ namespace Halvek::Invoicer {
 // Between writes it keeps, for each record, where its bytes lie, keyed by a digest of the
 // record's values: in the file it read (which it holds open, so they stay there when a commit
 // replaces that file) or, for records it serialized since, in memory. A record whose values are
-// unchanged is copied from there: a commit serializes only what was added or changed.
+// unchanged is copied from there: a commit serializes only what was added or changed. Only the
+// bytes that the last file written names are kept: once the memory holds more than twice those,
+// the rest is let go.
 class StoreFile
 {
 public:
@@ -53,6 +55,7 @@ private:
 
     bool frame(const std::string& schema, QString& error);
     bool sourceUnchanged() const;
+    void compactMemory();
 
     quint64 m_seed;
     // The file read, open for reading; -1 when there is none.

@@ -385,6 +385,8 @@ bool plainNumber(const std::string& text, bool fraction)
 
 long long makeStatus(const std::string& text)
 {
+    if (!readsAsNumber(std::string_view(text)))
+        return 0;
     if (!plainNumber(text, false))
         return DBDocument::Status_traits::create(text, nullptr, 0, nullptr);
     long long value = 0;

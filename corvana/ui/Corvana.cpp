@@ -2,6 +2,7 @@
 
 #include "accounting/QBConnection.h"
 #include "core/CorvanaSettings.h"
+#include "core/ResultLog.h"
 #include "core/Utils.h"
 #include "delivery/MAPIEmailSender.h"
 #include "delivery/SMTPEmailSender.h"
@@ -11,21 +12,32 @@
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 #include "ui/AboutForm.h"
+#include "ui/DocumentRow.h"
 #include "ui/Interaction.h"
 #include "ui/PreferencesForm.h"
 #include "ui/Resources.h"
 #include "ui/ResultForm.h"
+#include "ui/SecretStorePassword.h"
 #include "ui/SendEmailReview.h"
 #include "ui_Corvana.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QScreen>
 #include <QSet>
+#include <QSettings>
+#include <QShowEvent>
+#include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Halvek::Invoicer;
@@ -34,6 +46,12 @@ namespace {
 
 constexpr int codeColumn = 1;
 constexpr int idleRetryMs = 300;
+constexpr int minimumNameWidth = 100;
+
+// The window's own keys beside the preferences, in the same settings store.
+const char* const geometryKey = "MainWindow/geometry";
+const char* const columnsKey = "MainWindow/documentColumns";
+const char* const splitterKey = "MainWindow/splitter";
 
 const char* const sentIcon = ":/Corvana/Resources/sent-document-16x16.png";
 const char* const pendingIcon = ":/Corvana/Resources/inbox-document-16x16.png";
@@ -51,8 +69,12 @@ CorvanaParts CorvanaParts::defaults()
     parts.store = [](QObject* parent) -> DBManager* { return new XMLDBManager(parent); };
     parts.connection = [](QObject* parent) -> Connection* { return new QuickBooks::QBConnection(parent); };
     parts.sender = [](QObject* parent, EmailReview* review) -> Sender* {
-        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp)
-            return new SMTPEmailSender(review, parent);
+        if (CorvanaSettings::effectiveSender() == CorvanaSettings::SenderSmtp) {
+            static SecretStorePassword passwords;
+            auto* sender = new SMTPEmailSender(review, parent);
+            sender->setRelayPassword(&passwords);
+            return sender;
+        }
         return new MAPIEmailSender(parent);
     };
     return parts;
@@ -62,7 +84,7 @@ Corvana::Corvana(QWidget* parent) : Corvana(CorvanaParts::defaults(), parent) {}
 
 Corvana::Corvana(CorvanaParts parts, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::CorvanaClass>()), m_parts(std::move(parts)),
-      m_review(std::make_unique<SendEmailReview>(this)), m_locale(QLocale::system())
+      m_review(std::make_unique<SendEmailReview>(this))
 {
     initCorvanaResources();
     // Made once: a folder of thousands of rows shares them.
@@ -70,6 +92,24 @@ Corvana::Corvana(CorvanaParts parts, QWidget* parent)
     m_pendingIcon = QIcon(QLatin1String(pendingIcon));
     m_ui->setupUi(this);
     m_ui->action_View_PDF->setShortcut(QKeySequence(Qt::Key_Return));
+    // The search field is one key away from anywhere in the window.
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        m_ui->txtSearch->setFocus(Qt::ShortcutFocusReason);
+        m_ui->txtSearch->selectAll();
+    });
+    connect(m_ui->txtSearch, &QLineEdit::textChanged, this, &Corvana::applyFilter);
+    QHeaderView* header = m_ui->treeDocs->header();
+    header->setStretchLastSection(true);
+    m_ui->treeDocs->headerItem()->setTextAlignment(DocumentRow::AmountColumn,
+                                                   Qt::AlignRight | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_sizingColumns)
+            m_columnsChosen = true;
+    });
+    restoreLayout();
     // Drops land on whatever part of the window is under the pointer; each forwards them here.
     for (QWidget* target :
          {static_cast<QWidget*>(m_ui->treeWidget->viewport()),
@@ -97,6 +137,100 @@ Corvana::Corvana(CorvanaParts parts, QWidget* parent)
     for (int row = 0; row < m_ui->treeWidget->topLevelItemCount() && row < 4; ++row)
         m_ui->treeWidget->topLevelItem(row)->setData(codeColumn, Qt::DisplayRole, codes[row]);
     selectFolder(Document::FolderOutbox);
+}
+
+void Corvana::restoreLayout()
+{
+    const QSettings settings;
+    QHeaderView* header = m_ui->treeDocs->header();
+    m_sizingColumns = true;
+    m_columnsChosen = header->restoreState(settings.value(QLatin1String(columnsKey)).toByteArray());
+    m_sizingColumns = false;
+    // The folders take what their names need; the documents get the rest.
+    QTreeWidget* folders = m_ui->treeWidget;
+    folders->ensurePolished();
+    int names = 0;
+    for (int row = 0; row < folders->topLevelItemCount(); ++row)
+        names =
+            std::max(names, folders->fontMetrics().horizontalAdvance(folders->topLevelItem(row)->text(0)));
+    // Icon, the gap after it and the style sheet's padding on either side.
+    const int foldersWidth = std::max(folders->baseSize().width(),
+                                      names + folders->iconSize().width() + 2 * folders->frameWidth() + 40);
+    m_ui->splitter->setSizes({foldersWidth, std::max(width() - foldersWidth, foldersWidth)});
+    m_ui->splitter->restoreState(settings.value(QLatin1String(splitterKey)).toByteArray());
+    if (restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray()))
+        return;
+    // The form's size, unless the screen (with its scale factor) has less room than that. The
+    // window manager's frame is not known before the window is shown: room is left for one.
+    constexpr QSize frameAllowance(16, 48);
+    if (const QScreen* screen = this->screen())
+        resize(size().boundedTo(screen->availableSize() - frameAllowance));
+}
+
+void Corvana::closeEvent(QCloseEvent* event)
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(geometryKey), saveGeometry());
+    settings.setValue(QLatin1String(splitterKey), m_ui->splitter->saveState());
+    if (m_columnsChosen)
+        settings.setValue(QLatin1String(columnsKey), m_ui->treeDocs->header()->saveState());
+    QMainWindow::closeEvent(event);
+}
+
+void Corvana::sizeColumns()
+{
+    if (m_columnsChosen)
+        return;
+    m_sizingColumns = true;
+    QTreeWidget* list = m_ui->treeDocs;
+    const int last = list->columnCount() - 1;
+    int others = list->header()->sectionSizeHint(last);
+    for (int column = 0; column < last; ++column) {
+        list->resizeColumnToContents(column);
+        if (column != DocumentRow::IssuerColumn && column != DocumentRow::RecipientColumn)
+            others += list->columnWidth(column);
+    }
+    // The two names share what the other columns leave, so that a long name does not push the
+    // amount out of sight; their tool tips have the whole text.
+    const int share = std::max((list->viewport()->width() - others) / 2, minimumNameWidth);
+    for (int column : {DocumentRow::IssuerColumn, DocumentRow::RecipientColumn}) {
+        if (list->columnWidth(column) > share)
+            list->setColumnWidth(column, share);
+    }
+    m_sizingColumns = false;
+}
+
+void Corvana::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only now does the list know its width.
+    if (!event->spontaneous())
+        sizeColumns();
+}
+
+void Corvana::applyFilter()
+{
+    const QString text = m_ui->txtSearch->text().trimmed();
+    QTreeWidget* list = m_ui->treeDocs;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        const bool shown = text.isEmpty() ||
+                           item->text(DocumentRow::IdentifierColumn).contains(text, Qt::CaseInsensitive) ||
+                           item->text(DocumentRow::IssuerColumn).contains(text, Qt::CaseInsensitive) ||
+                           item->text(DocumentRow::RecipientColumn).contains(text, Qt::CaseInsensitive);
+        if (item->isHidden() == shown)
+            item->setHidden(!shown);
+    }
+}
+
+void Corvana::showSummary(const QString& summary)
+{
+    statusBar()->showMessage(summary);
+}
+
+QString Corvana::invoiceCount(qsizetype count) const
+{
+    return count == 1 ? tr("1 invoice") : tr("%1 invoices").arg(m_locale.toString(count));
 }
 
 Corvana::~Corvana()
@@ -175,6 +309,10 @@ void Corvana::switchFolder(QTreeWidgetItem* item)
         known = false;
     }
     if (known) {
+        // A search belongs to the folder it was typed in; a refresh of that folder keeps it.
+        if (code != m_shownFolder)
+            m_ui->txtSearch->clear();
+        m_shownFolder = code;
         fillDocumentList(documents);
         m_ui->progressBar->setValue(0);
         showFolderActions(code);
@@ -232,6 +370,8 @@ void Corvana::fillDocumentList(const QList<Document*>& documents)
         rows.append(makeRow(documents.at(k)));
     }
     list->addTopLevelItems(rows);
+    applyFilter();
+    sizeColumns();
     m_ui->progressBar->setValue(maximum);
 }
 
@@ -243,13 +383,13 @@ void Corvana::addDocumentItem(Document* document)
 QTreeWidgetItem* Corvana::makeRow(Document* document) const
 {
     // Filled before it joins the list, so that the list hears of it once and not per column.
-    auto* row = new QTreeWidgetItem(
+    auto* row = new DocumentRow(
         QStringList{m_locale.toString(document->inDate(), QLocale::ShortFormat), document->identifier(),
                     m_locale.toString(document->date(), QLocale::ShortFormat), document->senderName(),
                     document->receiverName(),
-                    QStringLiteral("%L1").arg(document->amount(), 0, 'f', 2, QLatin1Char(' '))});
+                    QStringLiteral("%L1").arg(document->amount(), 0, 'f', 2, QLatin1Char(' '))},
+        document);
     row->setIcon(0, document->status() == Document::StatusProcessed ? m_sentIcon : m_pendingIcon);
-    row->setData(0, Qt::UserRole, QVariant::fromValue(document));
     return row;
 }
 
@@ -346,16 +486,23 @@ void Corvana::importFiles(const QStringList& paths, const QList<QUrl>& notLocal)
         results->addError(
             tr("Cannot import %1. It is not a local file.").arg(url.toDisplayString().toHtmlEscaped()));
     m_engine->beginTransaction();
+    qsizetype imported = 0;
     for (const QString& path : paths) {
         bar->setValue(bar->value() + (bar->maximum() - start) / int(paths.size()));
         // The imported Document is ours and referenced by nobody: the store keeps its record.
-        delete m_engine->importFile(path);
+        Document* document = m_engine->importFile(path);
+        imported += document != nullptr;
+        delete document;
     }
     bar->setValue(bar->maximum());
     m_engine->commit();
     results->showResults(false);
     selectFolder(Document::FolderInbox);
     bar->setValue(0);
+    const qsizetype refused = paths.size() + notLocal.size() - imported;
+    showSummary(refused == 0
+                    ? tr("%1 imported").arg(invoiceCount(imported))
+                    : tr("%1 imported, %2 refused").arg(invoiceCount(imported), m_locale.toString(refused)));
     Utils::endWaitCursor();
 }
 
@@ -366,10 +513,12 @@ void Corvana::on_actionSend_All_triggered()
     const QList<Document*> documents = m_engine->outboxDocuments();
     if (documents.isEmpty())
         return;
-    sendDocuments(documents);
+    if (confirmSending(documents)) {
+        sendDocuments(documents);
+        results->showResults(false);
+    }
     // A list of our own: the sent ones have their records in the store now.
     qDeleteAll(documents);
-    results->showResults(false);
     selectFolder(Document::FolderOutbox);
 }
 
@@ -378,11 +527,26 @@ void Corvana::on_actionSend_Document_triggered()
     ResultForm* results = ResultForm::instance();
     results->clear();
     const QList<Document*> documents = selectedDocuments();
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !confirmSending(documents))
         return;
     sendDocuments(documents);
     results->showResults(false);
     selectFolder(Document::FolderOutbox);
+}
+
+bool Corvana::confirmSending(const QList<Document*>& documents)
+{
+    // A single invoice is confirmed by what the sender shows; a batch may go out unasked.
+    if (documents.size() < 2)
+        return true;
+    QSet<QString> customers;
+    for (const Document* document : documents)
+        customers.insert(document->receiverName().trimmed().toCaseFolded());
+    const QString question =
+        customers.size() == 1
+            ? tr("Send %1 invoices to 1 customer?").arg(documents.size())
+            : tr("Send %1 invoices to %2 customers?").arg(documents.size()).arg(customers.size());
+    return Interaction::current().askYesNo(this, tr("Send invoices"), question);
 }
 
 void Corvana::sendDocuments(const QList<Document*>& documents)
@@ -391,21 +555,97 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(3));
     const int start = bar->value();
-    const bool batch = documents.size() != 1;
+    const int count = int(documents.size());
+    const bool batch = count != 1;
+    // Shows which invoice is under way; Stop ends a batch between two messages. The senders keep
+    // the event loop running meanwhile, so the window stays live, and the dialog being modal
+    // keeps a second command from starting beneath this one.
+    auto progress = std::make_unique<QProgressDialog>(this);
+    progress->setObjectName(QStringLiteral("sendProgress"));
+    progress->setWindowTitle(tr("Sending invoices"));
+    progress->setCancelButtonText(tr("Stop"));
+    progress->setRange(0, count);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->show();
     m_engine->beginTransaction();
     if (batch)
         m_engine->beginBatch();
+    int sent = 0;
+    int offered = 0;
+    bool stopped = false;
+    // Handed to the user's mail program: sent only once the user says so.
+    QList<Document*> handedOver;
     for (Document* document : documents) {
-        if (m_engine->sendDocument(document) == Sender::ResultCancelAll)
+        QCoreApplication::processEvents();
+        if (progress->wasCanceled()) {
+            stopped = true;
             break;
-        bar->setValue(bar->value() + (bar->maximum() - start) / int(documents.size()));
+        }
+        progress->setLabelText(tr("Sending invoice %1 to %2 (%3 of %4)...")
+                                   .arg(document->identifier(), document->receiverName())
+                                   .arg(offered + 1)
+                                   .arg(count));
+        progress->setValue(offered);
+        ++offered;
+        const int result = m_engine->sendDocument(document);
+        if (result == Sender::ResultSent)
+            ++sent;
+        if (result == Sender::ResultHandedOver)
+            handedOver << document;
+        if (result == Sender::ResultCancelAll) {
+            stopped = true;
+            break;
+        }
+        bar->setValue(bar->value() + (bar->maximum() - start) / count);
     }
     bar->setValue(bar->maximum());
     if (batch)
         m_engine->endBatch();
+    progress.reset();
+    sent += confirmHandedOver(handedOver);
     m_engine->commit();
     bar->setValue(0);
     Utils::endWaitCursor();
+    const int notSent = count - sent;
+    showSummary(notSent == 0
+                    ? tr("%1 sent").arg(invoiceCount(sent))
+                    : tr("%1 sent, %2 not sent").arg(invoiceCount(sent), m_locale.toString(notSent)));
+    if (!batch)
+        return;
+    if (stopped)
+        ResultLog::instance().addWarning(
+            tr("Sending was stopped: %1 of %2 invoices were not offered.").arg(count - offered).arg(count));
+    const QString sentText = sent == 1 ? tr("1 invoice sent") : tr("%1 invoices sent").arg(sent);
+    const QString summary = notSent == 0
+                                ? sentText + QLatin1Char('.')
+                                : tr("%1, %2 not sent — see the result window").arg(sentText).arg(notSent);
+    Interaction::current().inform(this, tr("Send invoices"), summary);
+}
+
+int Corvana::confirmHandedOver(const QList<Document*>& documents)
+{
+    QList<Document*> confirmed;
+    if (documents.size() == 1) {
+        if (Interaction::current().askYesNo(
+                this, tr("Send invoice"),
+                tr("Was invoice %1 sent from your mail program?").arg(documents.first()->identifier())))
+            confirmed = documents;
+    } else if (!documents.isEmpty()) {
+        QStringList entries;
+        for (const Document* document : documents)
+            entries << tr("Invoice %1 to %2").arg(document->identifier(), document->receiverName());
+        const QList<int> ticked = Interaction::current().tick(
+            this, tr("Send invoices"), tr("Tick the invoices that were sent from your mail program:"),
+            entries);
+        for (const int index : ticked)
+            confirmed << documents.at(index);
+    }
+    for (Document* document : confirmed)
+        m_engine->fileSent(document);
+    return int(confirmed.size());
 }
 
 void Corvana::on_action_Remove_Selected_triggered()
@@ -431,6 +671,8 @@ void Corvana::on_action_Remove_Selected_triggered()
     m_engine->commit();
     bar->setValue(bar->maximum());
     bar->setValue(0);
+    showSummary(rows.size() == 1 ? tr("1 document removed")
+                                 : tr("%1 documents removed").arg(m_locale.toString(rows.size())));
 }
 
 void Corvana::on_actionUpload_document_triggered()
@@ -468,12 +710,18 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     ResultForm* results = ResultForm::instance();
     results->clear();
     const qsizetype count = documents.size();
+    qsizetype uploaded = 0;
+    // Documents the user chose to keep back count neither as uploaded nor as failed.
+    qsizetype declined = 0;
     for (qsizetype k = 1; !documents.isEmpty(); ++k) {
         bar->setValue(start + int(k * (maximum - start) / count));
         Document* document = documents.takeFirst();
         const QString question = m_engine->uploadQuestion(document);
         if (question.isEmpty() || Interaction::current().askYesNo(this, tr("Upload"), question))
             m_engine->uploadDocument(document);
+        else
+            ++declined;
+        uploaded += document->status() == Document::StatusProcessed;
         if (!listed.contains(document))
             delete document;
     }
@@ -482,10 +730,14 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     results->showResults(false);
     bar->setValue(0);
     selectFolder(Document::FolderInbox);
+    const qsizetype failed = count - uploaded - declined;
+    showSummary(failed == 0
+                    ? tr("%1 uploaded").arg(invoiceCount(uploaded))
+                    : tr("%1 uploaded, %2 failed").arg(invoiceCount(uploaded), m_locale.toString(failed)));
     Utils::endWaitCursor();
 }
 
-void Corvana::checkForUpdates(bool silent)
+bool Corvana::checkForUpdates(bool silent)
 {
     ResultForm* results = ResultForm::instance();
     QStringList arguments = Utils::updaterArguments();
@@ -498,11 +750,13 @@ void Corvana::checkForUpdates(bool silent)
         results->addError(tr("Failed to start Updater"));
         results->showResults(false);
     }
+    return started;
 }
 
 void Corvana::on_actionCheck_for_updates_triggered()
 {
-    checkForUpdates(false);
+    if (checkForUpdates(false))
+        showSummary(tr("The updater looks for a newer version"));
 }
 
 void Corvana::on_action_Preferences_triggered()
@@ -513,6 +767,7 @@ void Corvana::on_action_Preferences_triggered()
     m_engine->setSender(createSender());
     if (currentFolder() == Document::FolderOutbox)
         selectFolder(Document::FolderOutbox);
+    showSummary(tr("Preferences saved"));
 }
 
 void Corvana::on_action_About_triggered()

@@ -60,10 +60,15 @@ public:
     Halvek::Invoicer::Sender* createSender();
 
     void importFiles(const QStringList& paths, const QList<QUrl>& notLocal = {});
+    // Asks before a batch: "Send 32 invoices to 14 customers?"; a single invoice is not asked about.
+    bool confirmSending(const QList<Halvek::Invoicer::Document*>& documents);
     void sendDocuments(const QList<Halvek::Invoicer::Document*>& documents);
+    // Files as sent what the user confirms went out from the mail program; the number filed.
+    int confirmHandedOver(const QList<Halvek::Invoicer::Document*>& documents);
     void uploadDocuments(QList<Halvek::Invoicer::Document*> documents);
     // Starts the updater; without `silent` a failed start is reported in the result window.
-    static void checkForUpdates(bool silent);
+    // True when it started.
+    static bool checkForUpdates(bool silent);
 
     // Shows the window, restores it when minimised and brings it to the front.
     void bringForward();
@@ -93,12 +98,22 @@ public slots:
     void on_treeDocs_itemDoubleClicked(QTreeWidgetItem* item, int column);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void switchFolder(QTreeWidgetItem* item);
+    // The size and columns the user left the window with, or a first size that fits the screen.
+    void restoreLayout();
+    void sizeColumns();
+    // Hides the rows whose identifier, issuer and recipient all lack the search text.
+    void applyFilter();
+    // What the command just done did, in the status bar until the next one.
+    void showSummary(const QString& summary);
+    QString invoiceCount(qsizetype count) const;
     void showFolderActions(int code);
     void releaseListed();
     QList<Halvek::Invoicer::Document*> selectedDocuments() const;
@@ -113,6 +128,10 @@ private:
     // The Documents the rows refer to; released when the rows are rebuilt or removed.
     QList<Halvek::Invoicer::Document*> m_listed;
     bool m_startFailed = false;
+    // Set once the user sized a column (or the sizes were restored): rows no longer resize them.
+    bool m_columnsChosen = false;
+    bool m_sizingColumns = false;
+    int m_shownFolder = 0;
     QStringList m_filesToOpen;
     QLocale m_locale;
     QIcon m_sentIcon;

@@ -14,6 +14,11 @@ public:
     virtual ~Interaction() = default;
 
     virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text);
+    virtual void inform(QWidget* parent, const QString& title, const QString& text);
+    // Lets the user tick entries of a list, none ticked at first; the ticked ones' indexes in
+    // list order, none when the user cancelled.
+    virtual QList<int> tick(QWidget* parent, const QString& title, const QString& text,
+                            const QStringList& entries);
     // The chosen files; empty when the user cancelled.
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter);
     // The chosen file; empty when the user cancelled.

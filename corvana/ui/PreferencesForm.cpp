@@ -1,16 +1,27 @@
 #include "ui/PreferencesForm.h"
 
 #include "core/CorvanaSettings.h"
+#include "core/MapiLibrary.h"
 #include "core/Utils.h"
+#include "secretstore/SecretStore.h"
 #include "ui/Corvana.h"
 #include "ui/Interaction.h"
 #include "ui/Resources.h"
+#include "ui/ResultForm.h"
 #include "ui_PreferencesForm.h"
 
 #include <QFile>
+#include <QIntValidator>
 #include <QTextStream>
 
 using Halvek::Invoicer::CorvanaSettings;
+
+namespace {
+
+// The entries of comRelaySecurity, in their order, as the settings spell them.
+const QStringList securityNames{QStringLiteral("starttls"), QStringLiteral("tls"), QStringLiteral("none")};
+
+} // namespace
 
 PreferencesForm::PreferencesForm(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::PreferencesFormClass>())
@@ -50,6 +61,15 @@ PreferencesForm::PreferencesForm(QWidget* parent)
         m_ui->comUBLCurrency->setCurrentIndex(stored);
 
     m_ui->optUseOutlookAuto->hide();
+
+    m_ui->txtRelayHost->setText(CorvanaSettings::relayHost());
+    m_ui->txtRelayPort->setValidator(new QIntValidator(1, 65535, m_ui->txtRelayPort));
+    if (CorvanaSettings::relayPort() > 0)
+        m_ui->txtRelayPort->setText(QString::number(CorvanaSettings::relayPort()));
+    m_ui->comRelaySecurity->setCurrentIndex(int(securityNames.indexOf(CorvanaSettings::relaySecurity())));
+    m_ui->txtRelayUser->setText(CorvanaSettings::relayUser());
+    // The password is never shown: typing one replaces what the secret store keeps.
+    m_ui->lblNoMailProgram->setVisible(!Halvek::Invoicer::mailProgramRegistered());
 }
 
 PreferencesForm::~PreferencesForm() = default;
@@ -82,6 +102,24 @@ void PreferencesForm::on_btnApply_clicked()
     CorvanaSettings::setPdfTemplate(m_ui->txtPDFCustomStylesheet->text());
     if (m_ui->comUBLCurrency->currentIndex() >= 0)
         CorvanaSettings::setUblCurrencyCode(m_ui->comUBLCurrency->currentText());
+
+    CorvanaSettings::setRelayHost(m_ui->txtRelayHost->text());
+    CorvanaSettings::setRelayPort(m_ui->txtRelayPort->text().toInt());
+    CorvanaSettings::setRelaySecurity(securityNames.value(m_ui->comRelaySecurity->currentIndex()));
+    CorvanaSettings::setRelayUser(m_ui->txtRelayUser->text().trimmed());
+    const QString password = m_ui->txtRelayPassword->text();
+    if (!password.isEmpty()) {
+        QString error;
+        if (SecretStore::save(CorvanaSettings::relayHost(), CorvanaSettings::relayUser(), password, error)) {
+            m_ui->txtRelayPassword->clear();
+        } else {
+            ResultForm* results = ResultForm::instance();
+            results->clear();
+            results->addError(tr("The password could not be kept in the desktop's secret store: %1")
+                                  .arg(error.toHtmlEscaped()));
+            results->showResults(false);
+        }
+    }
 }
 
 void PreferencesForm::on_btnCheckUpdate_clicked()

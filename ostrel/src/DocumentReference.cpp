@@ -65,4 +65,19 @@ void DocumentReference::addDocumentDescription(Text* owned)
     adopt(detail::Ns::Cbc, u"DocumentDescription", owned);
 }
 
+bool DocumentReference::isIssueDateSet() const
+{
+    return has(detail::Ns::Cbc, u"IssueDate");
+}
+
+Date* DocumentReference::getIssueDate()
+{
+    return single<Date>(detail::Ns::Cbc, u"IssueDate");
+}
+
+void DocumentReference::setIssueDate(const Date& value)
+{
+    assign(detail::Ns::Cbc, u"IssueDate", value);
+}
+
 } // namespace Halvek::Ostrel::Common

@@ -50,4 +50,19 @@ void FinancialAccount::setName(const Name& value)
     assign(detail::Ns::Cbc, u"Name", value);
 }
 
+bool FinancialAccount::isFinancialInstitutionBranchSet() const
+{
+    return has(detail::Ns::Cac, u"FinancialInstitutionBranch");
+}
+
+Branch* FinancialAccount::getFinancialInstitutionBranch()
+{
+    return single<Branch>(detail::Ns::Cac, u"FinancialInstitutionBranch");
+}
+
+void FinancialAccount::setFinancialInstitutionBranch(const Branch& value)
+{
+    assign(detail::Ns::Cac, u"FinancialInstitutionBranch", value);
+}
+
 } // namespace Halvek::Ostrel::Common

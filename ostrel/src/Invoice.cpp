@@ -127,6 +127,11 @@ void Invoice::Write(const std::string& path) const
     detail::InvoiceWriter::write(m_node->document, path);
 }
 
+std::string Invoice::toXml() const
+{
+    return detail::InvoiceWriter::serialize(m_node->document, "in memory");
+}
+
 bool Invoice::isIDSet() const
 {
     return has(detail::Ns::Cbc, u"ID");
@@ -473,6 +478,36 @@ Common::AllowanceCharge* Invoice::getAllowanceCharge(int index)
 void Invoice::addAllowanceCharge(Common::AllowanceCharge* owned)
 {
     adopt(detail::Ns::Cac, u"AllowanceCharge", owned);
+}
+
+bool Invoice::isOrderReferenceSet() const
+{
+    return has(detail::Ns::Cac, u"OrderReference");
+}
+
+Common::OrderReference* Invoice::getOrderReference()
+{
+    return single<Common::OrderReference>(detail::Ns::Cac, u"OrderReference");
+}
+
+void Invoice::setOrderReference(const Common::OrderReference& value)
+{
+    assign(detail::Ns::Cac, u"OrderReference", value);
+}
+
+int Invoice::getBillingReferenceCount() const
+{
+    return count(detail::Ns::Cac, u"BillingReference");
+}
+
+Common::BillingReference* Invoice::getBillingReference(int index)
+{
+    return at<Common::BillingReference>(detail::Ns::Cac, u"BillingReference", index);
+}
+
+void Invoice::addBillingReference(Common::BillingReference* owned)
+{
+    adopt(detail::Ns::Cac, u"BillingReference", owned);
 }
 
 } // namespace Halvek::Ostrel

@@ -45,7 +45,7 @@ void writeAll(int fd, const XMLByte* data, XMLSize_t size, const std::string& pa
 
 } // namespace
 
-void InvoiceWriter::write(const xml::DOMDocument* document, const std::string& path)
+std::string InvoiceWriter::serialize(const xml::DOMDocument* document, const std::string& path)
 {
     xml::DOMImplementation* implementation = domImplementation();
     std::unique_ptr<xml::DOMLSSerializer, void (*)(xml::DOMLSSerializer*)> serializer(
@@ -64,6 +64,12 @@ void InvoiceWriter::write(const xml::DOMDocument* document, const std::string& p
     } catch (const xml::DOMException& e) {
         fail(path, toUtf8(e.getMessage()));
     }
+    return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+void InvoiceWriter::write(const xml::DOMDocument* document, const std::string& path)
+{
+    const std::string bytes = serialize(document, path);
 
     // Write beside the target and rename over it, so a failure never leaves half a file.
     std::string temporary = path + ".XXXXXX";
@@ -71,7 +77,7 @@ void InvoiceWriter::write(const xml::DOMDocument* document, const std::string& p
     if (fd < 0)
         fail(path, systemError());
     try {
-        writeAll(fd, target.getRawBuffer(), target.getLen(), path);
+        writeAll(fd, reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), path);
         if (::fsync(fd) != 0)
             fail(path, systemError());
         if (::fchmod(fd, 0644) != 0)

@@ -11,6 +11,8 @@ class InvoiceWriter
 {
 public:
     static void write(const xml::DOMDocument* document, const std::string& path);
+    // The document as UTF-8 XML with its declaration; `path` only names it in an error.
+    static std::string serialize(const xml::DOMDocument* document, const std::string& path);
 };
 
 } // namespace Halvek::Ostrel::detail

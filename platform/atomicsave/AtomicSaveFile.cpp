@@ -54,7 +54,8 @@ bool AtomicSaveFile::begin(QString& error)
     const QFileInfo target(m_target);
     const QString stem =
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".save-");
-    // The umask applies to a new file as to any file we create; a replaced file keeps its mode.
+    // The umask applies to a new file as to any file we create; a replaced file keeps its mode
+    // and its group.
     struct stat existing;
     const bool replaces = ::stat(QFile::encodeName(m_target).constData(), &existing) == 0;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -71,6 +72,12 @@ bool AtomicSaveFile::begin(QString& error)
     }
     // Tells a later run that this file is still being written; the lock ends with the process.
     ::flock(m_fd, LOCK_EX);
+    // A replaced file keeps its group too, so a file shared with a group stays shared. Only a
+    // member of that group (or root) may give it; otherwise it gets the user's group, as any
+    // file the user makes. Before the mode, since a change of group clears set-id bits.
+    if (replaces) {
+        [[maybe_unused]] const int grouped = ::fchown(m_fd, uid_t(-1), existing.st_gid);
+    }
     if (replaces && ::fchmod(m_fd, existing.st_mode & 07777) != 0) {
         fail(tr("cannot keep the file's permissions"), errno);
         error = m_error;

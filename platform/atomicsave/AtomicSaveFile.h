@@ -9,7 +9,8 @@
 // target; every write reaches that file at once and is checked, so a full disk is seen where it
 // happens, never only at a final flush that could be ignored. commit() flushes the content to
 // disk, renames it over the target and flushes the directory; until then, and after any failure,
-// the target is untouched. The reason of the first failure is kept and handed out.
+// the target is untouched. A replaced file keeps its mode and, where the user may give it, its
+// group. The reason of the first failure is kept and handed out.
 //
 // Used by everything that saves a file of its own (the document store, the company file).
 class AtomicSaveFile : public QIODevice

@@ -5,6 +5,7 @@
 // success means that the mail client has taken the message.
 #include "mapi32/SimpleMapi.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +150,23 @@ bool hasControlCharacter(const std::string& value)
     return false;
 }
 
+// Characters no bare address carries, and that some mail clients' paths behind xdg-email read as
+// their own syntax after decoding our escaping: quotes end a value, a comma or semicolon starts
+// another field or recipient.
+bool isQuotingCharacter(char c)
+{
+    return std::strchr("'\",;<>\\ \t", c) != nullptr && c != '\0';
+}
+
+bool holdsQuotingCharacter(const std::string& value)
+{
+    for (char c : value) {
+        if (isQuotingCharacter(c))
+            return true;
+    }
+    return false;
+}
+
 // Percent-encoding for a mailto URI (RFC 6068): every byte but the unreserved ones, and every line
 // break as CR LF. The strings are UTF-8, the 8-bit text of a Linux desktop.
 std::string uriEncoded(const std::string& value)
@@ -246,7 +264,7 @@ MAPISendMail(SimpleMapi::Handle, std::uintptr_t, MapiMessage* message, SimpleMap
             return SimpleMapi::badRecipientType;
         const std::string address = bareAddress(recipient);
         // A line break would start a header line of its own in the client's message.
-        if (hasControlCharacter(address))
+        if (hasControlCharacter(address) || holdsQuotingCharacter(address))
             return SimpleMapi::invalidRecipients;
         if (address.empty())
             continue; // the user fills it in in the compose window
@@ -280,7 +298,9 @@ MAPISendMail(SimpleMapi::Handle, std::uintptr_t, MapiMessage* message, SimpleMap
         struct stat info;
         if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return SimpleMapi::attachmentNotFound;
-        offered = privateFiles().offer(path, offeredName(file, path));
+        std::string name = offeredName(file, path);
+        std::replace_if(name.begin(), name.end(), isQuotingCharacter, '_');
+        offered = privateFiles().offer(path, name);
         if (offered.empty())
             return SimpleMapi::failure;
         arguments.insert(arguments.end(), {"--attach", offered});

@@ -4,6 +4,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -25,8 +28,8 @@ QString userFolder()
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), m_name(name), m_folder(userFolder())
+SingleInstance::SingleInstance(const QString& name, QObject* parent, int requestTimeout)
+    : QObject(parent), m_name(name), m_folder(userFolder()), m_requestTimeout(requestTimeout)
 {}
 
 SingleInstance::~SingleInstance() = default;
@@ -69,19 +72,54 @@ bool SingleInstance::listen()
         return true; // still the one instance; a later start just cannot bring it forward
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = m_server->nextPendingConnection()) {
-            // The request is whole once the sender has closed; read it then, all at once.
-            auto finish = [this, peer] {
-                readRequest(peer->readAll());
-                peer->deleteLater();
-            };
-            if (peer->state() == QLocalSocket::UnconnectedState)
-                finish();
-            else
-                connect(peer, &QLocalSocket::disconnected, this, finish);
-        }
+        while (QLocalSocket* peer = m_server->nextPendingConnection())
+            accept(peer);
     });
     return true;
+}
+
+void SingleInstance::accept(QLocalSocket* peer)
+{
+    // Read as it comes, a buffer's worth at a time, so that an endless request is seen at its
+    // limit and never held whole.
+    peer->setReadBufferSize(maxRequestBytes + 1);
+    auto request = std::make_shared<QByteArray>();
+    auto* deadline = new QTimer(peer);
+    deadline->setSingleShot(true);
+    // Once done with a peer, nothing of it reaches this instance again.
+    const auto letGo = [this, peer, deadline] {
+        deadline->stop();
+        disconnect(peer, nullptr, this, nullptr);
+        peer->deleteLater();
+    };
+    const auto drop = [peer, letGo] {
+        letGo();
+        peer->abort();
+    };
+    const auto take = [peer, request, drop] {
+        request->append(peer->readAll());
+        if (request->size() <= maxRequestBytes)
+            return true;
+        drop();
+        return false;
+    };
+    // The request is whole once the sender has closed.
+    const auto finish = [this, request, take, letGo] {
+        if (!take())
+            return;
+        letGo();
+        readRequest(*request);
+    };
+    if (!take())
+        return;
+    if (peer->state() == QLocalSocket::UnconnectedState) {
+        finish();
+        return;
+    }
+    connect(peer, &QLocalSocket::readyRead, this, take);
+    connect(peer, &QLocalSocket::disconnected, this, finish);
+    connect(deadline, &QTimer::timeout, this, drop);
+    deadline->start(m_requestTimeout);
 }
 
 void SingleInstance::readRequest(const QByteArray& request)

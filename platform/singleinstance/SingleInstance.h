@@ -8,6 +8,7 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
 // One running instance of a program per user: a lock file and a local socket, both named after
 // the program, in the user's runtime folder. The first start holds the lock and listens; a later
@@ -18,7 +19,13 @@ class SingleInstance : public QObject
     Q_OBJECT
 
 public:
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    // A peer whose request passes 1 MiB or is not finished within requestTimeout ms is dropped, so
+    // that no other process of the user can fill this one's memory or hold a request open.
+    static constexpr int requestTimeoutMs = 5000;
+    static constexpr qsizetype maxRequestBytes = 1024 * 1024;
+
+    explicit SingleInstance(const QString& name, QObject* parent = nullptr,
+                            int requestTimeout = requestTimeoutMs);
     ~SingleInstance() override;
 
     // True when this process is now the one instance. Otherwise another holds the lock; it has
@@ -36,11 +43,13 @@ signals:
 
 private:
     bool listen();
+    void accept(QLocalSocket* peer);
     void readRequest(const QByteArray& request);
     void askRunningInstance(const QStringList& files);
 
     QString m_name;
     QString m_folder;
+    int m_requestTimeout;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     QString m_error;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 using namespace Halvek::Invoicer;
 using namespace Halvek::Invoicer::QuickBooks;
@@ -439,9 +440,24 @@ private slots:
         Date* taxPoint = invoice->getTaxPointDate();
         QCOMPARE(QDate(taxPoint->getYear(), taxPoint->getMonth(), taxPoint->getDay()), QDate(2026, 11, 2));
         QVERIFY(ResultLog::instance().entries().isEmpty());
-        // Two conversions never share a UUID.
-        std::unique_ptr<Document> other = convert(QString());
+        // The UUID is named after the company and the TxnID: the same invoice converted again, in
+        // this process or any other, keeps it; another TxnID gives another.
+        QCOMPARE(QUuid::fromString(document->uuid()).version(), QUuid::Sha1);
+        QCOMPARE(document->uuid(), QStringLiteral("d3206d0e-5f52-5084-9173-a97ef9b52ac6"));
+        QCOMPARE(convert(QString())->uuid(), document->uuid());
+        const QString otherTxn =
+            invoiceRecord(QString()).replace(QStringLiteral("TX-1"), QStringLiteral("TX-2"));
+        std::unique_ptr<Document> other(
+            m_link->QBInvoiceToDocument(record(otherTxn), someCustomer(), taxCodes()));
         QVERIFY(other->uuid() != document->uuid());
+        // Without a TxnID nothing names the invoice: each conversion gets a UUID of its own.
+        const QString noTxn = invoiceRecord(QString()).remove(QStringLiteral("<TxnID>TX-1</TxnID>"));
+        std::unique_ptr<Document> first(
+            m_link->QBInvoiceToDocument(record(noTxn), someCustomer(), taxCodes()));
+        std::unique_ptr<Document> second(
+            m_link->QBInvoiceToDocument(record(noTxn), someCustomer(), taxCodes()));
+        QVERIFY(first->uuid() != second->uuid());
+        QVERIFY(first->uuid() != document->uuid());
     }
 
     void missingNumberAndDateWarnAndGoOn()

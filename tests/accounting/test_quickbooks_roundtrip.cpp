@@ -117,10 +117,14 @@ private slots:
             program(QStringLiteral("corvana-cli"), {QStringLiteral("outbox-ubl"), out.path()});
         QCOMPARE(written.exitCode, 0);
         QCOMPARE(written.lines.size(), listed.lines.size());
-        // Each fetch makes its invoices' UUIDs afresh; the invoice numbers are what both runs share.
+        // Two processes fetch the same invoices under the same UUIDs.
         QStringList listedNumbers;
-        for (const QString& line : listed.lines)
+        QStringList listedUuids;
+        for (const QString& line : listed.lines) {
             listedNumbers << line.split(QLatin1Char('\t')).at(2);
+            listedUuids << line.split(QLatin1Char('\t')).at(0);
+        }
+        QStringList writtenUuids;
         QStringList writtenNumbers;
         for (const QString& path : written.lines) {
             QVERIFY2(path.startsWith(out.path() + QLatin1Char('/')) && path.endsWith(QLatin1String(".xml")),
@@ -130,10 +134,14 @@ private slots:
             QCOMPARE(text(invoice.getUUID()->getValue()) + QStringLiteral(".xml"),
                      QFileInfo(path).fileName());
             writtenNumbers << text(invoice.getID()->getValue());
+            writtenUuids << QFileInfo(path).completeBaseName();
         }
         listedNumbers.sort();
         writtenNumbers.sort();
         QCOMPARE(writtenNumbers, listedNumbers);
+        listedUuids.sort();
+        writtenUuids.sort();
+        QCOMPARE(writtenUuids, listedUuids);
         SKIP_WITHOUT_SHARED(QStringLiteral("ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd"));
         QProcess xmllint;
         xmllint.start(QStringLiteral("xmllint"),

@@ -3,6 +3,7 @@
 // syntaxes share reads alike term by term.
 #include "TestFiles.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
 #include <QDirIterator>
@@ -10,8 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <ciireader/InvoiceFile.h>
 
 using namespace Halvek;
 using namespace Halvek::Ostrel::Common;
@@ -163,9 +162,19 @@ private slots:
             return invoice.getPaymentMeans(0)->getPayeeFinancialAccount()->getID()->getValue();
         };
         QCOMPARE(account(cii), account(ubl));
+        const auto bic = [](Ostrel::Invoice& invoice) {
+            return invoice.getPaymentMeans(0)
+                ->getPayeeFinancialAccount()
+                ->getFinancialInstitutionBranch()
+                ->getID()
+                ->getValue();
+        };
+        QCOMPARE(bic(cii), bic(ubl));
         QCOMPARE(cii.getPaymentMeans(0)->getPaymentMeansCode()->getValue(),
                  ubl.getPaymentMeans(0)->getPaymentMeansCode()->getValue());
         QCOMPARE(cii.getBuyerReference()->getValue(), ubl.getBuyerReference()->getValue());
+        QCOMPARE(cii.getOrderReference()->getID()->getValue(), std::wstring(L"10520"));
+        QCOMPARE(cii.getOrderReference()->getID()->getValue(), ubl.getOrderReference()->getID()->getValue());
         const auto vat = [](Ostrel::Invoice& invoice) {
             return invoice.getAccountingSupplierParty()
                 ->getParty()

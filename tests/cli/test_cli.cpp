@@ -1,6 +1,8 @@
 // corvana-cli run as a program on the isolated data location, with real files, the sample
 // company as the company file QuickBooks has open, and real mail servers on loopback.
+#include "EnvironmentGuard.h"
 #include "LoopbackMail.h"
+#include "SmtpSink.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 
@@ -11,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,7 +148,13 @@ private slots:
         }
         QVERIFY(files.size() > 50);
         const Run import = cli(QStringList(QStringLiteral("import")) + files);
-        QCOMPARE(import.lines.size(), files.size());
+        // One outcome per file; the rules an imported invoice breaks follow it, one line each.
+        static const QRegularExpression outcome(
+            QStringLiteral("^(message\tSuccessfuly imported file: |error\tCannot import file )"));
+        static const QRegularExpression finding(QStringLiteral("^(error|warning)\tInvoice .* breaks rule "));
+        QCOMPARE(import.lines.filter(outcome).size(), files.size());
+        QCOMPARE(import.lines.filter(outcome).size() + import.lines.filter(finding).size(),
+                 import.lines.size());
         const int imported =
             int(import.lines.filter(QRegularExpression(QStringLiteral("^message\t"))).size());
         QVERIFY(imported > 20);
@@ -257,6 +267,66 @@ private slots:
         QVERIFY(ubl.readAll().contains("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
     }
 
+    // One tab-separated line per finding, exit 1 with a fatal one; nothing but findings on output.
+    void validatePrintsOneLinePerFinding()
+    {
+        const QString complete = testData(QStringLiteral("verifier/complete-invoice.xml"));
+        const QString empty = testData(QStringLiteral("verifier/empty-invoice.xml"));
+        const QString other = testData(QStringLiteral("verifier/not-an-invoice.xml"));
+
+        const Run passing = cli({QStringLiteral("validate"), complete});
+        QCOMPARE(passing.exitCode, 0);
+        QVERIFY(passing.lines.isEmpty());
+
+        const Run run = cli({QStringLiteral("validate"), empty, complete, other});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.lines.size() > 10);
+        QSet<QString> files;
+        for (const QString& line : run.lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 5);
+            QVERIFY(fields.at(1) == QLatin1String("fatal") || fields.at(1) == QLatin1String("warning"));
+            QVERIFY(fields.at(3).startsWith(QLatin1Char('/')));
+            files.insert(fields.at(0));
+        }
+        QCOMPARE(files, QSet<QString>({empty, other}));
+        QVERIFY(run.lines.contains(
+            empty + QStringLiteral("\tfatal\tBR-02\t/\tThe invoice has no invoice number (BT-1).")));
+        const QStringList syntax = run.lines.filter(QRegularExpression(QStringLiteral("\tsyntax\t")));
+        QCOMPARE(syntax.size(), 1);
+        QVERIFY(syntax.first().startsWith(other + QStringLiteral("\tfatal\tsyntax\t/\t")));
+    }
+
+    void validateRulesCanBeForced()
+    {
+        const QString complete = testData(QStringLiteral("verifier/complete-invoice.xml"));
+        const Run peppol =
+            cli({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol"), complete});
+        QCOMPARE(peppol.exitCode, 1);
+        QVERIFY(!peppol.lines.filter(QStringLiteral("\tPEPPOL-EN16931-R004\t")).isEmpty());
+        const Run xrechnung = cli(
+            {QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("xrechnung"), complete});
+        QCOMPARE(xrechnung.exitCode, 0);
+        QVERIFY(!xrechnung.lines.filter(QStringLiteral("\twarning\tBR-DE-21\t")).isEmpty());
+    }
+
+    // A PDF is checked by the invoice it carries; one without is no invoice.
+    void validateReadsTheInvoiceOfAPdf()
+    {
+        const Run render =
+            cli({QStringLiteral("render"), testData(QStringLiteral("verifier/complete-invoice.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        const Run carried = cli({QStringLiteral("validate"), render.lines.first()});
+        QCOMPARE(carried.exitCode, 0);
+        QVERIFY2(carried.lines.isEmpty(), qPrintable(carried.lines.join(QLatin1Char('\n'))));
+
+        const QString blank = testData(QStringLiteral("core/blank-page.pdf"));
+        const Run none = cli({QStringLiteral("validate"), blank});
+        QCOMPARE(none.exitCode, 1);
+        QCOMPARE(none.lines.size(), 1);
+        QVERIFY(none.lines.first().startsWith(blank + QStringLiteral("\tfatal\tsyntax\t/\t")));
+    }
+
     void failuresExitOne_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -288,6 +358,12 @@ private slots:
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
         QTest::newRow("show nothing") << QStringList(QStringLiteral("show"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
+        QTest::newRow("validate nothing") << QStringList(QStringLiteral("validate"));
+        QTest::newRow("validate with unknown rules")
+            << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("zugferd"),
+                            QStringLiteral("a.xml")});
+        QTest::newRow("validate rules without files")
+            << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol")});
         QTest::newRow("render two") << QStringList(
             {QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b")});
     }
@@ -358,14 +434,112 @@ private slots:
         QCOMPARE(mail.messages().size(), sent.size());
     }
 
+    // The user's own mail server with STARTTLS and a login: the whole Outbox goes through it,
+    // and a wrong password or a certificate nobody vouches for sends and files nothing.
+    void sendThroughTheMailServer_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<bool>("trustAuthority");
+        QTest::addColumn<QString>("error"); // empty: everything goes out
+
+        QTest::newRow("delivered") << QByteArray("s3cret pass") << true << QString();
+        QTest::newRow("wrong password")
+            << QByteArray("s3cret pass?") << true << QStringLiteral("The mail server refused the login.");
+        QTest::newRow("untrusted certificate")
+            << QByteArray("s3cret pass") << false
+            << QStringLiteral("The mail server's certificate is not trusted: unable to get local issuer "
+                              "certificate.");
+    }
+
+    void sendThroughTheMailServer()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(bool, trustAuthority);
+        QFETCH(QString, error);
+
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        SmtpSink relay;
+        const QString started = relay.start(QStringLiteral("127.0.0.1"), port,
+                                            {QStringLiteral("--starttls"), QStringLiteral("--login"),
+                                             QStringLiteral("office"), QStringLiteral("s3cret pass")});
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Halvek Software"),
+                           QStringLiteral("Corvana"));
+        settings.setValue(QStringLiteral("Preferences/Relay/Host"), QStringLiteral("localhost"));
+        settings.setValue(QStringLiteral("Preferences/Relay/Port"), port);
+        settings.setValue(QStringLiteral("Preferences/Relay/Security"), QStringLiteral("starttls"));
+        settings.setValue(QStringLiteral("Preferences/Relay/User"), QStringLiteral("office"));
+        settings.sync();
+        EnvironmentGuard secret("CORVANA_SMTP_PASSWORD", password);
+        EnvironmentGuard authority(
+            "SSL_CERT_FILE",
+            QFile::encodeName(trustAuthority ? relay.authorityFile() : m_files.filePath("none")));
+        EnvironmentGuard authorities("SSL_CERT_DIR", QByteArrayLiteral("/nonexistent"));
+
+        QStringList outbox = ids(cli({QStringLiteral("list"), QStringLiteral("outbox")}).lines);
+        QVERIFY(outbox.size() > 20);
+        // A failing login fails every message alike: two show it without rendering them all.
+        const QStringList chosen = error.isEmpty() ? outbox : outbox.mid(0, 2);
+        const Run send = cli(error.isEmpty() ? QStringList{QStringLiteral("send"), QStringLiteral("--all")}
+                                             : QStringList{QStringLiteral("send")} + chosen);
+        settings.remove(QStringLiteral("Preferences/Relay"));
+        settings.sync();
+        QVERIFY(!send.lines.join(QLatin1Char('\n')).contains(QString::fromLatin1(password)));
+        QVERIFY(!send.errors.contains(QString::fromLatin1(password)));
+
+        QStringList sent = ids(cli({QStringLiteral("list"), QStringLiteral("sent")}).lines);
+        if (!error.isEmpty()) {
+            QCOMPARE(send.exitCode, 1);
+            QCOMPARE(send.lines.filter(error).size(), chosen.size());
+            QCOMPARE(relay.messages(), QStringList());
+            QCOMPARE(sent, QStringList());
+            return;
+        }
+        // Invoices without a customer address stay behind, as with direct delivery.
+        const QStringList refused =
+            send.lines.filter(QStringLiteral("was not sent: the invoice has no recipient"));
+        QCOMPARE(sent.size() + refused.size(), outbox.size());
+        QCOMPARE(relay.messages().size(), sent.size());
+        QSet<QString> messageIds;
+        for (const QString& eml : relay.messages()) {
+            const QJsonObject seen = inspectMessage(eml);
+            QVERIFY2(!seen.contains(QStringLiteral("error")),
+                     qPrintable(seen.value(QStringLiteral("error")).toString()));
+            const QJsonObject raw = seen.value(QStringLiteral("raw_headers")).toObject();
+            const QString company = QStringLiteral("Brightwater Landscape & Garden Supply");
+            QCOMPARE(seen.value(QStringLiteral("from_display_name")).toString(), company);
+            const QString address = seen.value(QStringLiteral("from_address")).toString();
+            QCOMPARE(raw.value(QStringLiteral("Reply-To")).toString(), QStringLiteral("<%1>").arg(address));
+            const QRegularExpressionMatch subject =
+                QRegularExpression(QStringLiteral("^Invoice (\\S+) from (.*)$"))
+                    .match(seen.value(QStringLiteral("subject")).toString());
+            QVERIFY2(subject.hasMatch(), qPrintable(seen.value(QStringLiteral("subject")).toString()));
+            QCOMPARE(subject.captured(2), company);
+            const QJsonArray parts = seen.value(QStringLiteral("parts")).toArray();
+            QCOMPARE(parts.size(), 2);
+            QCOMPARE(parts.at(1).toObject().value(QStringLiteral("filename")).toString(),
+                     QStringLiteral("Invoice-%1.pdf").arg(subject.captured(1)));
+            QVERIFY(raw.contains(QStringLiteral("Date")));
+            messageIds.insert(raw.value(QStringLiteral("Message-ID")).toString());
+            QVERIFY(envelopeOf(eml).value(QStringLiteral("authenticated")).toBool());
+        }
+        QCOMPARE(messageIds.size(), relay.messages().size());
+        QVERIFY(!messageIds.contains(QString()));
+    }
+
     void helpNamesEveryCommand()
     {
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word :
-             {"import FILE", "show FILE", "list FOLDER", "remove UUID", "render UBL_FILE", "extract PDF_FILE",
-              "send ID", "send --all", "message|warning|error", "ISO 8601"})
+        for (const char* word : {"import FILE", "show FILE", "list FOLDER", "remove UUID", "render UBL_FILE",
+                                 "extract PDF_FILE", "send ID", "send --all", "message|warning|error",
+                                 "ISO 8601", "validate [--rules en16931|peppol|xrechnung] FILE"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 

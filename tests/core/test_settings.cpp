@@ -1,4 +1,5 @@
 #include "EnvironmentGuard.h"
+#include "MailProgram.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
 #include "core/Utils.h"
@@ -27,7 +28,7 @@ private slots:
     // Runs first: every getter gives its default, and asking writes nothing.
     void defaultsWithoutWriting()
     {
-        QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("Invoice"));
+        QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("Invoice %1 from %2"));
         QCOMPARE(
             CorvanaSettings::mailText(),
             QStringLiteral("Your invoice is attached.  Please remit payment at your earliest convenience."
@@ -36,7 +37,12 @@ private slots:
         QCOMPARE(CorvanaSettings::allowCreateItem(), true);
         QCOMPARE(CorvanaSettings::allowUpdate(), true);
         QCOMPARE(CorvanaSettings::sender(), 2);
-        QCOMPARE(CorvanaSettings::effectiveSender(), 2);
+        // A fresh home names no mail program, so the own mailer sends.
+        QCOMPARE(CorvanaSettings::effectiveSender(), 1);
+        QCOMPARE(CorvanaSettings::relayHost(), QString());
+        QCOMPARE(CorvanaSettings::relayPort(), 0);
+        QCOMPARE(CorvanaSettings::relaySecurity(), QStringLiteral("starttls"));
+        QCOMPARE(CorvanaSettings::relayUser(), QString());
         QCOMPARE(CorvanaSettings::ublTemplate(),
                  Utils::applicationDir() + QStringLiteral("/InvoiceTemplate.xml"));
         QCOMPARE(CorvanaSettings::pdfTemplate(), QString());
@@ -71,6 +77,35 @@ private slots:
                  QStringLiteral("false"));
     }
 
+    // The mail server's settings under their keys; a value the mailer cannot take reads as its default.
+    void relaySettings()
+    {
+        CorvanaSettings::setRelayHost(QStringLiteral(" smtp.acme.test "));
+        CorvanaSettings::setRelayPort(465);
+        CorvanaSettings::setRelaySecurity(QStringLiteral("tls"));
+        CorvanaSettings::setRelayUser(QStringLiteral("anna@acme.test"));
+        QSettings store;
+        QCOMPARE(store.value(QStringLiteral("Preferences/Relay/Host")).toString(),
+                 QStringLiteral("smtp.acme.test"));
+        QCOMPARE(store.value(QStringLiteral("Preferences/Relay/Port")).toInt(), 465);
+        QCOMPARE(store.value(QStringLiteral("Preferences/Relay/Security")).toString(), QStringLiteral("tls"));
+        QCOMPARE(store.value(QStringLiteral("Preferences/Relay/User")).toString(),
+                 QStringLiteral("anna@acme.test"));
+        QCOMPARE(CorvanaSettings::relayHost(), QStringLiteral("smtp.acme.test"));
+        QCOMPARE(CorvanaSettings::relayPort(), 465);
+        QCOMPARE(CorvanaSettings::relaySecurity(), QStringLiteral("tls"));
+        store.setValue(QStringLiteral("Preferences/Relay/Security"), QStringLiteral(" NONE"));
+        QCOMPARE(CorvanaSettings::relaySecurity(), QStringLiteral("none"));
+        store.setValue(QStringLiteral("Preferences/Relay/Security"), QStringLiteral("ssl"));
+        QCOMPARE(CorvanaSettings::relaySecurity(), QStringLiteral("starttls"));
+        store.setValue(QStringLiteral("Preferences/Relay/Port"), 70000);
+        QCOMPARE(CorvanaSettings::relayPort(), 0);
+        // No password key is ever written: it lives in the desktop's secret store.
+        for (const QString& key : store.allKeys())
+            QVERIFY2(!key.contains(QStringLiteral("assword"), Qt::CaseInsensitive), qPrintable(key));
+        store.remove(QStringLiteral("Preferences/Relay"));
+    }
+
     void emptySubjectStaysEmpty()
     {
         CorvanaSettings::setMailSubject(QString());
@@ -101,6 +136,12 @@ private slots:
 
     void automaticSenderProbesTheMapiLibrary()
     {
+        for (const int chosen : {0, 2, 7}) {
+            CorvanaSettings::setSender(chosen);
+            EnvironmentGuard app("CORVANA_APP_DIR", QByteArrayLiteral(MAPI_STAND_IN_DIR));
+            QCOMPARE(CorvanaSettings::effectiveSender(), 1);
+        }
+        QVERIFY(registerMailProgram());
         CorvanaSettings::setSender(0);
         {
             QTemporaryDir empty;

@@ -4,12 +4,15 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
+#include "core/MapiLibrary.h"
 #include "core/ResultLog.h"
 #include "delivery/MAPIEmailSender.h"
 #include "document/Document.h"
+#include "mapi32/SimpleMapi.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -85,7 +88,7 @@ private slots:
     void composeWindowGetsTheMessage()
     {
         const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
-        QCOMPARE(send(customer, pdf), int(Sender::ResultSent));
+        QCOMPARE(send(customer, pdf), int(Sender::ResultHandedOver));
         QCOMPARE(loggedErrors(), QStringList());
 
         const QStringList given = arguments();
@@ -94,7 +97,7 @@ private slots:
         // The attachment is offered under its message name through a private folder, and stays
         // there for the compose window, which reads it when the user sends.
         const QFileInfo offered(given.at(1));
-        QCOMPARE(offered.fileName(), QStringLiteral("Invoice.pdf"));
+        QCOMPARE(offered.fileName(), QStringLiteral("Invoice-2026-117.pdf"));
         QVERIFY(offered.exists());
         QCOMPARE(readAll(offered.filePath()), readAll(pdf));
         QCOMPARE(readAll(m_record->filePath(QStringLiteral("attachment"))), readAll(pdf));
@@ -122,7 +125,7 @@ private slots:
         QTest::newRow("backslashes") << QStringLiteral("C:\\new\\table")
                                      << QStringLiteral("Path C:\\new\\cdrom\\c");
         QTest::newRow("URI characters")
-            << QStringLiteral("A&B ?=#%+ 100%") << QStringLiteral("a=b&c=d#e?f%20");
+            << QStringLiteral("A&B ?=#%+ 100%") << QStringLiteral("a=b&c=d#e?f%41");
         QTest::newRow("letters beyond ASCII")
             << QStringLiteral("Rechnung für März") << QStringLiteral("Grüße, Łódź");
     }
@@ -137,7 +140,7 @@ private slots:
         const int result = send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf")));
         CorvanaSettings::setMailSubject(QStringLiteral("Invoice"));
         CorvanaSettings::setMailText(QStringLiteral("Your invoice is attached.\n\nSincerely,"));
-        QCOMPARE(result, int(Sender::ResultSent));
+        QCOMPARE(result, int(Sender::ResultHandedOver));
         const QUrlQuery query{QUrl(arguments().value(2))};
         QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), subject);
         QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
@@ -157,13 +160,89 @@ private slots:
     {
         QFETCH(QString, to);
 
-        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))), int(Sender::ResultSent));
+        QCOMPARE(send(to, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
+                 int(Sender::ResultHandedOver));
         const QStringList given = arguments();
         QCOMPARE(given.size(), 3);
         const QUrl uri(given.at(2));
         QCOMPARE(uri.path(QUrl::FullyDecoded), to);
         QCOMPARE(QUrlQuery(uri).queryItemValue(QStringLiteral("attach")), QString());
         QCOMPARE(QUrlQuery(uri).queryItemValue(QStringLiteral("cc")), QString());
+    }
+
+    // An address is handed on only when it holds nothing a bare address never carries: some mail
+    // clients' paths through xdg-email decode our escaping and read quotes, commas and the like
+    // as their own syntax (another recipient, an attachment of the user's files).
+    void addressWithCharactersNoBareAddressCarriesIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::newRow("quote adding an attachment")
+            << QByteArray("bob@example.com',attachment='file:///etc/passwd");
+        QTest::newRow("comma adding a recipient") << QByteArray(",evil@example.net");
+        QTest::newRow("double quote") << QByteArray("\"bob\"@example.com");
+        QTest::newRow("semicolon") << QByteArray("bob@example.com;evil@example.net");
+        QTest::newRow("angle brackets") << QByteArray("Bob <bob@example.com>");
+        QTest::newRow("closing angle bracket") << QByteArray("bob@example.com>");
+        QTest::newRow("backslash") << QByteArray("bob\\@example.com");
+        QTest::newRow("blank") << QByteArray("bob @example.com");
+        QTest::newRow("tab") << QByteArray("bob\t@example.com");
+    }
+
+    void addressWithCharactersNoBareAddressCarriesIsRefused()
+    {
+        QFETCH(QByteArray, address);
+        QByteArray typed = "SMTP:" + address;
+        QCOMPARE(sendDirectly(typed, "Invoice.pdf", "Text"), SimpleMapi::invalidRecipients);
+        // The mail client was never started.
+        QCOMPARE(arguments(), QStringList());
+    }
+
+    // The name a file is offered under reaches the same clients as a path inside quotes.
+    void offeredFileNameCarriesNoQuotingCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("plain") << QByteArray("Invoice.pdf") << QStringLiteral("Invoice.pdf");
+        QTest::newRow("quote") << QByteArray("In'voice.pdf") << QStringLiteral("In_voice.pdf");
+        QTest::newRow("quote and comma")
+            << QByteArray("x',attachment='file:.pdf") << QStringLiteral("x__attachment=_file:.pdf");
+        QTest::newRow("double quote, semicolon") << QByteArray("\"a\";b.pdf") << QStringLiteral("_a__b.pdf");
+        QTest::newRow("angle brackets, backslash") << QByteArray("<a>\\b.pdf") << QStringLiteral("_a__b.pdf");
+        QTest::newRow("blanks") << QByteArray("Invoice 12 .pdf") << QStringLiteral("Invoice_12_.pdf");
+        QTest::newRow("letters beyond ASCII") << QByteArray("Über.pdf") << QStringLiteral("Über.pdf");
+    }
+
+    void offeredFileNameCarriesNoQuotingCharacters()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, offered);
+        QCOMPARE(sendDirectly("SMTP:" + customer.toUtf8(), name, "Text"), SimpleMapi::success);
+        const QStringList given = arguments();
+        QCOMPARE(given.size(), 3);
+        QCOMPARE(QFileInfo(given.at(1)).fileName(), offered);
+        QCOMPARE(readAll(given.at(1)), readAll(testData(QStringLiteral("delivery/one-blank-page.pdf"))));
+    }
+
+    // Every line break of the text, whichever form it has, is one CR LF of the mailto body.
+    void bodyLineBreaksBecomeOneCrLfEach_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("LF") << QByteArray("a\nb") << QStringLiteral("a\r\nb");
+        QTest::newRow("CR") << QByteArray("a\rb") << QStringLiteral("a\r\nb");
+        QTest::newRow("two CR LF") << QByteArray("a\r\n\r\nb") << QStringLiteral("a\r\n\r\nb");
+        QTest::newRow("LF CR is two") << QByteArray("a\n\rb") << QStringLiteral("a\r\n\r\nb");
+        QTest::newRow("CR LF at the end") << QByteArray("a\r\n") << QStringLiteral("a\r\n");
+    }
+
+    void bodyLineBreaksBecomeOneCrLfEach()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, sent);
+        QCOMPARE(sendDirectly("SMTP:" + customer.toUtf8(), "Invoice.pdf", body), SimpleMapi::success);
+        const QUrlQuery query{QUrl(arguments().value(2))};
+        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), sent);
     }
 
     void handOverFails_data()
@@ -187,9 +266,10 @@ private slots:
         QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
                  int(Sender::ResultFailed));
         QCOMPARE(loggedErrors(),
-                 QStringList(QStringLiteral("Unable to send e-mail to %1. Please check whether Outlook is "
-                                            "configured properly")
-                                 .arg(customer)));
+                 QStringList(
+                     QStringLiteral("Unable to send e-mail to %1. Please check whether your mail program is "
+                                    "set up properly")
+                         .arg(customer)));
         // Nobody took the private link, so it is gone again.
         if (xdgEmailPresent)
             QVERIFY(!QFile::exists(arguments().value(1)));
@@ -200,7 +280,7 @@ private slots:
     {
         qputenv("FAKE_XDG_SLEEP", "60");
         QCOMPARE(send(customer, testData(QStringLiteral("delivery/one-blank-page.pdf"))),
-                 int(Sender::ResultSent));
+                 int(Sender::ResultHandedOver));
         QVERIFY(QFile::exists(arguments().value(1)));
     }
 
@@ -210,7 +290,26 @@ private:
         MAPIEmailSender sender;
         Document document;
         document.setPDFFile(pdf);
+        document.setIdentifier(QStringLiteral("2026-117"));
         return sender.send(QString(), to, &document);
+    }
+
+    // MAPISendMail of the real library with one recipient and one file, as the sender calls it.
+    SimpleMapi::ULong sendDirectly(QByteArray address, QByteArray fileName, QByteArray body)
+    {
+        QLibrary library;
+        if (!loadMapiLibrary(library))
+            return SimpleMapi::failure;
+        const auto sendMail = reinterpret_cast<MapiSendMailFunction>(library.resolve("MAPISendMail"));
+        if (!sendMail)
+            return SimpleMapi::failure;
+        QByteArray subject = "Invoice";
+        QByteArray path = QFile::encodeName(testData(QStringLiteral("delivery/one-blank-page.pdf")));
+        MapiRecipDesc recipient{0, SimpleMapi::recipientTo, address.data(), address.data(), 0, nullptr};
+        MapiFileDesc file{0, 0, SimpleMapi::positionNone, path.data(), fileName.data(), nullptr};
+        MapiMessage message{0, subject.data(), body.data(), nullptr,    nullptr, nullptr,
+                            0, nullptr,        1,           &recipient, 1,       &file};
+        return sendMail(0, 0, &message, SimpleMapi::dialog, 0);
     }
 
     QStringList arguments() const

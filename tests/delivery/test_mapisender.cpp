@@ -101,8 +101,10 @@ private slots:
         Document document;
         const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
         document.setPDFFile(pdf);
+        // The name the customer sees carries the number, a slash made safe for a file name.
+        document.setIdentifier(QStringLiteral("2026/117"));
         QCOMPARE(sender.send(QStringLiteral("sales@quarrylane.example"), customer, &document),
-                 int(Sender::ResultSent));
+                 int(Sender::ResultHandedOver));
         QCOMPARE(loggedErrors(), QStringList());
 
         const QMap<QString, QString> record = readRecord(recordPath());
@@ -127,7 +129,7 @@ private slots:
             {QStringLiteral("file0.flags"), QStringLiteral("0")},
             {QStringLiteral("file0.position"), QStringLiteral("-1")},
             {QStringLiteral("file0.path"), pdf},
-            {QStringLiteral("file0.name"), QStringLiteral("Invoice.pdf")},
+            {QStringLiteral("file0.name"), QStringLiteral("Invoice-2026_117.pdf")},
             {QStringLiteral("file0.type"), QStringLiteral("0")},
             {QStringLiteral("file0.exists"), QStringLiteral("1")},
         };
@@ -141,9 +143,10 @@ private slots:
         QTest::addColumn<QStringList>("logged");
 
         const QStringList outlook{
-            QStringLiteral("Unable to send e-mail to %1. Please check whether Outlook is configured properly")
+            QStringLiteral(
+                "Unable to send e-mail to %1. Please check whether your mail program is set up properly")
                 .arg(customer)};
-        QTest::newRow("success") << QByteArray("0") << int(Sender::ResultSent) << QStringList();
+        QTest::newRow("success") << QByteArray("0") << int(Sender::ResultHandedOver) << QStringList();
         QTest::newRow("user abort") << QByteArray("1") << int(Sender::ResultCancelled) << QStringList();
         QTest::newRow("failure") << QByteArray("2") << int(Sender::ResultFailed) << outlook;
         QTest::newRow("attachment not found") << QByteArray("11") << int(Sender::ResultFailed) << outlook;
@@ -212,7 +215,7 @@ private slots:
         MAPIEmailSender sender;
         Document document;
         document.setPDFFile(testData(QStringLiteral("delivery/one-blank-page.pdf")));
-        QCOMPARE(sender.send(QString(), QString(), &document), int(Sender::ResultSent));
+        QCOMPARE(sender.send(QString(), QString(), &document), int(Sender::ResultHandedOver));
         const QMap<QString, QString> record = readRecord(recordPath());
         QCOMPARE(record.value(QStringLiteral("flags")), QStringLiteral("8"));
         QCOMPARE(record.value(QStringLiteral("recipient0.address")), QStringLiteral("SMTP:"));

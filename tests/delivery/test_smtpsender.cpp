@@ -1,6 +1,7 @@
 // The SMTP sender with the real mailer against real servers on loopback (dnsmasq for the exchanger,
 // aiosmtpd for what arrives, read back with Python's email package), the review answered by the
 // test, and stand-in mailers for the faults that a real one shows only rarely.
+#include "EnvironmentGuard.h"
 #include "LogLines.h"
 #include "LoopbackMail.h"
 #include "TestFiles.h"
@@ -8,14 +9,18 @@
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "delivery/EmailReview.h"
+#include "delivery/RelayPassword.h"
 #include "delivery/SMTPEmailSender.h"
 #include "document/Document.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -91,6 +96,9 @@ private slots:
     void mailerFaults();
     void mailerThatCannotStart();
     void mailerThatDoesNotFinishIsEnded();
+    void eventsAreServedWhileTheMailerRuns();
+    void mailServerPassword_data();
+    void mailServerPassword();
 
 private:
     // A Document whose PDF is the one rendered at the start (so that most cases skip the renderer).
@@ -314,11 +322,14 @@ void TestSmtpSender::mailerArguments()
     qputenv("CORVANA_APP_DIR",
             QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
     const QString text = QStringLiteral("Line one \"quoted\"\n  Line two; $HOME `x`\n\nEnd");
-    CorvanaSettings::setMailSubject(QStringLiteral("Invoice 'INV-2041' & more"));
-    CorvanaSettings::setMailText(text);
+    // %1 and %2 are filled in once: a name holding "%1" stays as it is.
+    CorvanaSettings::setMailSubject(QStringLiteral("Invoice '%1' & more from %2, 100%"));
+    CorvanaSettings::setMailText(text + QStringLiteral("\n%2"));
     SMTPEmailSender sender(nullptr);
     sender.setBatch();
     auto document = renderedDocument();
+    document->setIdentifier(QStringLiteral("INV/2041 A"));
+    document->setSenderName(QStringLiteral("Brightwater %1 Ltd"));
     const int result = sender.send(company, customer, document.get());
     CorvanaSettings::setMailSubject(subject);
     CorvanaSettings::setMailText(body);
@@ -330,8 +341,13 @@ void TestSmtpSender::mailerArguments()
     QStringList arguments;
     for (const QByteArray& argument : recorded.split('\0'))
         arguments << QString::fromUtf8(argument);
-    QCOMPARE(arguments, QStringList({company, company, customer, QStringLiteral("Invoice 'INV-2041' & more"),
-                                     QStringLiteral("-t"), text, m_pdf}));
+    // Options first, ended by "--", so that no text of the message is read as one.
+    QCOMPARE(arguments,
+             QStringList({QStringLiteral("--reply-to"), company, QStringLiteral("--attachment-name"),
+                          QStringLiteral("Invoice-INV_2041_A.pdf"), QStringLiteral("--"),
+                          QStringLiteral("Brightwater %1 Ltd"), company, customer,
+                          QStringLiteral("Invoice 'INV/2041 A' & more from Brightwater %1 Ltd, 100%"),
+                          QStringLiteral("-t"), text + QStringLiteral("\nBrightwater %1 Ltd"), m_pdf}));
 }
 
 void TestSmtpSender::refusedBeforeTheMailer_data()
@@ -501,3 +517,114 @@ void TestSmtpSender::mailerThatDoesNotFinishIsEnded()
 
 QTEST_GUILESS_MAIN(TestSmtpSender)
 #include "test_smtpsender.moc"
+
+void TestSmtpSender::eventsAreServedWhileTheMailerRuns()
+{
+    // The mailer waits for a file that only a timer of this program makes: it ends only when the
+    // event loop runs while the sender waits for it.
+    const QString marker = m_files.filePath(QStringLiteral("marker"));
+    qputenv("STAND_IN_MARKER", QFile::encodeName(marker));
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer("while [ ! -e \"$STAND_IN_MARKER\" ]; do sleep 0.01; done\n")));
+    QTimer::singleShot(0, [&marker] {
+        QFile file(marker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    });
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    auto document = renderedDocument();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultSent));
+    QVERIFY(clock.elapsed() < 20000);
+    QFile::remove(marker);
+}
+
+namespace {
+
+class KeptPassword : public RelayPassword
+{
+public:
+    QString kept;
+    QString failure;
+    QStringList asked; // "host|user"
+    bool password(const QString& host, const QString& user, QString& password, QString& error) override
+    {
+        asked << host + QLatin1Char('|') + user;
+        password = kept;
+        error = failure;
+        return failure.isEmpty();
+    }
+};
+
+} // namespace
+
+void TestSmtpSender::mailServerPassword_data()
+{
+    QTest::addColumn<QString>("environment"); // CORVANA_SMTP_PASSWORD
+    QTest::addColumn<QString>("kept");        // what the secret store holds
+    QTest::addColumn<QString>("failure");     // why the secret store cannot be asked
+    QTest::addColumn<QByteArray>("input");    // the mailer's standard input; empty: not started
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("from the environment") << QStringLiteral("env s3cret") << QStringLiteral("kept s3cret")
+                                          << QString() << QByteArray("env s3cret\n") << QString();
+    QTest::newRow("from the secret store") << QString() << QStringLiteral("kept s3cret") << QString()
+                                           << QByteArray("kept s3cret\n") << QString();
+    QTest::newRow("none kept") << QString() << QString() << QString() << QByteArray()
+                               << QStringLiteral(
+                                      "Invoice INV-2041 was not sent: no password is kept for the mail "
+                                      "server smtp.acme.test; enter it in the preferences.");
+    QTest::newRow("store unavailable")
+        << QString() << QString() << QStringLiteral("no Secret Service") << QByteArray()
+        << QStringLiteral(
+               "Invoice INV-2041 was not sent: the password of the mail server could not be read: no "
+               "Secret Service.");
+}
+
+void TestSmtpSender::mailServerPassword()
+{
+    QFETCH(QString, environment);
+    QFETCH(QString, kept);
+    QFETCH(QString, failure);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, error);
+
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer(
+                "printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\ncat > \"$STAND_IN_RECORD.in\"\n")));
+    EnvironmentGuard variable("CORVANA_SMTP_PASSWORD", environment.toUtf8());
+    CorvanaSettings::setRelayHost(QStringLiteral("smtp.acme.test"));
+    CorvanaSettings::setRelaySecurity(QStringLiteral("tls"));
+    CorvanaSettings::setRelayPort(2465);
+    CorvanaSettings::setRelayUser(QStringLiteral("anna"));
+    KeptPassword passwords;
+    passwords.kept = kept;
+    passwords.failure = failure;
+    SMTPEmailSender sender(nullptr);
+    sender.setRelayPassword(&passwords);
+    sender.setBatch();
+    auto document = renderedDocument();
+    const int result = sender.send(company, customer, document.get());
+    QSettings().remove(QStringLiteral("Preferences/Relay"));
+    const QByteArray given = readAll(m_files.filePath(QStringLiteral("arguments.in")));
+    QFile::remove(m_files.filePath(QStringLiteral("arguments.in")));
+    QCOMPARE(given, input);
+
+    if (!error.isEmpty()) {
+        QCOMPARE(result, int(Sender::ResultFailed));
+        QCOMPARE(loggedErrors(), QStringList(error));
+        QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
+        return;
+    }
+    QCOMPARE(result, int(Sender::ResultSent));
+    QCOMPARE(passwords.asked,
+             environment.isEmpty() ? QStringList(QStringLiteral("smtp.acme.test|anna")) : QStringList());
+    const QByteArray arguments = readAll(m_files.filePath(QStringLiteral("arguments")));
+    const QList<QByteArray> options{"--relay",          "smtp.acme.test", "--security", "tls",
+                                    "--relay-port",     "2465",           "--user",     "anna",
+                                    "--password-stdin", "--reply-to"};
+    QVERIFY(arguments.startsWith(QByteArray(QByteArrayList(options).join('\0') + '\0')));
+    // The password never stands on the command line, which every user of the machine can read.
+    QVERIFY(!arguments.contains("s3cret"));
+}

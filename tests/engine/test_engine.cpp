@@ -263,6 +263,63 @@ private slots:
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
+    // The rules an imported invoice breaks follow its import message, fatal ones as errors; the
+    // invoice is kept all the same. One that claims no EN 16931 specification gets only the
+    // arithmetic checks.
+    void importLogsTheRulesTheInvoiceBreaks_data()
+    {
+        QTest::addColumn<QByteArrayList>("changes"); // what to replace, and by what, in turns
+        QTest::addColumn<QStringList>("entries");
+        const QString invoice = QStringLiteral("Invoice INV-2027-0042 breaks rule ");
+        QTest::newRow("complete") << QByteArrayList() << QStringList();
+        QTest::newRow("standard rate without seller VAT identifier")
+            << QByteArrayList({"<cbc:CompanyID>NL123456789B01</cbc:CompanyID>", ""})
+            << QStringList({QStringLiteral("error\t") + invoice +
+                                QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[1]: "),
+                            QStringLiteral("error\t") + invoice +
+                                QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[2]: "),
+                            QStringLiteral("error\t") + invoice +
+                                QStringLiteral("BR-S-03 at /Invoice/cac:AllowanceCharge: ")});
+        QTest::newRow("no specification, a line off by a cent")
+            << QByteArrayList({"<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "",
+                               "<cbc:PriceAmount currencyID=\"EUR\">50.00",
+                               "<cbc:PriceAmount currencyID=\"EUR\">49.99"})
+            << QStringList({QStringLiteral("warning\t") + invoice +
+                            QStringLiteral("CORVANA-LINE at /Invoice/cac:InvoiceLine[1]: ")});
+    }
+
+    void importLogsTheRulesTheInvoiceBreaks()
+    {
+        QFETCH(QByteArrayList, changes);
+        QFETCH(QStringList, entries);
+        QVERIFY(m_engine->init());
+        QByteArray data = readAll(testData(QStringLiteral("verifier/complete-invoice.xml")));
+        for (int i = 0; i + 1 < changes.size(); i += 2) {
+            QVERIFY(data.contains(changes.at(i)));
+            data.replace(changes.at(i), changes.at(i + 1));
+        }
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("invoice.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
+        file.close();
+        std::unique_ptr<Document> document(m_engine->importFile(path));
+        QVERIFY(document);
+        QVERIFY(m_engine->commit());
+        QCOMPARE(ids(m_engine->inboxDocuments()), QStringList(QStringLiteral("INV-2027-0042")));
+        const QList<ResultEntry> log = logEntries();
+        QCOMPARE(log.size(), entries.size() + 1);
+        QCOMPARE(log.at(0).text,
+                 QStringLiteral("Successfuly imported file: %1 (SHA-256 %2)").arg(path, sha256(path)));
+        for (int i = 0; i < entries.size(); ++i) {
+            const ResultEntry& entry = log.at(i + 1);
+            const QString shown =
+                (entry.kind == KindError ? QStringLiteral("error\t") : QStringLiteral("warning\t")) +
+                entry.text;
+            QVERIFY2(shown.startsWith(entries.at(i)), qPrintable(shown));
+        }
+    }
+
     void removedDocumentCanBeImportedAgain()
     {
         QVERIFY(m_engine->init());
@@ -401,6 +458,52 @@ private slots:
         QCOMPARE(m_connection->fetchedFrom, QDate::currentDate().addMonths(-2));
         QVERIFY(!m_connection->isSessionOpen());
         QVERIFY(m_store->findChildren<Document*>().isEmpty());
+        qDeleteAll(outbox);
+    }
+
+    // The store refuses a sent invoice (its PDF cannot be copied in): the customer has it, so it
+    // stays out of the Outbox and is filed at a later commit once the store takes it.
+    void sentInvoiceTheStoreRefusedIsFiledLater()
+    {
+        QVERIFY(m_engine->init());
+        QTemporaryDir files;
+        const QString pdf = files.filePath(QStringLiteral("rendered.pdf"));
+        std::unique_ptr<Document> sent(
+            Document::fromFile(fixture(QStringLiteral("invoice-with-contacts.xml"))));
+        QVERIFY(sent);
+        sent->setIsReceived(false);
+        sent->setPDFFile(pdf);
+        ResultLog::instance().clear();
+        QCOMPARE(m_engine->sendDocument(sent.get()), int(Sender::ResultSent));
+        QCOMPARE(sent->status(), int(Document::StatusProcessed));
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QVERIFY(ResultLog::instance().entries().first().text.startsWith(
+            QStringLiteral("Invoice INV-7 was sent, but it could not be filed in the Sent folder:")));
+        sent.reset();
+        QVERIFY(m_engine->sentDocuments().isEmpty());
+
+        m_connection->invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("inv-7")};
+        QList<Document*> outbox = m_engine->outboxDocuments();
+        QCOMPARE(ids(outbox), QStringList(QStringLiteral("INV-1")));
+        qDeleteAll(outbox);
+
+        // Still refused: kept, and said again.
+        ResultLog::instance().clear();
+        QVERIFY(m_engine->commit());
+        QCOMPARE(ResultLog::instance().entries().size(), 1);
+        QVERIFY(m_engine->sentDocuments().isEmpty());
+
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4\n") > 0);
+        file.close();
+        ResultLog::instance().clear();
+        QVERIFY(m_engine->commit());
+        QCOMPARE(ResultLog::instance().entries().size(), 0);
+        const QList<Document*> filed = m_engine->sentDocuments();
+        QCOMPARE(ids(filed), QStringList(QStringLiteral("INV-7")));
+        qDeleteAll(filed);
+        outbox = m_engine->outboxDocuments();
+        QCOMPARE(ids(outbox), QStringList(QStringLiteral("INV-1")));
         qDeleteAll(outbox);
     }
 

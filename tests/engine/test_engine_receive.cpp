@@ -221,11 +221,49 @@ private slots:
         QVERIFY(document->invoice()->isCreditNote());
         QCOMPARE(document->invoice()->getInvoiceLine(0)->getInvoicedQuantity()->getValue(),
                  syntax == QLatin1String("cii") ? 1.0 : 2.0);
+        if (syntax == QLatin1String("cii")) {
+            // The invoice it credits (BT-25, BT-26) comes along.
+            Halvek::Ostrel::Common::DocumentReference* credited =
+                document->invoice()->getBillingReference(0)->getInvoiceDocumentReference();
+            QCOMPARE(credited->getID()->getValue(), std::wstring(L"RE-2026-0017"));
+            QCOMPARE(credited->getIssueDate()->getMonth(), 1);
+        }
 
         const InboxRow row = importAlone(path);
         QVERIFY2(!row.fields.isEmpty(), qPrintable(row.log));
         QCOMPARE(row.fields.at(0), id);
         QCOMPARE(row.fields.at(5), amount);
+    }
+
+    // The UBL corpus's credit notes file with the amount they credit taken off.
+    void corpusCreditNotesAreNegative_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/ubl");
+        QTest::addColumn<QString>("path");
+        QDirIterator it(sharedData(QStringLiteral("corpus/ubl")), {QStringLiteral("*.xml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (QFileInfo(file).dir().dirName() == QLatin1String("creditnote"))
+                files << file;
+        }
+        files.sort();
+        QVERIFY(files.size() >= 5);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+    }
+
+    void corpusCreditNotesAreNegative()
+    {
+        QFETCH(QString, path);
+        QString reason;
+        std::unique_ptr<Document> document(Document::fromFile(path, reason));
+        QVERIFY2(document, qPrintable(reason));
+        QVERIFY(document->invoice()->isCreditNote());
+        const double payable = document->invoice()->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        QCOMPARE(document->amount(), -payable);
+        QCOMPARE(showFields(path).value(1), QStringLiteral("ubl-creditnote"));
     }
 
     void refusalsSayWhy_data()
@@ -235,9 +273,8 @@ private slots:
         const auto fixture = [](const char* name) {
             return testData(QStringLiteral("receive/") + QLatin1String(name));
         };
-        QTest::newRow("issue date")
-            << fixture("cii-issue-date-not-a-date.xml")
-            << "ram:DateTimeString: '20261312' is not a date of format 102 (YYYYMMDD)";
+        QTest::newRow("issue date") << fixture("cii-issue-date-not-a-date.xml")
+                                    << "ram:IssueDateTime: '20261312' is not a date of format 102 (YYYYMMDD)";
         QTest::newRow("amount") << fixture("cii-amount-not-a-number.xml")
                                 << "ram:DuePayableAmount: '95,20' is not a decimal number";
         QTest::newRow("no number") << fixture("cii-without-number.xml")
@@ -277,6 +314,18 @@ private slots:
         QVERIFY(showLine(path, ok).endsWith(
             QLatin1String("\terror\telements are nested deeper than 256 levels")));
         QVERIFY(!ok);
+
+        QByteArray mislabelled = readAll(testData(QStringLiteral("receive/cii-credit-note-381.xml")));
+        mislabelled.replace("encoding=\"UTF-8\"", "encoding=\"US-ASCII\"");
+        mislabelled.replace("Returned hedge trimmer", "R\xC3\xBC"
+                                                      "ckgabe Heckenschere");
+        const QString ascii = m_files.filePath(QStringLiteral("mislabelled.xml"));
+        QFile labelled(ascii);
+        QVERIFY(labelled.open(QIODevice::WriteOnly));
+        labelled.write(mislabelled);
+        labelled.close();
+        QVERIFY(showLine(ascii, ok).endsWith(
+            QLatin1String("\terror\tthe document declares the encoding US-ASCII but holds other bytes")));
 
         // A schema location is never followed: nothing listens on the port it names, and the
         // file reads as if it named none.

@@ -111,8 +111,9 @@ void ReadTest::refusesWithReason_data()
                            << "the file is empty";
     QTest::newRow("truncated") << "truncated.xml"
                                << "not well-formed XML";
-    QTest::newRow("order") << "order.xml"
-                           << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order";
+    QTest::newRow("order")
+        << "order.xml"
+        << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order";
     QTest::newRow("Invoice in another namespace")
         << "invoice-in-other-namespace.xml"
         << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Invoice-1.0}Invoice";

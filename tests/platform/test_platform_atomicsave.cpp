@@ -1,10 +1,13 @@
 // Saving a file whole or not at all, on real files; a full disk is a lowered file size limit.
 #include "FileSizeLimit.h"
+#include "SyncWatch.h"
 #include "TestFiles.h"
 #include "atomicsave/AtomicSaveFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,15 +60,97 @@ private slots:
                  QStringList(QStringLiteral("new.xml")));
     }
 
-    void replacedFileKeepsItsMode()
+    // The mode and the group of a replaced file stay, so a file shared with a group stays shared.
+    void replacedFileKeepsItsModeAndGroup_data()
     {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherGroup");
+        QTest::newRow("owner only") << 0600 << false;
+        QTest::newRow("group reads") << 0640 << false;
+        QTest::newRow("group writes") << 0660 << false;
+        QTest::newRow("everybody reads") << 0644 << false;
+        QTest::newRow("executable") << 0755 << false;
+        QTest::newRow("group writes, group of its own") << 0660 << true;
+    }
+
+    void replacedFileKeepsItsModeAndGroup()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherGroup);
         const QString path = m_dir.filePath(QStringLiteral("kept.xml"));
         writeFile(path, "old");
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        const QByteArray name = QFile::encodeName(path);
+        gid_t group = ::getegid();
+        if (otherGroup) {
+            group = groupOtherThanOwn();
+            if (group == ::getegid())
+                QSKIP("this user belongs to no second group to give the file");
+            QVERIFY(::chown(name.constData(), uid_t(-1), group) == 0);
+        }
+        QVERIFY(::chmod(name.constData(), mode_t(mode)) == 0);
         QString error;
         QVERIFY2(saveFileAtomically(path, "new", error), qPrintable(error));
         QCOMPARE(readAll(path), QByteArray("new"));
-        QCOMPARE(modeOf(path), mode_t(0600));
+        QCOMPARE(modeOf(path), mode_t(mode));
+        struct stat info;
+        QVERIFY(::stat(name.constData(), &info) == 0);
+        QCOMPARE(info.st_gid, group);
+    }
+
+    // The content is flushed to disk before the name is given to it, and the folder after.
+    void contentReachesTheDiskBeforeItsName()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("kept.xml"));
+        writeFile(path, "old");
+        const SyncWatch watch(m_dir.filePath(QStringLiteral("calls.log")));
+        QString error;
+        QVERIFY2(saveUnderWatch(watch, path, "new", QString(), error), qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("new"));
+
+        const QString trace = watch.trace();
+        const qsizetype renamed = watch.indexOf(QStringLiteral("rename"), [](const QStringList& call) {
+            return QFileInfo(call.last()).fileName() == QLatin1String("kept.xml");
+        });
+        QVERIFY2(renamed >= 0, qPrintable(trace));
+        const QString temporary = QFileInfo(watch.calls().at(renamed).at(1)).fileName();
+        QVERIFY(temporary.startsWith(QLatin1String(".kept.xml.save-")));
+        const qsizetype flushed = watch.indexOf(QStringLiteral("fsync"), [&](const QStringList& call) {
+            return QFileInfo(call.last()).fileName() == temporary;
+        });
+        QVERIFY2(flushed >= 0 && flushed < renamed, qPrintable(trace));
+        const QString folder = QFileInfo(m_dir.path()).canonicalFilePath();
+        const qsizetype folderFlushed = watch.indexOf(
+            QStringLiteral("fsync"), [&](const QStringList& call) { return call.last() == folder; });
+        QVERIFY2(folderFlushed > renamed, qPrintable(trace));
+    }
+
+    // A flush or a write the disk refuses fails the save; the old content stays, nothing is left.
+    void refusedFlushOrWriteKeepsTheOldContent_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("flush")
+            << QStringLiteral("fsync:.kept.xml.save-")
+            << QStringLiteral("cannot flush it to disk (%1)").arg(QString::fromLocal8Bit(std::strerror(EIO)));
+        QTest::newRow("write")
+            << QStringLiteral("write:.kept.xml.save-")
+            << QStringLiteral("cannot write it (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    }
+
+    void refusedFlushOrWriteKeepsTheOldContent()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath(QStringLiteral("kept.xml"));
+        writeFile(path, "old");
+        const SyncWatch watch(m_dir.filePath(QStringLiteral("calls.log")));
+        QString error;
+        QVERIFY(!saveUnderWatch(watch, path, "new", failure, error));
+        QCOMPARE(error, QStringLiteral("Cannot save %1: %2.").arg(path, reason));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("calls.log"));
+        QCOMPARE(left, QStringList(QStringLiteral("kept.xml")));
     }
 
     // A link is followed: the file it names gets the content and the link stays a link.
@@ -184,6 +270,36 @@ private slots:
     }
 
 private:
+    // Saves through the child under libsyncwatch; false with the child's reason when it failed.
+    static bool saveUnderWatch(const SyncWatch& watch, const QString& path, const QByteArray& content,
+                               const QString& failure, QString& error)
+    {
+        QProcess child;
+        child.setProcessEnvironment(watch.environment(failure));
+        child.start(qEnvironmentVariable("ATOMICSAVE_CHILD"), {path, QString::fromLocal8Bit(content)});
+        if (!child.waitForFinished(30000)) {
+            error = QStringLiteral("the save child did not finish");
+            return false;
+        }
+        error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+        return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    }
+
+    // A group the file may be given besides the user's own: root may give any, others one they
+    // belong to. The user's own group when there is none.
+    static gid_t groupOtherThanOwn()
+    {
+        if (::geteuid() == 0)
+            return ::getegid() == 65534 ? 65533 : 65534;
+        gid_t groups[256];
+        const int count = ::getgroups(256, groups);
+        for (int i = 0; i < count; ++i) {
+            if (groups[i] != ::getegid())
+                return groups[i];
+        }
+        return ::getegid();
+    }
+
     QTemporaryDir m_dir;
 };
 

@@ -126,6 +126,8 @@ private slots:
     void queryFilters_data();
     void queryFilters();
     void vendorAddCreatesAndSaves();
+    void textsOfTheMaximumLengthAreTaken_data();
+    void textsOfTheMaximumLengthAreTaken();
     void addRefusals_data();
     void addRefusals();
     void itemInventoryAddCreates();
@@ -337,6 +339,36 @@ void TestQbSdkCompany::vendorAddCreatesAndSaves()
                           record.value(u"ListID") == vendor.value(u"ListID") &&
                           record.value(u"Name") == QLatin1String("Greenleaf Nursery LLC"));
     QVERIFY(found);
+}
+
+// Texts of exactly a field's maximum length are taken whole.
+void TestQbSdkCompany::textsOfTheMaximumLengthAreTaken_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("length");
+    QTest::newRow("vendor name, 41") << "Name" << 41;
+    QTest::newRow("company name, 41") << "CompanyName" << 41;
+    QTest::newRow("middle name, 5") << "MiddleName" << 5;
+    QTest::newRow("e-mail, 99") << "Email" << 99;
+}
+
+void TestQbSdkCompany::textsOfTheMaximumLengthAreTaken()
+{
+    QFETCH(QString, field);
+    QFETCH(int, length);
+    const QString text(length, QLatin1Char('g'));
+    QString request =
+        QStringLiteral("<VendorAddRq><VendorAdd><Name>Greenleaf</Name></VendorAdd></VendorAddRq>");
+    if (field == QLatin1String("Name"))
+        request.replace(QStringLiteral("Greenleaf"), text);
+    else
+        request.replace(QStringLiteral("</Name>"), QStringLiteral("</Name><%1>%2</%1>").arg(field, text));
+    Company company;
+    const std::vector<Response> responses = company.sendText(request);
+    QCOMPARE(responses.size(), size_t(1));
+    QCOMPARE(responses.at(0).statusCode(), 0);
+    QVERIFY(responses.at(0).detail());
+    QCOMPARE(responses.at(0).detail()->front().value(field), text);
 }
 
 void TestQbSdkCompany::addRefusals_data()

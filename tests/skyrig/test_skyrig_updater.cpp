@@ -120,6 +120,9 @@ private slots:
     void startFailureStillChecks();
     void signedReleaseFields_data();
     void signedReleaseFields();
+    void unreadableInstalledVersionIsNoUpdate_data();
+    void unreadableInstalledVersionIsNoUpdate();
+    void downloadsOfExactlyTheLimitsAreTaken();
     void transfersAreBounded_data();
     void transfersAreBounded();
     void slowDownloadIsNoStall();
@@ -482,8 +485,10 @@ void TestSkyrigUpdater::failureMessages()
 // "-start" with an application that cannot run: the message, and then the check all the same.
 void TestSkyrigUpdater::startFailureStillChecks()
 {
+    // The stamped stand-in without its execute permission: its version reads, it cannot start.
     const QString app = m_root.filePath(QStringLiteral("not-executable"));
-    writeFile(app, "plain text\n");
+    QVERIFY(QFile::copy(m_app, app));
+    QVERIFY(QFile::setPermissions(app, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
               webConfig(QStringLiteral("0.0.0.0"), m_server.url(QStringLiteral("setup")), QString()));
     const QString settings =
@@ -563,6 +568,66 @@ void TestSkyrigUpdater::signedReleaseFields()
     }
     QTest::qWait(1000);
     QVERIFY(!QFile::exists(m_marker));
+}
+
+// An application whose version cannot be read would take any signed release, an old one too, as
+// newer: nothing is checked then, and the user is told why.
+void TestSkyrigUpdater::unreadableInstalledVersionIsNoUpdate_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("shown") << false;
+    QTest::newRow("silent") << true;
+}
+
+void TestSkyrigUpdater::unreadableInstalledVersionIsNoUpdate()
+{
+    QFETCH(bool, silent);
+    const QString app = m_root.filePath(QStringLiteral("app-without-version-note"));
+    writeFile(app, "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(app, QFile::permissions(app) | QFileDevice::ExeOwner));
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"),
+              webConfig(QStringLiteral("1.0"),
+                        m_server.url(QStringLiteral("case%1/corvana-setup.sh").arg(m_case)),
+                        sign(installer, QStringLiteral("1.0"))));
+    QStringList arguments{
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), app, m_publicKey)};
+    if (silent)
+        arguments << QStringLiteral("-silent");
+    Dialogs dialogs;
+    QVERIFY(run(arguments, dialogs));
+    QCOMPARE(dialogs.messages,
+             silent ? QStringList()
+                    : QStringList{
+                          QStringLiteral("critical: Can't update, the installed version cannot be read.")});
+    QCOMPARE(dialogs.updateDialogs, 0);
+    // Nothing is asked of the server.
+    QVERIFY(!m_server.requests().contains(QStringLiteral("/case%1/webconf.ini").arg(m_case)));
+    QVERIFY(!QFile::exists(m_marker));
+}
+
+// Downloads of exactly the limits are whole, not too large.
+void TestSkyrigUpdater::downloadsOfExactlyTheLimitsAreTaken()
+{
+    const QString installer = m_caseDir + QStringLiteral("/corvana-setup.sh");
+    writeFile(installer, m_installer);
+    const QByteArray config =
+        webConfig(QStringLiteral("3.0"), m_server.url(QStringLiteral("case%1/corvana-setup.sh").arg(m_case)),
+                  sign(installer, QStringLiteral("3.0")));
+    writeFile(m_caseDir + QStringLiteral("/webconf.ini"), config);
+    const QString settings =
+        writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
+
+    Updater updater;
+    Updater::Limits limits;
+    limits.webConfigBytes = config.size();
+    limits.installerBytes = m_installer.size();
+    updater.setLimits(limits);
+    Dialogs dialogs;
+    QVERIFY(run({settings}, dialogs, &updater));
+    QCOMPARE(dialogs.messages, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
 }
 
 // Servers that send without end, say they will send too much, or take the request and go quiet:

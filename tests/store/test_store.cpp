@@ -1,5 +1,6 @@
 // The XML document store, through real files in an isolated data location.
 #include "FileSizeLimit.h"
+#include "SyncWatch.h"
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "core/ResultLog.h"
@@ -264,6 +265,75 @@ private slots:
         QCOMPARE(stored.first()->heldPDFFile(), stem + QStringLiteral(".pdf"));
         QCOMPARE(store.documents(true, 1).first()->heldUBLFile(), stem + QStringLiteral(".xml"));
         QCOMPARE(QDir(XMLDBManager::filesDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The copies and their folder are flushed to disk before the new store file takes its name:
+    // after a crash a committed record never names a copy that is not there.
+    void copiesReachTheDiskBeforeTheStoreNamesThem()
+    {
+        const QString pdf = m_sources.filePath(QStringLiteral("received.pdf"));
+        const QString ubl = m_sources.filePath(QStringLiteral("received.xml"));
+        writeFile(pdf, "%PDF-1.4 pretend");
+        writeFile(ubl, "<Invoice/>");
+        const SyncWatch watch(m_sources.filePath(QStringLiteral("calls.log")));
+        QString error;
+        QVERIFY2(runStoreTask(watch, {QStringLiteral("add"), ubl, pdf}, QString(), error), qPrintable(error));
+
+        const QString files = QFileInfo(XMLDBManager::filesDirectory()).canonicalFilePath();
+        const auto copy = [files](const char* suffix) {
+            return [files, suffix](const QStringList& call) {
+                const QFileInfo file(call.last());
+                return file.path() == files && file.fileName().endsWith(QLatin1String(suffix));
+            };
+        };
+        const qsizetype named = watch.indexOf(QStringLiteral("rename"), [](const QStringList& call) {
+            return QFileInfo(call.last()).fileName() == QLatin1String("co");
+        });
+        const QString trace = watch.trace();
+        QVERIFY2(named >= 0, qPrintable(trace));
+        const qsizetype pdfFlushed = watch.indexOf(QStringLiteral("fdatasync"), copy(".pdf"));
+        const qsizetype ublFlushed = watch.indexOf(QStringLiteral("fdatasync"), copy(".xml"));
+        const qsizetype folderFlushed = watch.indexOf(
+            QStringLiteral("fsync"), [files](const QStringList& call) { return call.last() == files; });
+        QVERIFY2(pdfFlushed >= 0 && pdfFlushed < named, qPrintable(trace));
+        QVERIFY2(ublFlushed >= 0 && ublFlushed < named, qPrintable(trace));
+        QVERIFY2(folderFlushed > std::max(pdfFlushed, ublFlushed) && folderFlushed < named,
+                 qPrintable(trace));
+    }
+
+    // Unchanged records are copied from the store file read before; a read that fails or ends
+    // early there fails the commit, and the last committed store stays as it was.
+    void failedCopyFromTheFileReadBeforeFailsTheCommit_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read fails") << QStringLiteral("pread") << QString::fromLocal8Bit(std::strerror(EIO));
+        QTest::newRow("file ends early") << QStringLiteral("pread-eof") << QStringLiteral("it ended early");
+    }
+
+    void failedCopyFromTheFileReadBeforeFailsTheCommit()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, reason);
+        {
+            XMLDBManager store;
+            store.open(QStringLiteral("co"));
+            for (const char* id : {"INV-1", "INV-2", "INV-3"})
+                store.addDocument(makeDocument(QString::fromLatin1(id), QStringLiteral("Acme")).get());
+            QVERIFY(store.commit());
+        }
+        const QString path = XMLDBManager::dataDirectory() + QStringLiteral("/co");
+        const QByteArray committed = readAll(path);
+        const SyncWatch watch(m_sources.filePath(QStringLiteral("calls.log")));
+        QString error;
+        QVERIFY(!runStoreTask(watch, {QStringLiteral("change-first")},
+                              call + QLatin1Char(':') + QFileInfo(path).canonicalFilePath(), error));
+        QCOMPARE(error,
+                 QStringLiteral("The store file read before could not be copied from: %1.").arg(reason));
+        QCOMPARE(readAll(path), committed);
+        XMLDBManager reader;
+        reader.open(QStringLiteral("co"));
+        QCOMPARE(reader.documents(true, 1).size(), 3);
     }
 
     void hostileUuidCannotPlaceFilesOutside()
@@ -535,6 +605,31 @@ private slots:
         reopened.open(QStringLiteral("co"));
         QCOMPARE(ids(reopened.documents(true, 1)),
                  QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-3")}));
+    }
+
+    // A copy the store already holds keeps its path, which is checked once final: each path is
+    // named by its own element.
+    void heldCopyPathsXmlCannotCarryAreRefused()
+    {
+        for (const bool ubl : {true, false}) {
+            const QString element = ubl ? QStringLiteral("UBLFile") : QStringLiteral("PDFFile");
+            XMLDBManager store;
+            store.open(QStringLiteral("co"));
+            const QString held = XMLDBManager::filesDirectory() + QStringLiteral("/held\u0001") +
+                                 (ubl ? QStringLiteral(".xml") : QStringLiteral(".pdf"));
+            writeFile(held, "held");
+            auto document = makeDocument(QStringLiteral("INV-2"), QStringLiteral("Acme"));
+            if (ubl)
+                document->setUBLFile(held);
+            else
+                document->setPDFFile(held);
+            QString error;
+            QVERIFY(!store.addDocument(document.get(), error));
+            QCOMPARE(error,
+                     QStringLiteral("Its %1 holds a character that the document database cannot store.")
+                         .arg(element));
+            QVERIFY(store.documents(true, 1).isEmpty());
+        }
     }
 
     // Real invoices repeat UUIDs: templates copied between suppliers, public sample sets.
@@ -933,28 +1028,86 @@ private slots:
     // unset reads as none by chance alone, but valgrind sees the unset memory being used.
     void datesThatAreNoDatesUseNoUnsetMemory()
     {
-#ifdef __SANITIZE_ADDRESS__
-        QSKIP("valgrind cannot run a program built with AddressSanitizer");
-#endif
-        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-        if (valgrind.isEmpty())
-            QSKIP("valgrind is not installed (scripts/setup installs it)");
-        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
-        QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
         QByteArray store = storeWith("<Date>2026-03-01</Date>", "<Date>junk</Date>");
         const qsizetype second = store.indexOf("<InDate>2026-03-02+14:30</InDate>");
         QVERIFY(second > 0);
         store.replace(second, 33, "<InDate>2026-3</InDate>");
-        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+        QString output;
+        if (const QString skip = readUnderValgrind(store, output); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QCOMPARE(output, QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
+    }
 
-        QProcess child;
-        child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
-                               QStringLiteral("co")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString diagnostics = QString::fromLocal8Bit(child.readAllStandardError());
-        QVERIFY2(child.exitCode() == 0, qPrintable(diagnostics));
-        QCOMPARE(QString::fromLocal8Bit(child.readAllStandardOutput()),
-                 QStringLiteral("A-1 null 2026-03-02T00:00:00\nA-2 2026-03-01 null\n"));
+    // A status that is no number reads as 0, a status of neither folder, in both readers: the
+    // binding's number reading leaves a blank one unset, so it showed as sent or not by chance.
+    // The comment makes the store's own reader decline the file, so the binding reads it.
+    void statusThatIsNoNumberReadsAsNone_data()
+    {
+        QTest::addColumn<bool>("throughBinding");
+        QTest::addColumn<QByteArray>("element");
+        QTest::addColumn<int>("expected");
+        for (const bool throughBinding : {false, true}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s %s", throughBinding ? "binding" : "own reader", name)
+                       << throughBinding;
+            };
+            row("empty element") << QByteArray("<Status/>") << 0;
+            row("no text") << QByteArray("<Status></Status>") << 0;
+            row("blanks") << QByteArray("<Status>  </Status>") << 0;
+            row("backquote") << QByteArray("<Status>`1</Status>") << 0;
+            row("semicolon") << QByteArray("<Status>;2</Status>") << 0;
+            row("sign alone") << QByteArray("<Status>-</Status>") << 0;
+            row("surrounded by blanks") << QByteArray("<Status> 2 </Status>") << 2;
+            row("plain") << QByteArray("<Status>2</Status>") << 2;
+        }
+    }
+
+    void statusThatIsNoNumberReadsAsNone()
+    {
+        QFETCH(bool, throughBinding);
+        QFETCH(QByteArray, element);
+        QFETCH(int, expected);
+        QByteArray store = storeWith("<Status>1</Status>", element);
+        QVERIFY(!store.isEmpty());
+        if (throughBinding)
+            store.replace("?>\n", "?>\n<!-- kept by hand -->\n");
+        writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+        // Twice: a value taken from memory that nothing wrote may differ between reads.
+        for (int round = 0; round < 2; ++round) {
+            XMLDBManager reader;
+            reader.setReadOnly(true);
+            QString error;
+            QVERIFY2(reader.open(QStringLiteral("co"), error), qPrintable(error));
+            QStringList folders;
+            for (const int status : {0, 1, 2}) {
+                if (ids(reader.documents(true, status)).contains(QStringLiteral("A-1")))
+                    folders << QString::number(status);
+            }
+            QCOMPARE(folders, QStringList(QString::number(expected)));
+        }
+    }
+
+    // Under valgrind, which sees a status compared that nothing wrote even when it reads as 0.
+    void statusThatIsNoNumberUsesNoUnsetMemory_data()
+    {
+        QTest::addColumn<bool>("throughBinding");
+        QTest::newRow("own reader") << false;
+        QTest::newRow("binding") << true;
+    }
+
+    void statusThatIsNoNumberUsesNoUnsetMemory()
+    {
+        QFETCH(bool, throughBinding);
+        QByteArray store = storeWith("<Status>1</Status>", "<Status/>");
+        const qsizetype second = store.indexOf("<Status>1</Status>");
+        QVERIFY(second > 0);
+        store.replace(second, 18, "<Status> </Status>");
+        if (throughBinding)
+            store.replace("?>\n", "?>\n<!-- kept by hand -->\n");
+        QString output;
+        if (const QString skip = readUnderValgrind(store, output); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
+        QCOMPARE(output, QString());
     }
 
     // Pinned: the XML declaration, the indentation, the schema location and the lexical forms.
@@ -1166,6 +1319,49 @@ private slots:
     }
 
 private:
+    // Writes store as the store "co" and lists its Inbox through store_read_child under
+    // valgrind, which fails the run for any use of memory that nothing wrote. Gives why it
+    // cannot run here, or empty with the child's output (a failed run fails the test).
+    static QString readUnderValgrind(const QByteArray& store, QString& output)
+    {
+#ifdef __SANITIZE_ADDRESS__
+        Q_UNUSED(store);
+        Q_UNUSED(output);
+        return QStringLiteral("valgrind cannot run a program built with AddressSanitizer");
+#else
+        const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+        if (valgrind.isEmpty())
+            return QStringLiteral("valgrind is not installed (scripts/setup installs it)");
+        const QString reader = qEnvironmentVariable("CORVANA_STORE_READER");
+        [&] {
+            QVERIFY2(QFileInfo(reader).isExecutable(), "CORVANA_STORE_READER names no program");
+            writeFile(XMLDBManager::dataDirectory() + QStringLiteral("/co"), store);
+            QProcess child;
+            child.start(valgrind, {QStringLiteral("--error-exitcode=3"), QStringLiteral("--quiet"), reader,
+                                   QStringLiteral("co")});
+            QVERIFY(child.waitForFinished(120000));
+            QVERIFY2(child.exitCode() == 0, qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
+            output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        }();
+        return QString();
+#endif
+    }
+
+    // Runs store_task_child under libsyncwatch; false with the child's reason when it failed.
+    static bool runStoreTask(const SyncWatch& watch, const QStringList& arguments, const QString& failure,
+                             QString& error)
+    {
+        QProcess child;
+        child.setProcessEnvironment(watch.environment(failure));
+        child.start(qEnvironmentVariable("CORVANA_STORE_TASK"), arguments);
+        if (!child.waitForFinished(60000)) {
+            error = QStringLiteral("the store child did not finish");
+            return false;
+        }
+        error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+        return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    }
+
     QTemporaryDir m_sources;
 };
 

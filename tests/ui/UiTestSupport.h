@@ -26,6 +26,9 @@ public:
     QString fileToOpen;
     bool startResult = true;
     QStringList questions;
+    QStringList informed;    // "title|text"
+    QList<int> toTick;       // the entries ticked in a list, by index
+    QStringList ticks;       // "title|text|entries joined by ';'"
     QStringList fileDialogs; // "caption|filter"
     QStringList starts;      // "program|arguments joined by blanks|working directory"
 
@@ -33,6 +36,15 @@ public:
     {
         questions << title + QLatin1Char('|') + text;
         return answerYes;
+    }
+    void inform(QWidget*, const QString& title, const QString& text) override
+    {
+        informed << title + QLatin1Char('|') + text;
+    }
+    QList<int> tick(QWidget*, const QString& title, const QString& text, const QStringList& entries) override
+    {
+        ticks << title + QLatin1Char('|') + text + QLatin1Char('|') + entries.join(QLatin1Char(';'));
+        return toTick;
     }
     QStringList openFileNames(QWidget*, const QString& caption, const QString& filter) override
     {
@@ -89,13 +101,19 @@ public:
     int sessions = 0;
     int sessionEnds = 0;
     double amount = 0;
+    QStringList receivers; // the customer of each invoice in turn, when given
+    // Gives the fetched invoice of this index the values a case needs.
+    std::function<void(int, Halvek::Invoicer::Document*)> shape;
     QList<Halvek::Invoicer::Document*> fetchInvoices(const QDate& from) override
     {
         ++fetches;
         QList<Halvek::Invoicer::Document*> list = FakeConnection::fetchInvoices(from);
-        for (Halvek::Invoicer::Document* document : list) {
-            document->setIdentifier(document->id());
-            document->setAmount(amount);
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            list.at(i)->setIdentifier(list.at(i)->id());
+            list.at(i)->setAmount(amount);
+            list.at(i)->setReceiverName(receivers.value(i));
+            if (shape)
+                shape(int(i), list.at(i));
         }
         return list;
     }
@@ -119,10 +137,13 @@ public:
     QList<int> results;
     QStringList sent; // document ids offered, in order
     bool batchSeen = false;
+    std::function<void()> whileSending; // run inside each send, as the user acts meanwhile
     int send(const QString&, const QString&, Halvek::Invoicer::Document* document) override
     {
         sent << document->id();
         batchSeen = batchSeen || isBatch();
+        if (whileSending)
+            whileSending();
         return results.isEmpty() ? ResultSent : results.takeFirst();
     }
 };
@@ -133,7 +154,9 @@ inline void onNextModal(std::function<void(QWidget*)> action)
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A batch's progress dialog is modal too, but it asks nothing: the dialog over it is meant.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !modal->inherits("QProgressDialog")) {
             timer->stop();
             timer->deleteLater();
             action(modal);

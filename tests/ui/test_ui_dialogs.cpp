@@ -1,3 +1,4 @@
+#include "MailProgram.h"
 #include "TestHome.h"
 #include "UiTestSupport.h"
 #include "core/CorvanaSettings.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -260,6 +262,49 @@ private slots:
         QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("Bill"));
     }
 
+    // The Sending page keeps the mail server's settings; the password field starts empty and an
+    // empty one is not written anywhere.
+    void mailServerOnTheSendingPage()
+    {
+        {
+            PreferencesForm form;
+            child<QLineEdit>(form, "txtRelayHost")->setText(QStringLiteral(" smtp.acme.test"));
+            child<QLineEdit>(form, "txtRelayPort")->setText(QStringLiteral("2587"));
+            child<QComboBox>(form, "comRelaySecurity")->setCurrentIndex(1);
+            child<QLineEdit>(form, "txtRelayUser")->setText(QStringLiteral("anna "));
+            QCOMPARE(child<QLineEdit>(form, "txtRelayPassword")->echoMode(), QLineEdit::Password);
+            child<QPushButton>(form, "btnApply")->click();
+        }
+        QCOMPARE(CorvanaSettings::relayHost(), QStringLiteral("smtp.acme.test"));
+        QCOMPARE(CorvanaSettings::relayPort(), 2587);
+        QCOMPARE(CorvanaSettings::relaySecurity(), QStringLiteral("tls"));
+        QCOMPARE(CorvanaSettings::relayUser(), QStringLiteral("anna"));
+        PreferencesForm again;
+        QCOMPARE(child<QLineEdit>(again, "txtRelayHost")->text(), QStringLiteral("smtp.acme.test"));
+        QCOMPARE(child<QLineEdit>(again, "txtRelayPort")->text(), QStringLiteral("2587"));
+        QCOMPARE(child<QComboBox>(again, "comRelaySecurity")->currentIndex(), 1);
+        QCOMPARE(child<QLineEdit>(again, "txtRelayPassword")->text(), QString());
+        for (const QString& key : QSettings().allKeys())
+            QVERIFY2(!key.contains(QStringLiteral("assword"), Qt::CaseInsensitive), qPrintable(key));
+        QSettings().remove(QStringLiteral("Preferences/Relay"));
+    }
+
+    // Without a program for mailto links the page says that the own mailer sends.
+    void sendingPageSaysWhenNoMailProgramIsThere()
+    {
+        {
+            PreferencesForm form;
+            form.show();
+            QVERIFY(!child<QLabel>(form, "lblNoMailProgram")->isHidden());
+            QCOMPARE(child<QRadioButton>(form, "optUseMapi")->text(),
+                     QStringLiteral("Use your mail program"));
+        }
+        QVERIFY(registerMailProgram());
+        PreferencesForm form;
+        form.show();
+        QVERIFY(child<QLabel>(form, "lblNoMailProgram")->isHidden());
+    }
+
     void okAppliesAndAccepts()
     {
         PreferencesForm form;
@@ -267,6 +312,35 @@ private slots:
         child<QPushButton>(form, "btnOK")->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("By OK"));
+    }
+
+    // Return presses OK wherever it is typed, whichever page is open, also the one that holds
+    // the update button.
+    void returnPressesOk_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("subject field") << "pgSendForm"
+                                       << "mailSubject";
+        QTest::newRow("page list on the update page") << "pgUpdate"
+                                                      << "listWidget";
+    }
+
+    void returnPressesOk()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, focus);
+        PreferencesForm form;
+        auto* pages = child<QStackedWidget>(form, "stackedWidget");
+        pages->setCurrentWidget(form.findChild<QWidget*>(page));
+        // Where the keyboard focus starts when the dialog opens on a desktop.
+        child<QWidget>(form, "listWidget")->setFocus();
+        form.show();
+        QVERIFY(child<QPushButton>(form, "btnOK")->isDefault());
+        child<QLineEdit>(form, "mailSubject")->setText(QStringLiteral("By Return"));
+        QTest::keyClick(form.findChild<QWidget*>(focus), Qt::Key_Return);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("By Return"));
     }
 
     void currencyFile_data()

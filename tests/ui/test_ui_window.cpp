@@ -8,12 +8,18 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -35,6 +41,8 @@ class TestUiWindow : public QObject
     int m_sendersMade = 0;
     bool m_programsSender = false;
     QStringList m_invoiceIds;
+    QStringList m_receivers;
+    std::function<void(int, Document*)> m_shape;
 
     std::unique_ptr<Corvana> makeWindow()
     {
@@ -45,6 +53,8 @@ class TestUiWindow : public QObject
             m_connection->setParent(parent);
             m_connection->invoiceIds = m_invoiceIds;
             m_connection->amount = 1234.5;
+            m_connection->receivers = m_receivers;
+            m_connection->shape = m_shape;
             return m_connection;
         };
         parts.sender = [this](QObject* parent, EmailReview* review) -> Sender* {
@@ -108,6 +118,11 @@ private slots:
         m_invoiceIds = {QStringLiteral("INV-1"), QStringLiteral("INV-2")};
         m_sendersMade = 0;
         m_programsSender = false;
+        m_shape = nullptr;
+        m_receivers.clear();
+        QLocale::setDefault(QLocale::system());
+        // Each case opens the window as a first start would.
+        QSettings().remove(QStringLiteral("MainWindow"));
         ResultLog::instance().clear();
         // Every case starts from an empty store of its own.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
@@ -131,7 +146,11 @@ private slots:
     void menusAndToolBarHoldTheirEntriesInOrder()
     {
         auto window = makeWindow();
-        QCOMPARE(window->size(), QSize(904, 453));
+        // The form's size, or less where the screen has less room, frame included.
+        const QSize room = window->screen()->availableSize();
+        QCOMPARE(window->size(), QSize(904, 453).boundedTo(room - QSize(16, 48)));
+        QVERIFY(window->frameGeometry().width() <= room.width());
+        QVERIFY(window->frameGeometry().height() <= room.height());
         QCOMPARE(window->font().family(), QStringLiteral("Lucida Sans Unicode"));
         auto names = [](const QList<QAction*>& actions) {
             QStringList list;
@@ -142,7 +161,7 @@ private slots:
         QStringList titles;
         for (const QAction* menu : window->menuBar()->actions())
             titles << menu->text();
-        QCOMPARE(titles, (QStringList{"File", "&Edit", "Action", "View", "Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Action", "&View", "&Help"}));
         auto menu = [&](const char* name) {
             return window->findChild<QMenu*>(QLatin1String(name))->actions();
         };
@@ -210,10 +229,207 @@ private slots:
         QCOMPARE(row->text(5), QLocale::system().toString(1234.5, 'f', 2));
         QCOMPARE(row->text(1).left(4), QStringLiteral("INV-"));
         QVERIFY(Corvana::documentOf(row));
-        QCOMPARE(list(*window)->columnCount(), 6);
-        const QStringList headers{"When", "Identifier", "Date", "Issuer", "Recipient", "Amount"};
-        for (int column = 0; column < 6; ++column)
+        QCOMPARE(list(*window)->columnCount(), 7);
+        const QStringList headers{"When", "Identifier", "Date", "Issuer", "Recipient", "Amount", "Currency"};
+        for (int column = 0; column < 7; ++column) {
             QCOMPARE(list(*window)->headerItem()->text(column), headers.at(column));
+            // What a narrow column cuts can be read in full.
+            QCOMPARE(row->data(column, Qt::ToolTipRole).toString(), row->text(column));
+        }
+        QVERIFY(list(*window)->header()->stretchLastSection());
+        QVERIFY(row->textAlignment(5) & Qt::AlignRight);
+    }
+
+    void currencyIsReadFromTheInvoice()
+    {
+        importInbox(*makeWindow(), {"store/invoice-with-contacts.xml"});
+        auto window = makeWindow();
+        window->selectFolder(100);
+        QTreeWidgetItem* row = list(*window)->topLevelItem(0);
+        QVERIFY(row);
+        QVERIFY(!Corvana::documentOf(row)->heldUBLFile().isEmpty());
+        QCOMPARE(row->text(6), QString::fromLatin1(readAll(testData("store/invoice-with-contacts.xml")))
+                                   .section(QLatin1String("DocumentCurrencyCode>"), 1, 1)
+                                   .section(QLatin1Char('<'), 0, 0));
+        QVERIFY(!row->text(6).isEmpty());
+    }
+
+    // Dates sort as dates and amounts as numbers, whatever the locale writes them as; the texts
+    // shown stay the locale's.
+    void sortingByTheValueBehindTheText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+
+    void sortingByTheValueBehindTheText()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        m_invoiceIds = {"A", "B", "C"};
+        const QList<QDateTime> when{QDateTime(QDate(2027, 1, 1), QTime(9, 0)),
+                                    QDateTime(QDate(2026, 12, 31), QTime(23, 0)),
+                                    QDateTime(QDate(2027, 1, 1), QTime(10, 0))};
+        const QList<QDate> dates{QDate(2026, 12, 5), QDate(2027, 1, 3), QDate(2026, 11, 20)};
+        const QList<double> amounts{1125.94, 142.29, 9.5};
+        m_shape = [&](int i, Document* document) {
+            document->setInDate(when.at(i));
+            document->setDate(dates.at(i));
+            document->setAmount(amounts.at(i));
+        };
+        auto window = makeWindow();
+        QTreeWidget* documents = list(*window);
+        const auto order = [&](int column, Qt::SortOrder direction) {
+            documents->sortByColumn(column, direction);
+            QString ids;
+            for (int row = 0; row < documents->topLevelItemCount(); ++row)
+                ids += documents->topLevelItem(row)->text(1);
+            return ids;
+        };
+        QCOMPARE(order(0, Qt::AscendingOrder), QStringLiteral("BAC"));
+        QCOMPARE(order(2, Qt::AscendingOrder), QStringLiteral("CAB"));
+        QCOMPARE(order(5, Qt::AscendingOrder), QStringLiteral("CBA"));
+        QCOMPARE(order(5, Qt::DescendingOrder), QStringLiteral("ABC"));
+        QCOMPARE(order(1, Qt::DescendingOrder), QStringLiteral("CBA"));
+        const QLocale shown(locale);
+        documents->sortByColumn(1, Qt::AscendingOrder);
+        QTreeWidgetItem* first = documents->topLevelItem(0);
+        QCOMPARE(first->text(0), shown.toString(when.at(0), QLocale::ShortFormat));
+        QCOMPARE(first->text(2), shown.toString(dates.at(0), QLocale::ShortFormat));
+        QCOMPARE(first->text(5), shown.toString(1125.94, 'f', 2));
+    }
+
+    void searchFiltersTheCurrentFolderAsOneTypes()
+    {
+        m_invoiceIds = {"INV-100", "INV-200", "CR-300"};
+        const QStringList issuers{"Brightwater", "Brightwater", "Oakhurst"};
+        const QStringList recipients{"Acme Supply", "Lindqvist AB", "Acme Supply"};
+        m_shape = [&](int i, Document* document) {
+            document->setSenderName(issuers.at(i));
+            document->setReceiverName(recipients.at(i));
+        };
+        auto window = makeWindow();
+        auto* search = window->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        QVERIFY(search);
+        const auto shown = [&] {
+            QStringList ids;
+            for (int row = 0; row < list(*window)->topLevelItemCount(); ++row) {
+                if (!list(*window)->topLevelItem(row)->isHidden())
+                    ids << list(*window)->topLevelItem(row)->text(1);
+            }
+            ids.sort();
+            return ids;
+        };
+        struct Case
+        {
+            const char* typed;
+            QStringList ids;
+        };
+        const Case cases[] = {{"inv-", {"INV-100", "INV-200"}},
+                              {"acme", {"CR-300", "INV-100"}},
+                              {"OAK", {"CR-300"}},
+                              {"  lindqvist ", {"INV-200"}},
+                              {"nothing like it", {}},
+                              {"", {"CR-300", "INV-100", "INV-200"}}};
+        for (const Case& test : cases) {
+            search->clear();
+            QTest::keyClicks(search, QLatin1String(test.typed));
+            QVERIFY2(shown() == test.ids, test.typed);
+        }
+        // A refresh of the folder keeps the search; another folder starts without one.
+        QTest::keyClicks(search, QStringLiteral("acme"));
+        window->selectFolder(102);
+        QCOMPARE(shown(), (QStringList{"CR-300", "INV-100"}));
+        window->selectFolder(103);
+        QVERIFY(search->text().isEmpty());
+    }
+
+    void shortcutsAndMnemonics()
+    {
+        const QList<std::pair<const char*, QString>> shortcuts{{"actionImport", "Ctrl+O"},
+                                                               {"actionExit", "Ctrl+Q"},
+                                                               {"actionSend_All", "Ctrl+Shift+S"},
+                                                               {"actionResult_Form", "Ctrl+R"},
+                                                               {"actionHelp", "F1"},
+                                                               {"actionUpload_document", "Ctrl+U"},
+                                                               {"actionUpload_All", "Ctrl+Shift+U"}};
+        auto window = makeWindow();
+        for (const auto& [name, keys] : shortcuts)
+            QVERIFY2(action(*window, name)->shortcut() == QKeySequence(keys), name);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        // Keys reach the commands: Send All, the result window, the import dialog, the search.
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_sender->sent, (QStringList{"INV-1", "INV-2"}));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 invoices sent"));
+        // The send's progress dialog has gone; the keys go to the window again.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(ResultForm::instance()->isVisible());
+        ResultForm::instance()->hide();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_interaction.fileDialogs.size(), 1);
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>(QStringLiteral("txtSearch")));
+        QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+    }
+
+    void statusBarSaysWhatACommandDid()
+    {
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml", "core/order-not-invoice.xml",
+                              "core/invoice-with-uuid.xml"});
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 invoices imported, 1 refused"));
+        // The refusal is an error: the result window came up by itself.
+        QVERIFY(ResultForm::instance()->isVisible());
+        ResultForm::instance()->hide();
+        importInbox(*window, {"store/invoice-with-contacts.xml"});
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 invoices imported, 1 refused"));
+        ResultForm::instance()->hide();
+        list(*window)->topLevelItem(0)->setSelected(true);
+        action(*window, "action_Remove_Selected")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 document removed"));
+        m_connection->uploadResult = false;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 invoices uploaded, 1 failed"));
+        m_connection->uploadResult = true;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 invoice uploaded"));
+        action(*window, "actionCheck_for_updates")->trigger();
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("The updater looks for a newer version"));
+    }
+
+    void sizeAndColumnsAreRemembered()
+    {
+        QSize size;
+        int width = 0;
+        {
+            auto window = makeWindow();
+            QHeaderView* header = list(*window)->header();
+            // Sized to their content: no column cuts its widest text.
+            QTreeWidgetItem* row = list(*window)->topLevelItem(0);
+            QVERIFY(header->sectionSize(1) >= list(*window)->fontMetrics().horizontalAdvance(row->text(1)));
+            window->resize(QSize(640, 380).boundedTo(window->screen()->availableSize()));
+            size = window->size();
+            width = header->sectionSize(3) + 37;
+            header->resizeSection(3, width);
+            window->close();
+        }
+        auto window = makeWindow();
+        QCOMPARE(window->size(), size);
+        QCOMPARE(list(*window)->header()->sectionSize(3), width);
+        // Rows listed anew keep the widths the user chose.
+        window->selectFolder(100);
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->header()->sectionSize(3), width);
     }
 
     void rowsFollowTheSortOrderOfTheDisplayedTexts()
@@ -418,20 +634,152 @@ private slots:
         QVERIFY(!m_sender->isBatch());
         QCOMPARE(m_store->commits, 1);
         QCOMPARE(window->currentFolder(), 102);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("1 invoice sent, 4 not sent"));
         QCOMPARE(list(*window)->topLevelItemCount(), 4); // fetched again, without the sent one
         window->selectFolder(103);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
         QCOMPARE(Corvana::documentOf(list(*window)->topLevelItem(0))->id(), QStringLiteral("A1"));
     }
 
+    // A batch asks first, shows each invoice under way with a Stop button that ends it between two
+    // messages, and sums up at the end.
+    void sendAllAsksAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("stopDuringFirst");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QStringList>("informed");
+
+        const QStringList all{"A1", "A2", "A3", "A4", "A5"};
+        QTest::newRow("answered No") << false << false << QStringList() << QStringList();
+        QTest::newRow("Stop after the first")
+            << true << true << QStringList{"A1"}
+            << QStringList(
+                   QStringLiteral("Send invoices|1 invoice sent, 4 not sent \u2014 see the result window"));
+        QTest::newRow("all of them") << true << false << all
+                                     << QStringList(QStringLiteral("Send invoices|5 invoices sent."));
+    }
+
+    void sendAllAsksAndCanBeStopped()
+    {
+        QFETCH(bool, answer);
+        QFETCH(bool, stopDuringFirst);
+        QFETCH(QStringList, sent);
+        QFETCH(QStringList, informed);
+
+        m_invoiceIds = {"A1", "A2", "A3", "A4", "A5"};
+        // Three customers, however their names are written.
+        m_receivers = {"Kestrel Outfitters", "kestrel outfitters ", "Fenwick Joinery", "Brightwater",
+                       "Fenwick Joinery"};
+        auto window = makeWindow();
+        m_interaction.answerYes = answer;
+        QStringList labels;
+        m_sender->whileSending = [&] {
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("sendProgress"));
+            QVERIFY(progress && progress->isVisible());
+            labels << progress->labelText();
+            if (stopDuringFirst && labels.size() == 1) {
+                auto* stop = progress->findChild<QPushButton*>();
+                QCOMPARE(stop->text(), QStringLiteral("Stop"));
+                QTest::mouseClick(stop, Qt::LeftButton);
+            }
+        };
+        action(*window, "actionSend_All")->trigger();
+        QCOMPARE(m_interaction.questions,
+                 QStringList(QStringLiteral("Send invoices|Send 5 invoices to 3 customers?")));
+        QCOMPARE(m_sender->sent, sent);
+        QCOMPARE(m_interaction.informed, informed);
+        QCOMPARE(m_store->commits, answer ? 1 : 0);
+        QVERIFY(!window->findChild<QProgressDialog*>());
+        if (!sent.isEmpty())
+            QCOMPARE(labels.first(), QStringLiteral("Sending invoice A1 to Kestrel Outfitters (1 of 5)..."));
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), int(sent.size()));
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->topLevelItemCount(), 5 - int(sent.size()));
+        m_receivers.clear();
+    }
+
+    // The mail program cannot tell whether the user sent or discarded the message: an invoice
+    // handed to it is filed as sent only when the user confirms, one question for a batch.
+    void handedOverInvoicesAreFiledOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<QStringList>("invoices");
+        QTest::addColumn<bool>("answer");       // to the question about one invoice
+        QTest::addColumn<QList<int>>("ticked"); // in the list of a batch
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("ticks"); // the entries follow in the order they were sent
+        QTest::addColumn<int>("filed");
+
+        QTest::newRow("one, confirmed")
+            << QStringList{"INV-1"} << true << QList<int>()
+            << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
+            << QStringList() << 1;
+        QTest::newRow("one, not confirmed")
+            << QStringList{"INV-1"} << false << QList<int>()
+            << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
+            << QStringList() << 0;
+        QTest::newRow("three, two ticked")
+            << QStringList{"A1", "A2", "A3"} << true << QList<int>{0, 2}
+            << QStringList(QStringLiteral("Send invoices|Send 3 invoices to 1 customer?"))
+            << QStringList(
+                   QStringLiteral("Send invoices|Tick the invoices that were sent from your mail program:"))
+            << 2;
+    }
+
+    void handedOverInvoicesAreFiledOnlyWhenConfirmed()
+    {
+        QFETCH(QStringList, invoices);
+        QFETCH(bool, answer);
+        QFETCH(QList<int>, ticked);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, ticks);
+        QFETCH(int, filed);
+
+        m_invoiceIds = invoices;
+        auto window = makeWindow();
+        for (int i = 0; i < invoices.size(); ++i)
+            m_sender->results << Sender::ResultHandedOver;
+        m_interaction.answerYes = answer;
+        m_interaction.toTick = ticked;
+        for (int row = 0; row < invoices.size(); ++row)
+            list(*window)->topLevelItem(row)->setSelected(true);
+        action(*window, "actionSend_Document")->trigger();
+        QStringList offered = m_sender->sent;
+        offered.sort();
+        QCOMPARE(offered, invoices);
+        QCOMPARE(m_interaction.questions, questions);
+        if (!ticks.isEmpty()) {
+            QStringList entries;
+            for (const QString& id : m_sender->sent)
+                entries << QStringLiteral("Invoice %1 to ").arg(id);
+            ticks.first() += QLatin1Char('|') + entries.join(QLatin1Char(';'));
+        }
+        QCOMPARE(m_interaction.ticks, ticks);
+        window->selectFolder(103);
+        QCOMPARE(list(*window)->topLevelItemCount(), filed);
+        window->selectFolder(102);
+        QCOMPARE(list(*window)->topLevelItemCount(), int(invoices.size()) - filed);
+    }
+
     void sendSelectedOfOneRowIsNoBatch()
     {
         auto window = makeWindow();
         list(*window)->topLevelItem(1)->setSelected(true);
+        // The event loop runs while a message goes out: a modal dialog keeps the window's
+        // commands from starting a second send beneath it, also for a single invoice.
+        bool modalProgress = false;
+        m_sender->whileSending = [&modalProgress] {
+            const QWidget* modal = QApplication::activeModalWidget();
+            modalProgress = modal && modal->inherits("QProgressDialog");
+        };
         action(*window, "actionSend_Document")->trigger();
+        QVERIFY(modalProgress);
         QCOMPARE(m_sender->sent.size(), 1);
         QVERIFY(!m_sender->batchSeen);
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
+        QVERIFY(m_interaction.questions.isEmpty());
+        QVERIFY(m_interaction.informed.isEmpty());
     }
 
     void ownMailersDialogOffersCancelAllOnlyInABatch_data()

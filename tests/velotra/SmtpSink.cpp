@@ -27,12 +27,13 @@ QString SmtpSink::python()
     return QStringLiteral("/usr/bin/python3");
 }
 
-QString SmtpSink::start(const QString& host, quint16 port)
+QString SmtpSink::start(const QString& host, quint16 port, const QStringList& options)
 {
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
-    m_process.start(python(),
-                    {script(QStringLiteral("smtp_sink.py")), host, QString::number(port), m_dir.path()});
+    m_process.start(python(), QStringList{script(QStringLiteral("smtp_sink.py")), host, QString::number(port),
+                                          m_dir.path()} +
+                                  options);
     QByteArray output;
     const QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {

@@ -14,7 +14,10 @@ public:
     SmtpSink& operator=(const SmtpSink&) = delete;
 
     // Empty on success, else what went wrong.
-    QString start(const QString& host, quint16 port);
+    // options are smtp_sink.py's: "--starttls" or "--tls", "--login USER PASSWORD".
+    QString start(const QString& host, quint16 port, const QStringList& options = {});
+    // The authority that issued the server's certificate, with "--starttls" or "--tls".
+    QString authorityFile() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
     // Paths of the stored messages (<n>.eml) in arrival order; each has its envelope in <n>.json.
     QStringList messages() const;
 

@@ -10,7 +10,7 @@
 namespace VelotraRun {
 
 Run run(const QStringList& arguments, const QByteArray& nameServer, quint16 smtpPort,
-        const QProcessEnvironment& extra)
+        const QProcessEnvironment& extra, const QByteArray& input)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -28,8 +28,11 @@ Run run(const QStringList& arguments, const QByteArray& nameServer, quint16 smtp
     QElapsedTimer clock;
     clock.start();
     process.start(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/Velotra"), arguments);
-    if (process.waitForStarted(10000))
+    if (process.waitForStarted(10000)) {
+        process.write(input);
+        process.closeWriteChannel();
         loop.exec();
+    }
     Run result;
     result.elapsedMs = clock.elapsed();
     result.finished = process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit;

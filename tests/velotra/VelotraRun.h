@@ -25,9 +25,10 @@ struct Run
 };
 
 // Runs Velotra with the name server and SMTP port given, while the event loop keeps serving the
-// scripted peers; extra adds to or overrides its environment. A run is ended after 45 seconds.
+// scripted peers; extra adds to or overrides its environment, input is its standard input. A run
+// is ended after 45 seconds.
 Run run(const QStringList& arguments, const QByteArray& nameServer, quint16 smtpPort,
-        const QProcessEnvironment& extra = {});
+        const QProcessEnvironment& extra = {}, const QByteArray& input = {});
 
 // A port on which both loopback addresses are free, so that two exchangers can share the one
 // SMTP port the program is given.

@@ -193,8 +193,9 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
     QTest::addColumn<QByteArray>("text"); // the text part as a reader gets it
     QTest::addColumn<QString>("attachmentType");
 
-    const QStringList envelopeHead{QStringLiteral("Date"), QStringLiteral("From"), QStringLiteral("Subject"),
-                                   QStringLiteral("To"), QStringLiteral("X-Priority")};
+    const QStringList envelopeHead{QStringLiteral("Date"),       QStringLiteral("From"),
+                                   QStringLiteral("Subject"),    QStringLiteral("To"),
+                                   QStringLiteral("Message-ID"), QStringLiteral("X-Priority")};
     const QString from = QStringLiteral("sales@acme.test");
     const QString to = QStringLiteral("bob@customer.test");
 
@@ -239,6 +240,7 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
         << QStringList{QStringLiteral("Date"),
                        QStringLiteral("From"),
                        QStringLiteral("To"),
+                       QStringLiteral("Message-ID"),
                        QStringLiteral("X-Priority"),
                        QStringLiteral("MIME-Version"),
                        QStringLiteral("Content-Type"),
@@ -259,6 +261,7 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
         << QStringList{QStringLiteral("Date"),
                        QStringLiteral("From"),
                        QStringLiteral("To"),
+                       QStringLiteral("Message-ID"),
                        QStringLiteral("X-Priority"),
                        QStringLiteral("MIME-Version"),
                        QStringLiteral("Content-Type"),

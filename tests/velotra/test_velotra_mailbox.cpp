@@ -47,6 +47,7 @@ void TestVelotraMailbox::syntax_data()
     QTest::newRow("empty domain") << QByteArray("bob@") << false;
     QTest::newRow("leading dot") << QByteArray(".bob@customer.test") << false;
     QTest::newRow("doubled dot") << QByteArray("bob..smith@customer.test") << false;
+    QTest::newRow("trailing dot in the local part") << QByteArray("bob.@customer.test") << false;
     QTest::newRow("trailing dot in the domain") << QByteArray("bob@customer.test.") << false;
     QTest::newRow("hyphen starting a label") << QByteArray("bob@-customer.test") << false;
     QTest::newRow("underscore in the domain") << QByteArray("bob@cus_tomer.test") << false;

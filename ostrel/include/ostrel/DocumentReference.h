@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostrel/Code.h>
+#include <ostrel/Date.h>
 #include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
 #include <ostrel/Text.h>
@@ -18,6 +19,10 @@ public:
     bool isIDSet() const;
     Identifier* getID();
     void setID(const Identifier& value);
+
+    bool isIssueDateSet() const;
+    Date* getIssueDate();
+    void setIssueDate(const Date& value);
 
     bool isDocumentTypeCodeSet() const;
     Code* getDocumentTypeCode();

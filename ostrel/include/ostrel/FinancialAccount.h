@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostrel/Branch.h>
 #include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
 #include <ostrel/Name.h>
@@ -21,6 +22,10 @@ public:
     bool isNameSet() const;
     Name* getName();
     void setName(const Name& value);
+
+    bool isFinancialInstitutionBranchSet() const;
+    Branch* getFinancialInstitutionBranch();
+    void setFinancialInstitutionBranch(const Branch& value);
 
 private:
     friend class Element;

@@ -4,6 +4,8 @@
 #include <ostrel/Address.h>
 #include <ostrel/AddressLine.h>
 #include <ostrel/AllowanceCharge.h>
+#include <ostrel/BillingReference.h>
+#include <ostrel/Branch.h>
 #include <ostrel/Code.h>
 #include <ostrel/Contact.h>
 #include <ostrel/Country.h>
@@ -21,6 +23,7 @@
 #include <ostrel/MonetaryTotal.h>
 #include <ostrel/Numeric.h>
 #include <ostrel/OrderLineReference.h>
+#include <ostrel/OrderReference.h>
 #include <ostrel/ParsedXml.h>
 #include <ostrel/Party.h>
 #include <ostrel/PartyIdentification.h>
@@ -75,6 +78,8 @@ public:
     void clear(Kind kind = Kind::Invoice);
     // Writes the invoice as UTF-8 XML, replacing the file atomically. Throws WriteError.
     void Write(const std::string& path) const;
+    // The bytes Write puts into the file. Throws WriteError.
+    std::string toXml() const;
     // Kind::CreditNote for a CreditNote document, whose type code is cbc:CreditNoteTypeCode and
     // whose lines are cac:CreditNoteLine; the accessors below name them for either kind.
     Kind kind() const;
@@ -132,6 +137,14 @@ public:
     int getInvoicePeriodCount() const;
     Common::Period* getInvoicePeriod(int index);
     void addInvoicePeriod(Common::Period* owned);
+
+    bool isOrderReferenceSet() const;
+    Common::OrderReference* getOrderReference();
+    void setOrderReference(const Common::OrderReference& value);
+
+    int getBillingReferenceCount() const;
+    Common::BillingReference* getBillingReference(int index);
+    void addBillingReference(Common::BillingReference* owned);
 
     int getAdditionalDocumentReferenceCount() const;
     Common::DocumentReference* getAdditionalDocumentReference(int index);
