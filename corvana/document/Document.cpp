@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -50,7 +51,24 @@ QString sha256Of(const QString& path)
 
 Document::Document(QObject* parent) : QObject(parent) {}
 
+struct Document::TemporaryFiles
+{
+    QStringList paths;
+    ~TemporaryFiles()
+    {
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+    }
+};
+
 Document::~Document() = default;
+
+void Document::ownTemporaryFile(const QString& path)
+{
+    if (!m_temporaryFiles)
+        m_temporaryFiles = std::make_shared<TemporaryFiles>();
+    m_temporaryFiles->paths.append(path);
+}
 
 std::unique_ptr<Document> Document::clone() const
 {
@@ -72,6 +90,7 @@ std::unique_ptr<Document> Document::clone() const
     copy->m_fileIsUbl = m_fileIsUbl;
     if (m_invoice)
         copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    copy->m_temporaryFiles = m_temporaryFiles;
     return copy;
 }
 
@@ -169,6 +188,7 @@ QString Document::ublFile()
         try {
             m_invoice->Write(QFile::encodeName(path).toStdString());
             m_ublFile = path;
+            ownTemporaryFile(path);
         } catch (const std::exception&) {
             QFile::remove(path);
         }
@@ -197,10 +217,19 @@ QString Document::pdfFile()
             return QDir::toNativeSeparators(m_pdfFile);
         }
         const QString ubl = ublFile();
-        if (!ubl.isEmpty())
+        if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+            if (!m_pdfFile.isEmpty())
+                ownTemporaryFile(m_pdfFile);
+        }
     }
     return QDir::toNativeSeparators(m_pdfFile);
+}
+
+void Document::adoptPDFFile(const QString& path)
+{
+    setPDFFile(path);
+    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)
