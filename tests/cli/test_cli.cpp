@@ -156,7 +156,8 @@ private slots:
             import.lines,
             QStringList(
                 {QStringLiteral("error\tCannot import file %1. It is not a regular file.").arg(fifo.path()),
-                 QStringLiteral("message\tSuccessfuly imported file: ") + good}));
+                 QStringLiteral("message\tSuccessfuly imported file: %1 (SHA-256 %2)")
+                     .arg(good, sha256(good))}));
     }
 
     // Tabs, line breaks and backslashes in what is printed are written as \t, \n, \r and \\, so
@@ -179,8 +180,11 @@ private slots:
         QCOMPARE(import.exitCode, 1);
         QCOMPARE(
             import.lines,
-            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL").arg(shownCrafted),
-                         QStringLiteral("message\tSuccessfuly imported file: ") + tabbed}));
+            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL: its root element is "
+                                        "{urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order.")
+                             .arg(shownCrafted),
+                         QStringLiteral("message\tSuccessfuly imported file: %1 (SHA-256 %2)")
+                             .arg(tabbed, sha256(tabbed))}));
 
         const QStringList fields = onlyListed(QStringLiteral("inbox"));
         QCOMPARE(fields.size(), 12);
