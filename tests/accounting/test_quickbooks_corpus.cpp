@@ -17,7 +17,9 @@
 #include <QLoggingCategory>
 #include <QTest>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 using namespace Halvek::Invoicer;
 using namespace Halvek::Invoicer::QuickBooks;
@@ -38,17 +40,14 @@ QStringList corpusFiles()
     return files;
 }
 
-// The last record of a kind in the company file, as saved.
-std::optional<QbSdk::Element> lastSaved(const QString& path, const QString& kind)
+// What an uploaded document must have become in the company file.
+struct Expected
 {
-    std::optional<QbSdk::Element> found;
-    const QbSdk::CompanyFile company = QbSdk::CompanyFile::load(path);
-    for (const QbSdk::Element& record : company.records()) {
-        if (record.name() == kind)
-            found = record;
-    }
-    return found;
-}
+    QString file;
+    QString recordName; // BillRet or VendorCreditRet
+    QString refNumber;
+    Decimal payable;
+};
 
 } // namespace
 
@@ -81,8 +80,8 @@ private slots:
         QVERIFY(link.connect() && link.beginSession());
 
         int importable = 0;
-        int uploaded = 0;
         QStringList refused;
+        std::vector<Expected> expected;
         for (const QString& path : corpusFiles()) {
             QString reason;
             std::unique_ptr<Document> document(Document::fromFile(path, reason));
@@ -107,25 +106,42 @@ private slots:
                                                         errors.join(QLatin1String(" / ")));
                 continue;
             }
-            ++uploaded;
             const bool credit = invoice->isCreditNote();
-            const std::optional<QbSdk::Element> record =
-                lastSaved(company, credit ? QStringLiteral("VendorCreditRet") : QStringLiteral("BillRet"));
-            QVERIFY(record);
-            QCOMPARE(record->value(u"RefNumber"), id.left(20));
+            expected.push_back(
+                {path, credit ? QStringLiteral("VendorCreditRet") : QStringLiteral("BillRet"), id.left(20),
+                 Decimal::fromDouble(invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue())
+                     .rounded(2)});
+        }
+
+        // The records made are the file's last ones of their kind, in the order of the uploads.
+        const QbSdk::CompanyFile books = QbSdk::CompanyFile::load(company);
+        std::map<QString, std::vector<const QbSdk::Element*>> made;
+        for (const QbSdk::Element& record : books.records())
+            made[record.name()].push_back(&record);
+        std::map<QString, size_t> next;
+        for (const QString& kind : {QStringLiteral("BillRet"), QStringLiteral("VendorCreditRet")}) {
+            size_t count = 0;
+            for (const Expected& upload : expected)
+                count += upload.recordName == kind;
+            QVERIFY(made[kind].size() >= count);
+            next[kind] = made[kind].size() - count;
+        }
+        for (const Expected& upload : expected) {
+            const QbSdk::Element& record = *made[upload.recordName].at(next[upload.recordName]++);
+            QCOMPARE(record.value(u"RefNumber"), upload.refNumber);
             Decimal lines;
             for (const char16_t* kind : {u"ExpenseLineRet", u"ItemLineRet"}) {
-                for (const QbSdk::Element* line : record->childrenNamed(kind))
+                for (const QbSdk::Element* line : record.childrenNamed(kind))
                     lines = lines + Decimal::fromText(line->value(u"Amount"));
             }
-            const Decimal total = Decimal::fromText(record->value(credit ? u"CreditAmount" : u"AmountDue"));
-            const Decimal payable =
-                Decimal::fromDouble(invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue())
-                    .rounded(2);
-            QVERIFY2(total == payable && lines == payable,
+            const Decimal total = Decimal::fromText(
+                record.value(upload.recordName == QLatin1String("BillRet") ? u"AmountDue" : u"CreditAmount"));
+            QVERIFY2(total == upload.payable && lines == upload.payable,
                      qPrintable(QStringLiteral("%1: total %2, lines %3, amount due %4")
-                                    .arg(path, total.toString(), lines.toString(), payable.toString())));
+                                    .arg(upload.file, total.toString(), lines.toString(),
+                                         upload.payable.toString())));
         }
+        const int uploaded = int(expected.size());
         qInfo().noquote()
             << QStringLiteral("%1 of %2 importable corpus files uploaded").arg(uploaded).arg(importable);
         for (const QString& line : refused)
