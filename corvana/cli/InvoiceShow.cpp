@@ -114,11 +114,15 @@ QStringList termsOf(Invoice& invoice)
     return terms;
 }
 
-// extractUBL unpacks into a folder of the temporary directory; only such a folder is removed.
-void removeUnpacked(const QString& xml)
+// What extractUBL made is ours: the XML file in the temporary directory, or the folder of the
+// temporary directory it was unpacked into. Nothing else is removed.
+void removeExtracted(const QString& xml)
 {
-    const QString folder = QFileInfo(xml).absolutePath();
-    if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
+    const QString folder = QDir::cleanPath(QFileInfo(xml).absolutePath());
+    const QString temp = QDir::cleanPath(QDir::tempPath());
+    if (folder == temp)
+        QFile::remove(xml);
+    else if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == temp)
         QDir(folder).removeRecursively();
 }
 
@@ -169,7 +173,7 @@ QString showLine(const QString& path, bool& ok)
         line = refused(QString::fromLocal8Bit(error.what()));
     }
     if (isPdf)
-        removeUnpacked(xml);
+        removeExtracted(xml);
     return line;
 }
 

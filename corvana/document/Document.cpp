@@ -204,23 +204,27 @@ void Document::setUBLFile(const QString& path)
 QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
-        // The renderer reads UBL: a CII file is rendered through the model written as UBL.
-        if (!m_ublFile.isEmpty() && invoice() && !m_fileIsUbl) {
-            const QString written = Utils::tempFileName(QStringLiteral(".xml"));
+        // The renderer reads UBL: a CII file is rendered from the model written as UBL.
+        const bool fromModel = !m_ublFile.isEmpty() && invoice() && !m_fileIsUbl;
+        QString ubl;
+        if (fromModel) {
+            ubl = Utils::tempFileName(QStringLiteral(".xml"));
             try {
-                m_invoice->Write(QFile::encodeName(written).toStdString());
-                m_pdfFile = QDir::fromNativeSeparators(generatePDF(written));
+                m_invoice->Write(QFile::encodeName(ubl).toStdString());
             } catch (const std::exception&) {
                 // No PDF: the empty path is the answer, as for a failed rendering.
+                QFile::remove(ubl);
+                ubl.clear();
             }
-            QFile::remove(written);
-            return QDir::toNativeSeparators(m_pdfFile);
+        } else {
+            ubl = ublFile();
         }
-        const QString ubl = ublFile();
         if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
             if (!m_pdfFile.isEmpty())
                 ownTemporaryFile(m_pdfFile);
+            if (fromModel)
+                QFile::remove(ubl);
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);

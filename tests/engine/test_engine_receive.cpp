@@ -7,6 +7,7 @@
 #include "cli/InvoiceShow.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
+#include "document/PDFManager.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 
@@ -363,6 +364,51 @@ private slots:
         QCOMPARE(line.at(2), QString());  // BT-24
         QCOMPARE(line.at(11), QString()); // BT-110
         QCOMPARE(line.at(12), QStringLiteral("95.2"));
+    }
+
+    // A PDF is shown by the invoice it carries: the amount due is the one its XML states.
+    void pdfsShowTheirInvoice_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/pdf-hybrid");
+        QTest::addColumn<QString>("path");
+        QStringList files;
+        for (const char* folder : {"corpus/pdf-hybrid", "corpus/pdf"}) {
+            const QDir dir(sharedData(QLatin1String(folder)));
+            for (const QString& name : dir.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+                files << dir.filePath(name);
+        }
+        QVERIFY(files.size() >= 10);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+    }
+
+    void pdfsShowTheirInvoice()
+    {
+        QFETCH(QString, path);
+        bool ok = false;
+        const QStringList line = showLine(path, ok).split(QLatin1Char('\t'));
+        const QString xml = extractUBL(path);
+        if (xml.isEmpty()) {
+            QVERIFY(!ok);
+            QCOMPARE(line.value(1), QStringLiteral("error"));
+            QVERIFY(!line.value(2).isEmpty());
+            return;
+        }
+        QProcess xpath;
+        xpath.start(QStringLiteral("xmllint"),
+                    {QStringLiteral("--xpath"),
+                     QStringLiteral("string((//*[local-name()='DuePayableAmount' or "
+                                    "local-name()='PayableAmount'])[1])"),
+                     xml});
+        QVERIFY(xpath.waitForFinished(30000));
+        const QString stated = QString::fromUtf8(xpath.readAllStandardOutput()).trimmed();
+        // What the extraction left: the file, and the folder it may have unpacked into.
+        QFile::remove(xml);
+        const QString folder = QFileInfo(xml).absolutePath();
+        if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
+            QDir(folder).removeRecursively();
+        QVERIFY2(ok, qPrintable(line.join(QLatin1Char('|'))));
+        QCOMPARE(line.value(13), plainAmount(stated.toDouble()));
     }
 
     void amountsArePlainDecimals_data()
