@@ -1,7 +1,9 @@
 #include "document/Document.h"
 
 #include "core/Utils.h"
+#include "document/InvoiceChoice.h"
 #include "document/PDFManager.h"
+#include "document/PdfAttachments.h"
 
 #include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -121,22 +124,70 @@ Halvek::Ostrel::Invoice* loadInvoice(const QString& path, QString& reason, bool*
 
 Document* Document::fromFile(const QString& path)
 {
-    QString reason;
-    return fromFile(path, reason);
+    QString refusal;
+    QString warning;
+    return fromFile(path, refusal, warning);
 }
 
 Document* Document::fromFile(const QString& path, QString& reason)
 {
-    QString pdfPath;
-    QString ublPath = path;
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
-        pdfPath = path;
-        ublPath = extractUBL(path);
-        if (ublPath.isEmpty()) {
-            reason = tr("the PDF carries no invoice");
-            return nullptr;
-        }
+    QString warning;
+    return fromFile(path, reason, warning);
+}
+
+Document* Document::fromFile(const QString& path, QString& refusal, QString& warning)
+{
+    refusal.clear();
+    warning.clear();
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf")) {
+        Document* document = fromXmlFile(path, QString(), refusal);
+        if (document)
+            document->m_sourceSha256 = sha256Of(path);
+        return document;
     }
+
+    PdfContent content;
+    if (!PdfAttachments::read(path, content, refusal))
+        return nullptr;
+    InvoiceChoice::Kind kind;
+    const int chosen = InvoiceChoice::choose(content.attachments, kind, refusal);
+    if (chosen < 0)
+        return nullptr;
+    const PdfAttachment& attachment = content.attachments.at(chosen);
+
+    // The invoice goes the way of an XML file, from a file of the Document's own (and its clones'),
+    // removed with the last of them.
+    QTemporaryFile extracted(QDir::tempPath() + QStringLiteral("/corvana-XXXXXX.xml"));
+    if (!extracted.open() || extracted.write(attachment.bytes) != attachment.bytes.size() ||
+        !extracted.flush()) {
+        refusal =
+            QStringLiteral("the invoice %1 cannot be written to the temporary folder").arg(attachment.name);
+        return nullptr;
+    }
+    extracted.close();
+    QString reason;
+    Document* document = fromXmlFile(extracted.fileName(), path, reason);
+    if (!document) {
+        refusal = QStringLiteral("its invoice %1 (%2) cannot be read: %3")
+                      .arg(attachment.name, InvoiceChoice::kindName(kind), reason);
+        return nullptr;
+    }
+    extracted.setAutoRemove(false);
+    document->ownTemporaryFile(extracted.fileName());
+    document->m_sourceSha256 = sha256Of(path);
+    if ((kind == InvoiceChoice::Cii || kind == InvoiceChoice::CiiZugferd1) &&
+        (!content.pdfaMark || !content.hybridMark)) {
+        const QString missing = !content.pdfaMark && !content.hybridMark
+                                    ? QStringLiteral("the PDF/A and Factur-X marks")
+                                : !content.pdfaMark ? QStringLiteral("the PDF/A mark")
+                                                    : QStringLiteral("the Factur-X mark");
+        warning = QStringLiteral("its metadata lacks %1 of a hybrid invoice").arg(missing);
+    }
+    return document;
+}
+
+Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& reason)
+{
     bool isUbl = true;
     Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, reason, &isUbl);
     if (!invoice)
@@ -150,7 +201,6 @@ Document* Document::fromFile(const QString& path, QString& reason)
     document->setPDFFile(pdfPath);
     document->setUBLFile(ublPath);
     document->m_fileIsUbl = isUbl;
-    document->m_sourceSha256 = sha256Of(path);
     return document;
 }
 
@@ -228,12 +278,6 @@ QString Document::pdfFile()
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);
-}
-
-void Document::adoptPDFFile(const QString& path)
-{
-    setPDFFile(path);
-    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)

@@ -38,8 +38,11 @@ public:
 
     static Document* fromFile(const QString& path);
     // The same, saying in reason why the file gave no Document: what its XML is instead of an
-    // invoice, where it is not well-formed, that a PDF carries no invoice.
+    // invoice, where it is not well-formed, why a PDF's invoice could not be taken.
     static Document* fromFile(const QString& path, QString& reason);
+    // The same, and for a hybrid PDF that lacks the marks of one a warning (it is taken all the
+    // same).
+    static Document* fromFile(const QString& path, QString& refusal, QString& warning);
     // A copy of every value, the invoice copied deeply; the files are the same files.
     std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller. A credit note's amount
@@ -74,9 +77,6 @@ public:
     // another syntax (the renderer reads UBL).
     QString pdfFile();
     void setPDFFile(const QString& path);
-    // A PDF rendered for this Document elsewhere into the temporary folder: it is held as the
-    // files the Document writes itself are, and removed with them.
-    void adoptPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
     QString heldUBLFile() const { return m_ublFile; }
     QString heldPDFFile() const { return m_pdfFile; }
@@ -100,6 +100,8 @@ public:
     bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
+    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& reason);
+
     QString m_id;
     QDateTime m_inDate;
     QDate m_date;

@@ -229,12 +229,15 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("order, not an invoice")
             << "order <1>.xml" << QByteArray()
-            << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order";
+            << ": its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order.";
         QTest::newRow("not XML at all")
-            << "notes&more.txt" << QByteArray("just words\n") << "not well-formed XML at line 1, column 1";
+            << "notes&more.txt" << QByteArray("just words\n") << ": not well-formed XML at line 1, column 1.";
         QTest::newRow("XML without a namespace")
-            << "list.xml" << QByteArray("<OrderList/>") << "its root element is {}OrderList";
-        QTest::newRow("PDF without attachment") << "scan.pdf" << QByteArray() << "the PDF carries no invoice";
+            << "list.xml" << QByteArray("<OrderList/>") << ": its root element is {}OrderList.";
+        QTest::newRow("PDF without attachment")
+            << "scan.pdf" << QByteArray() << ": the PDF carries no invoice; it has no attachments.";
+        QTest::newRow("damaged PDF") << "torn.pdf" << QByteArray("%PDF-1.4\n1 0 obj <<")
+                                     << ": the PDF is damaged.";
     }
 
     void fileWithoutUblIsRefused()
@@ -245,7 +248,7 @@ private slots:
         QVERIFY(m_engine->init());
         const QString path = m_files.filePath(name);
         QFile::remove(path);
-        if (name.endsWith(QLatin1String(".pdf"))) {
+        if (name == QLatin1String("scan.pdf")) {
             QVERIFY(QFile::copy(
                 qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/core/blank-page.pdf"), path));
         } else if (content.isEmpty()) {
@@ -259,8 +262,9 @@ private slots:
         QCOMPARE(logEntries().size(), 1);
         QCOMPARE(logEntries().first().kind, int(KindError));
         // The path goes into rich text escaped.
-        QCOMPARE(logEntries().first().text, QStringLiteral("Cannot import file %1. There is no UBL: %2.")
-                                                .arg(path.toHtmlEscaped(), reason.toHtmlEscaped()));
+        QCOMPARE(logEntries().first().text,
+                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()) +
+                     reason.toHtmlEscaped());
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
@@ -452,9 +456,11 @@ private slots:
         QCOMPARE(bool(first), isInvoice);
         if (twice)
             QVERIFY(!std::unique_ptr<Document>(m_engine->importFile(pdf)));
-        QCOMPARE(temporary.entries(), QStringList());
         if (first)
             QCOMPARE(readAll(first->heldUBLFile()), readAll(fixture(attachment)));
+        // The invoice taken out of the PDF goes with its Document; the store has its copy.
+        first.reset();
+        QCOMPARE(temporary.entries(), QStringList());
     }
 
     void importReleasesTheListsItChecks()
