@@ -1,18 +1,18 @@
 #include "cli/InvoiceShow.h"
 
-#include "document/PDFManager.h"
+#include "document/Document.h"
 
 #include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <charconv>
 #include <exception>
+#include <memory>
 
 namespace Halvek::Invoicer {
 
@@ -114,18 +114,6 @@ QStringList termsOf(Invoice& invoice)
     return terms;
 }
 
-// What extractUBL made is ours: the XML file in the temporary directory, or the folder of the
-// temporary directory it was unpacked into. Nothing else is removed.
-void removeExtracted(const QString& xml)
-{
-    const QString folder = QDir::cleanPath(QFileInfo(xml).absolutePath());
-    const QString temp = QDir::cleanPath(QDir::tempPath());
-    if (folder == temp)
-        QFile::remove(xml);
-    else if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == temp)
-        QDir(folder).removeRecursively();
-}
-
 } // namespace
 
 QString plainAmount(double value)
@@ -151,11 +139,16 @@ QString showLine(const QString& path, bool& ok)
         return QStringList({field(path), QStringLiteral("error"), field(reason)}).join(QLatin1Char('\t'));
     };
     QString xml = path;
-    const bool isPdf = QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    if (isPdf) {
-        xml = extractUBL(path);
-        if (xml.isEmpty())
-            return refused(QCoreApplication::translate("corvana-cli", "the PDF carries no invoice"));
+    // A PDF is read as an import reads it, for the invoice it carries and the reason when none;
+    // the extracted XML goes with the Document.
+    std::unique_ptr<Document> carrier;
+    if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        QString refusal;
+        QString warning;
+        carrier.reset(Document::fromFile(path, refusal, warning));
+        if (!carrier)
+            return refused(refusal);
+        xml = carrier->heldUBLFile();
     }
     QString line;
     try {
@@ -172,8 +165,6 @@ QString showLine(const QString& path, bool& ok)
     } catch (const std::exception& error) {
         line = refused(QString::fromLocal8Bit(error.what()));
     }
-    if (isPdf)
-        removeExtracted(xml);
     return line;
 }
 

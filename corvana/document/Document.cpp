@@ -41,6 +41,21 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
     return QString();
 }
 
+// The amount due; where the document states none (ZUGFeRD 1.0 BASIC need not), the total with tax
+// less what was paid before, plus the rounding, as EN 16931 computes it. Throws MissingElement
+// when there is no total either.
+double amountDue(Halvek::Ostrel::Common::MonetaryTotal* total)
+{
+    if (total->isPayableAmountSet())
+        return total->getPayableAmount()->getValue();
+    double due = total->getTaxInclusiveAmount()->getValue();
+    if (total->isPrepaidAmountSet())
+        due -= total->getPrepaidAmount()->getValue();
+    if (total->isPayableRoundingAmountSet())
+        due += total->getPayableRoundingAmount()->getValue();
+    return due;
+}
+
 QString sha256Of(const QString& path)
 {
     QFile file(path);
@@ -129,22 +144,12 @@ Document* Document::fromFile(const QString& path)
     return fromFile(path, refusal, warning);
 }
 
-Document* Document::fromFile(const QString& path, QString& reason)
-{
-    QString warning;
-    return fromFile(path, reason, warning);
-}
-
 Document* Document::fromFile(const QString& path, QString& refusal, QString& warning)
 {
     refusal.clear();
     warning.clear();
-    if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf")) {
-        Document* document = fromXmlFile(path, QString(), refusal);
-        if (document)
-            document->m_sourceSha256 = sha256Of(path);
-        return document;
-    }
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
+        return fromXmlFile(path, QString(), refusal);
 
     PdfContent content;
     if (!PdfAttachments::read(path, content, refusal))
@@ -174,7 +179,6 @@ Document* Document::fromFile(const QString& path, QString& refusal, QString& war
     }
     extracted.setAutoRemove(false);
     document->ownTemporaryFile(extracted.fileName());
-    document->m_sourceSha256 = sha256Of(path);
     if ((kind == InvoiceChoice::Cii || kind == InvoiceChoice::CiiZugferd1) &&
         (!content.pdfaMark || !content.hybridMark)) {
         const QString missing = !content.pdfaMark && !content.hybridMark
@@ -186,21 +190,23 @@ Document* Document::fromFile(const QString& path, QString& refusal, QString& war
     return document;
 }
 
-Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& reason)
+Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& refusal)
 {
     bool isUbl = true;
-    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, reason, &isUbl);
+    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, refusal, &isUbl);
     if (!invoice)
         return nullptr;
     Document* document = fromInvoice(invoice);
     if (!document) {
-        reason = tr("it lacks the invoice number, the issue date, a party or the amount due");
+        refusal = tr("it lacks the invoice number, the issue date, a party or the amount due");
         delete invoice;
         return nullptr;
     }
     document->setPDFFile(pdfPath);
     document->setUBLFile(ublPath);
     document->m_fileIsUbl = isUbl;
+    // The digest is of the file as received: the PDF when the invoice came in one.
+    document->m_sourceSha256 = sha256Of(pdfPath.isEmpty() ? ublPath : pdfPath);
     return document;
 }
 
@@ -221,7 +227,7 @@ Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
         document->m_identifier = document->m_id;
         document->m_senderName = partyName(invoice->getAccountingSupplierParty()->getParty());
         document->m_receiverName = partyName(invoice->getAccountingCustomerParty()->getParty());
-        document->m_amount = invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        document->m_amount = amountDue(invoice->getLegalMonetaryTotal());
         if (invoice->isCreditNote())
             document->m_amount = -document->m_amount;
     } catch (...) {

@@ -37,11 +37,8 @@ public:
     ~Document() override;
 
     static Document* fromFile(const QString& path);
-    // The same, saying in reason why the file gave no Document: what its XML is instead of an
-    // invoice, where it is not well-formed, why a PDF's invoice could not be taken.
-    static Document* fromFile(const QString& path, QString& reason);
-    // The same, and for a hybrid PDF that lacks the marks of one a warning (it is taken all the
-    // same).
+    // The same, with the reason when there is no Document, and for a hybrid PDF that lacks the
+    // marks of one a warning (it is taken all the same).
     static Document* fromFile(const QString& path, QString& refusal, QString& warning);
     // A copy of every value, the invoice copied deeply; the files are the same files.
     std::unique_ptr<Document> clone() const;
@@ -100,7 +97,7 @@ public:
     bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
-    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& reason);
+    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& refusal);
 
     QString m_id;
     QDateTime m_inDate;

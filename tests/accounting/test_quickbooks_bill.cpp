@@ -389,7 +389,8 @@ private slots:
         qDeleteAll(outbox);
         ResultLog::instance().clear();
         QString reason;
-        std::unique_ptr<Document> imported(Document::fromFile(path, reason));
+        QString warning;
+        std::unique_ptr<Document> imported(Document::fromFile(path, reason, warning));
         QVERIFY2(imported, qPrintable(reason));
         QVERIFY(!link.uploadBill(imported.get()));
         QCOMPARE(logTexts(),

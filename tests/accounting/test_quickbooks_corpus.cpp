@@ -84,7 +84,8 @@ private slots:
         std::vector<Expected> expected;
         for (const QString& path : corpusFiles()) {
             QString reason;
-            std::unique_ptr<Document> document(Document::fromFile(path, reason));
+            QString warning;
+            std::unique_ptr<Document> document(Document::fromFile(path, reason, warning));
             if (!document)
                 continue;
             ++importable;

@@ -263,8 +263,7 @@ private slots:
         QCOMPARE(logEntries().first().kind, int(KindError));
         // The path goes into rich text escaped.
         QCOMPARE(logEntries().first().text,
-                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()) +
-                     reason.toHtmlEscaped());
+                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()) + reason);
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 

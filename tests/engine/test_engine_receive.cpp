@@ -259,7 +259,8 @@ private slots:
     {
         QFETCH(QString, path);
         QString reason;
-        std::unique_ptr<Document> document(Document::fromFile(path, reason));
+        QString warning;
+        std::unique_ptr<Document> document(Document::fromFile(path, reason, warning));
         QVERIFY2(document, qPrintable(reason));
         QVERIFY(document->invoice()->isCreditNote());
         const double payable = document->invoice()->getLegalMonetaryTotal()->getPayableAmount()->getValue();
@@ -408,7 +409,8 @@ private slots:
         if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
             QDir(folder).removeRecursively();
         QVERIFY2(ok, qPrintable(line.join(QLatin1Char('|'))));
-        QCOMPARE(line.value(13), plainAmount(stated.toDouble()));
+        // An amount due the XML does not state stays empty.
+        QCOMPARE(line.value(13), stated.isEmpty() ? QString() : plainAmount(stated.toDouble()));
     }
 
     void amountsArePlainDecimals_data()
