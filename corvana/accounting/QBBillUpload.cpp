@@ -11,6 +11,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 namespace Halvek::Invoicer::QuickBooks {
 
 using namespace Halvek::Ostrel::Common;
@@ -161,6 +163,25 @@ QList<ExtraLine> documentLines(Halvek::Ostrel::Invoice& invoice, const Decimal& 
             lines << ExtraLine{QStringLiteral("Rounding"), amountOf(*total->getPayableRoundingAmount())};
     }
     return lines;
+}
+
+// What the invoice asks to be paid: its amount due, or where it states none (ZUGFeRD 1.0 BASIC)
+// the total with tax less what was paid, plus the rounding, as the Inbox shows it.
+std::optional<Decimal> amountDue(Halvek::Ostrel::Invoice& invoice)
+{
+    if (!invoice.isLegalMonetaryTotalSet())
+        return std::nullopt;
+    MonetaryTotal* total = invoice.getLegalMonetaryTotal();
+    if (total->isPayableAmountSet())
+        return amountOf(*total->getPayableAmount());
+    if (!total->isTaxInclusiveAmountSet())
+        return std::nullopt;
+    Decimal due = amountOf(*total->getTaxInclusiveAmount());
+    if (total->isPrepaidAmountSet())
+        due = due - amountOf(*total->getPrepaidAmount());
+    if (total->isPayableRoundingAmountSet())
+        due = due + amountOf(*total->getPayableRoundingAmount());
+    return due;
 }
 
 QStringList taxIdentsOf(Party& party)
@@ -421,8 +442,9 @@ bool QBConnection::uploadBill(Document* document)
         Decimal total = linesTotal;
         for (const ExtraLine& line : extra)
             total = total + line.amount;
-        if (invoice->isLegalMonetaryTotalSet() && invoice->getLegalMonetaryTotal()->isPayableAmountSet()) {
-            const Decimal payable = amountOf(*invoice->getLegalMonetaryTotal()->getPayableAmount());
+        std::optional<Decimal> due = amountDue(*invoice);
+        if (due) {
+            const Decimal payable = *due;
             if (payable != total) {
                 const Decimal difference = payable - total;
                 extra << ExtraLine{QStringLiteral("Difference to the amount due"), difference};

@@ -287,6 +287,14 @@ private slots:
         QTest::newRow("prepaid") << "prepaid.xml" << QStringList{"100.00"}
                                  << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00"} << "71.00"
                                  << QStringList();
+        QTest::newRow("amount due not stated: total with tax less prepaid")
+            << "amount-due-not-stated.xml" << QStringList{"100.00"}
+            << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00", "Difference to the amount due = 4.00"}
+            << "75.00"
+            << QStringList{
+                   "2 Invoice D-8 does not add up: it asks for 75.00, its lines, tax, allowances, charges "
+                   "and prepaid amount make 71.00, 4.00 apart. The bill has a line \"Difference to the "
+                   "amount due\" of 4.00."};
         QTest::newRow("rounding") << "rounding.xml" << QStringList{"10.37"}
                                   << QStringList{"VAT 21 % = 2.18", "Rounding = -0.05"} << "12.50"
                                   << QStringList();

@@ -110,8 +110,9 @@ private slots:
             const bool credit = invoice->isCreditNote();
             expected.push_back(
                 {path, credit ? QStringLiteral("VendorCreditRet") : QStringLiteral("BillRet"), id.left(20),
-                 Decimal::fromDouble(invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue())
-                     .rounded(2)});
+                 // What the Inbox shows: the amount due, or the total with tax less what was
+                 // paid where the invoice states none; negative for a credit note.
+                 Decimal::fromDouble(credit ? -document->amount() : document->amount()).rounded(2)});
         }
 
         // The records made are the file's last ones of their kind, in the order of the uploads.
