@@ -26,6 +26,9 @@ public:
     virtual bool commit(QString& error) = 0;
     // New Documents, children of the store, of the folder given by the two values.
     virtual QList<Document*> documents(bool received, int status) = 0;
+    // A new Document, child of the store, of the first record with this UUID (compared exactly),
+    // or none: a lookup by UUID need not build a Document of every record.
+    virtual Document* document(const QString& uuid) = 0;
     // Refused with a reason when a file cannot be copied into the store or a text cannot be
     // stored; the store is then unchanged.
     virtual bool addDocument(Document* document, QString& error) = 0;

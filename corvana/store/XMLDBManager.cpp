@@ -386,6 +386,14 @@ QList<Document*> XMLDBManager::documents(bool received, int status)
     return list;
 }
 
+Document* XMLDBManager::document(const QString& uuid)
+{
+    if (!m_db)
+        return nullptr;
+    const int position = findByUuid(uuid);
+    return position < 0 ? nullptr : documentFromRecord(m_db->getDBDocument()[std::size_t(position)], this);
+}
+
 const QVector<int>* XMLDBManager::recordsWithKey(const QString& id, const QString& senderName)
 {
     if (!m_indexValid) {

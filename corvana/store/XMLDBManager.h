@@ -42,6 +42,7 @@ public:
     void beginTransaction() override;
     bool commit(QString& error) override;
     QList<Document*> documents(bool received, int status) override;
+    Document* document(const QString& uuid) override;
     bool addDocument(Document* document, QString& error) override;
     bool updateDocument(Document* document, QString& error) override;
     void removeDocument(Document* document) override;

@@ -235,6 +235,27 @@ private slots:
         QVERIFY(!store.containsDocument(true, 1, QStringLiteral("rec"), QStringLiteral("s")));
     }
 
+    void documentByUuidIsTheStoresChildOfTheFirstRecordWithIt()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        const QString uuid = QStringLiteral("5d1f0e2a-0000-4000-8000-000000000007");
+        for (const QString& id : {QStringLiteral("first"), QStringLiteral("second")}) {
+            auto document = makeDocument(id, id, false, Document::StatusProcessed);
+            document->setUuid(uuid);
+            store.addDocument(document.get());
+        }
+        const std::unique_ptr<Document> found(store.document(uuid));
+        QVERIFY(found);
+        QCOMPARE(found->parent(), &store);
+        QCOMPARE(found->id(), QStringLiteral("first"));
+        QVERIFY(!found->isReceived());
+        QCOMPARE(found->status(), int(Document::StatusProcessed));
+        // Compared exactly, as removal finds its record.
+        QVERIFY(!store.document(uuid.toUpper()));
+        QVERIFY(!store.document(QString()));
+    }
+
     void addedFilesAreCopiedUnderTheUuid()
     {
         const QString pdf = m_sources.filePath(QStringLiteral("received.PDF"));
