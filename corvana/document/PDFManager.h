@@ -11,7 +11,7 @@ QString generatePDF(const QString& xml);
 // The first file attached to the PDF that reads as a UBL invoice, or empty.
 QString extractUBL(const QString& pdf);
 
-// The pdftk and desktop operations on PDF files.
+// The pdftk operations on PDF files.
 class PDFManager : public QObject
 {
     Q_OBJECT
@@ -19,7 +19,6 @@ class PDFManager : public QObject
 public:
     static QStringList unpackFiles(const QString& pdf);
     static QString attachFile(const QString& pdf, const QString& file);
-    static bool openFile(const QString& path);
 };
 
 } // namespace Halvek::Invoicer
