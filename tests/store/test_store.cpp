@@ -998,6 +998,41 @@ private slots:
                  QStringList(QStringLiteral("co")));
     }
 
+    void readOnlyStoreReadsTheFileItOpened()
+    {
+        const auto commitIds = [](const QStringList& ids) {
+            XMLDBManager writer;
+            writer.open(QStringLiteral("snap"));
+            for (const QString& id : ids)
+                writer.addDocument(makeDocument(id, QStringLiteral("Acme")).get());
+            QString error;
+            QVERIFY2(writer.close(error), qPrintable(error));
+        };
+        commitIds({QStringLiteral("INV-1"), QStringLiteral("INV-2")});
+        XMLDBManager looker;
+        looker.setReadOnly(true);
+        looker.open(QStringLiteral("snap"));
+        // Another process commits meanwhile: the look stays with the file it opened.
+        commitIds({QStringLiteral("INV-3")});
+        QCOMPARE(ids(looker.documents(true, 1)),
+                 QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-2")}));
+        const std::unique_ptr<Document> second(looker.document(looker.documents(true, 1).last()->uuid()));
+        QVERIFY(second);
+        QCOMPARE(second->id(), QStringLiteral("INV-2"));
+        QCOMPARE(second->parent(), &looker);
+
+        // A change in memory is seen by what is asked after it, as in a store that writes.
+        auto changed = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        changed->setAmount(99);
+        looker.updateDocument(changed.get());
+        looker.addDocument(makeDocument(QStringLiteral("INV-4"), QStringLiteral("Acme")).get());
+        const QList<Document*> seen = looker.documents(true, 1);
+        QCOMPARE(ids(seen),
+                 QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-2"), QStringLiteral("INV-4")}));
+        QCOMPARE(seen.first()->amount(), 99.0);
+        looker.close();
+    }
+
     // The binding leaves the fields of a date it cannot read unset; such a date reads as none.
     // The leap-year rows are the calendar's: 1900 and 2100 have no 29 February, 2000 has.
     void datesAsStoredReadAsDatesOrNone_data()
