@@ -1,6 +1,3 @@
-#include "SmtpConnection.h"
-
-#include "MimeMessage.h"
 #include "TlsSession.h"
 
 #include <algorithm>
@@ -8,6 +5,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <velotra/MimeMessage.h>
+#include <velotra/SmtpConnection.h>
 
 namespace {
 
