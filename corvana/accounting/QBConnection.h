@@ -88,7 +88,6 @@ public:
     QString createItem(Halvek::Ostrel::Common::InvoiceLine& line);
 
     const QString& incomeAccountId() const { return m_incomeAccountId; }
-    const QString& cogsAccountId() const { return m_cogsAccountId; }
     const QString& assetAccountId() const { return m_assetAccountId; }
 
 protected:
