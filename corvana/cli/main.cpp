@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
 
@@ -43,8 +42,10 @@ const char* const helpText =
     "                    senderName, receiverName, amount, status, isReceived, ublFile, pdfFile.\n"
     "  remove UUID...    Remove stored documents and their copied files in one transaction and\n"
     "                    one commit. Exit 1 when a UUID is unknown or the store was not written.\n"
-    "  render UBL_FILE   Render the UBL invoice to a PDF that carries the UBL file as attachment\n"
-    "                    and print the PDF's path. Exit 1 with the errors when it fails.\n"
+    "  render UBL_FILE...  Render each UBL invoice to a PDF that carries the UBL file as\n"
+    "                    attachment, all with one renderer, and print one line per file in order:\n"
+    "                    the PDF's path, or an empty line when it failed. The result log goes to\n"
+    "                    standard error. Exit 1 when any file failed.\n"
     "  extract PDF_FILE  Print the path of the UBL invoice attached to the PDF. Exit 1 when there\n"
     "                    is none.\n"
     "  upload UUID...    Upload Inbox documents to the accounting system as bills, inside one\n"
@@ -70,7 +71,21 @@ const char* const helpText =
     "\n"
     "The accounting system is the company file open in QuickBooks: the configured one, else the\n"
     "per-user copy of the sample company.\n"
+    "Every printed entry is one line: a tab, line break, carriage return or backslash in a printed\n"
+    "text is written as \\t, \\n, \\r or \\\\.\n"
     "Exit 2 on a usage error.\n";
+
+// Every printed entry is one line: a file name or party name holding a tab or a line break
+// would otherwise split a field or fake an entry of its own. The backslash is escaped too, so
+// that the printed text reads back to the original unambiguously.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return text;
+}
 
 QTextStream& out()
 {
@@ -94,16 +109,10 @@ bool printLog(QTextStream& stream = out())
                                                        : "message";
         failed = failed || entry.kind == KindError;
         // Result log texts are rich text; the console wants what a reader would see.
-        stream << kind << '\t' << ResultLog::plainText(entry.text) << '\n';
+        stream << kind << '\t' << oneLine(ResultLog::plainText(entry.text)) << '\n';
     }
     stream.flush();
     return failed;
-}
-
-QString field(QString value)
-{
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    return value.replace(breaks, QStringLiteral(" "));
 }
 
 void printDocument(Document* document)
@@ -125,13 +134,13 @@ void printDocument(Document* document)
     };
     QStringList line;
     for (const QString& value : fields)
-        line << field(value);
+        line << oneLine(value);
     out() << line.join(QLatin1Char('\t')) << '\n';
 }
 
 int usageError(const QString& text)
 {
-    err() << "corvana-cli: " << text << "\nTry corvana-cli --help.\n";
+    err() << "corvana-cli: " << oneLine(text) << "\nTry corvana-cli --help.\n";
     return 2;
 }
 
@@ -231,18 +240,24 @@ int removeDocuments(const QStringList& uuids)
     return printLog() ? 1 : 0;
 }
 
-int render(const QString& ubl)
+int render(const QStringList& files)
 {
-    const QString pdf = generatePDF(ubl);
-    if (pdf.isEmpty()) {
-        if (ResultLog::instance().entries().isEmpty())
-            ResultLog::instance().addError(
-                QCoreApplication::translate("corvana-cli", "Cannot render %1.").arg(ubl.toHtmlEscaped()));
-        printLog();
-        return 1;
+    bool failed = false;
+    for (const QString& ubl : files) {
+        const qsizetype logged = ResultLog::instance().entries().size();
+        const QString pdf = generatePDF(ubl);
+        if (pdf.isEmpty()) {
+            failed = true;
+            if (ResultLog::instance().entries().size() == logged)
+                ResultLog::instance().addError(
+                    QCoreApplication::translate("corvana-cli", "Cannot render %1.").arg(ubl.toHtmlEscaped()));
+        }
+        // A line per file, so that the paths keep the order of the files.
+        out() << oneLine(pdf) << '\n';
+        out().flush();
     }
-    out() << pdf << '\n';
-    return 0;
+    printLog(err());
+    return failed ? 1 : 0;
 }
 
 int extract(const QString& pdf)
@@ -255,7 +270,7 @@ int extract(const QString& pdf)
         printLog();
         return 1;
     }
-    out() << ubl << '\n';
+    out() << oneLine(ubl) << '\n';
     return 0;
 }
 
@@ -270,7 +285,7 @@ void printFinding(const QString& file, const Halvek::Verifier::Finding& finding)
     };
     QStringList line;
     for (const QString& value : fields)
-        line << field(value);
+        line << oneLine(value);
     out() << line.join(QLatin1Char('\t')) << '\n';
 }
 
@@ -280,7 +295,7 @@ bool isPdf(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
 }
 
-// Reads the invoice a PDF carries; the unpacked attachments go once it is checked.
+// Reads the invoice a PDF carries from the file extractUBL writes, removed once it is checked.
 Halvek::Verifier::Report validatePdf(const QString& pdf, Halvek::Verifier::RuleSet rules)
 {
     const QString ubl = extractUBL(pdf);
@@ -292,7 +307,7 @@ Halvek::Verifier::Report validatePdf(const QString& pdf, Halvek::Verifier::RuleS
     }
     Halvek::Verifier::Report report =
         Halvek::Verifier::validateFile(QFile::encodeName(ubl).toStdString(), rules);
-    QDir(QFileInfo(ubl).path()).removeRecursively();
+    QFile::remove(ubl);
     return report;
 }
 
@@ -363,7 +378,7 @@ int uploadDocuments(const QStringList& uuids, bool all)
 int writeOutbox(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        err() << "corvana-cli: cannot make the folder " << directory << '\n';
+        err() << "corvana-cli: cannot make the folder " << oneLine(directory) << '\n';
         return 1;
     }
     Session session(true);
@@ -378,10 +393,10 @@ int writeOutbox(const QString& directory)
         const QString path = QDir(directory).filePath(document->uuid() + QStringLiteral(".xml"));
         try {
             document->invoice()->Write(QFile::encodeName(path).toStdString());
-            out() << path << '\n';
+            out() << oneLine(path) << '\n';
         } catch (const std::exception& error) {
             written = false;
-            err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+            err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         }
     }
     out().flush();
@@ -454,15 +469,19 @@ int main(int argc, char** argv)
         }
         if (command == QLatin1String("validate"))
             return validateFiles(arguments);
-        if (command == QLatin1String("render") || command == QLatin1String("extract")) {
+        if (command == QLatin1String("render")) {
+            if (arguments.isEmpty())
+                return usageError(QStringLiteral("render needs UBL files."));
+            return render(arguments);
+        }
+        if (command == QLatin1String("extract")) {
             if (arguments.size() != 1)
-                return usageError(QStringLiteral("%1 needs exactly one file.").arg(command));
-            return command == QLatin1String("render") ? render(arguments.first())
-                                                      : extract(arguments.first());
+                return usageError(QStringLiteral("extract needs exactly one file."));
+            return extract(arguments.first());
         }
     } catch (const std::exception& error) {
         // Exceptions pass the engine outside init; a script gets a message, not an abort.
-        err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+        err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         return 1;
     }
     return usageError(QStringLiteral("unknown command %1.").arg(command));

@@ -37,6 +37,9 @@ public:
     ~Document() override;
 
     static Document* fromFile(const QString& path);
+    // The same, with the reason when there is no Document, and for a hybrid PDF that lacks the
+    // marks of one a warning (it is taken all the same).
+    static Document* fromFile(const QString& path, QString& refusal, QString& warning);
     // A copy of every value, the invoice copied deeply; the files are the same files.
     std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller.
@@ -90,6 +93,8 @@ public:
     bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
+    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath);
+
     QString m_id;
     QDateTime m_inDate;
     QDate m_date;
@@ -106,6 +111,12 @@ private:
     QString m_currency;
     bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
+    // The temporary files written for this Document, shared with its clones, which name the same
+    // files. They stay while one of them lives, also once the store holds copies, since senders
+    // and viewers were handed their paths.
+    struct TemporaryFiles;
+    void ownTemporaryFile(const QString& path);
+    std::shared_ptr<TemporaryFiles> m_temporaryFiles;
 };
 
 // A new invoice read from a UBL file, or none when the file is no UBL invoice.

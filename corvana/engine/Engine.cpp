@@ -9,7 +9,6 @@
 #include <ostrel/Invoice.h>
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,34 +28,6 @@ QString contactMail(Halvek::Ostrel::Common::Party* party)
         return QString();
     return QString::fromStdWString(contact->getElectronicMail()->getValue());
 }
-
-// Removes, once an import is over, the temporary folder into which the attachments of an
-// imported PDF were unpacked: the store keeps its own copy of the UBL file, and a refused file
-// has no use for it.
-class UnpackedAttachments
-{
-public:
-    UnpackedAttachments(const QString& path, Document* document)
-    {
-        if (!document || QFileInfo(path).suffix().toLower() != QLatin1String("pdf") ||
-            document->heldUBLFile().isEmpty())
-            return;
-        const QString folder = QFileInfo(document->heldUBLFile()).absolutePath();
-        // Only a folder of the temporary directory is ours to remove.
-        if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
-            m_folder = folder;
-    }
-    ~UnpackedAttachments()
-    {
-        if (!m_folder.isEmpty())
-            QDir(m_folder).removeRecursively();
-    }
-    UnpackedAttachments(const UnpackedAttachments&) = delete;
-    UnpackedAttachments& operator=(const UnpackedAttachments&) = delete;
-
-private:
-    QString m_folder;
-};
 
 // The rules a received document breaks, one log entry each: fatal ones as errors, the rest as
 // warnings. The document stays imported; the log tells the user before it is booked.
@@ -123,10 +94,22 @@ Document* Engine::importFile(const QString& path)
 {
     // Paths go into rich text; a file name may hold markup.
     const QString shown = path.toHtmlEscaped();
-    Document* document = Document::fromFile(path);
-    const UnpackedAttachments unpacked(path, document);
+    // Looked at before anything opens it: a pipe would hold the import (and the window) in open()
+    // until someone writes to it, and a device may never end.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        ResultLog::instance().addError(tr("Cannot import file %1. It is not a regular file.").arg(shown));
+        return nullptr;
+    }
+    QString refusal;
+    QString warning;
+    Document* document = Document::fromFile(path, refusal, warning);
     if (!document) {
-        ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
+        if (refusal.isEmpty())
+            ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
+        else
+            ResultLog::instance().addError(
+                tr("Cannot import file %1. There is no UBL: %2.").arg(shown, ResultLog::richText(refusal)));
         return nullptr;
     }
     // Compared ignoring letter case, as the store matches records: an import that differed only
@@ -152,6 +135,9 @@ Document* Engine::importFile(const QString& path)
         delete document;
         return nullptr;
     }
+    if (!warning.isEmpty())
+        ResultLog::instance().addWarning(
+            tr("File %1: %2; it is imported all the same.").arg(shown, ResultLog::richText(warning)));
     ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
     logFindings(document, shown);
     return document;

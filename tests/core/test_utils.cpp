@@ -30,7 +30,6 @@ private slots:
     {
         const QString app = Utils::applicationDir();
         QCOMPARE(app, QDir::cleanPath(qEnvironmentVariable("CORVANA_APP_DIR")));
-        QCOMPARE(Utils::pdftkPath(), app + QStringLiteral("/pdftk"));
         QCOMPARE(Utils::mailerPath(), app + QStringLiteral("/Velotra"));
         QCOMPARE(Utils::rendererPath(), app + QStringLiteral("/ubl2un/ubl2pdf.jar"));
         QCOMPARE(Utils::invoiceTemplatePath(), app + QStringLiteral("/InvoiceTemplate.xml"));
@@ -43,6 +42,33 @@ private slots:
         const QString expected =
             qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Halvek Software/Corvana");
         QCOMPARE(Utils::dataLocation(), expected);
+    }
+
+    // A test run by hand must not share the temporary and runtime folders with other processes,
+    // as none does under CTest: a TestHome gives it folders of its own and puts the environment
+    // back when it goes.
+    void temporaryFilesOfATestStayInItsHome()
+    {
+        const QByteArray outerHome = qgetenv("HOME");
+        const QByteArray outerTemp = qgetenv("TMPDIR");
+        const QByteArray outerRuntime = qgetenv("XDG_RUNTIME_DIR");
+        {
+            const TestHome home;
+            QVERIFY(home.isValid());
+            const QString root = qEnvironmentVariable("HOME") + QLatin1Char('/');
+            QVERIFY2(Utils::tempFileName(QStringLiteral(".xml")).startsWith(root),
+                     qPrintable(Utils::tempFileName()));
+            const QFileInfo runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+            QVERIFY2(runtime.isDir() && runtime.absoluteFilePath().startsWith(root),
+                     qPrintable(runtime.absoluteFilePath()));
+            // Qt takes no runtime folder that others may enter.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(runtime.permissions() & others, QFile::Permissions());
+        }
+        QCOMPARE(qgetenv("HOME"), outerHome);
+        QCOMPARE(qgetenv("TMPDIR"), outerTemp);
+        QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), outerRuntime);
     }
 
     void temporaryNamesAreFreshAndUnused()

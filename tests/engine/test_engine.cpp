@@ -6,6 +6,7 @@
 #include "RecordingSender.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 #include "accounting/Connection.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
@@ -224,19 +225,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray();
-        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n");
-        QTest::newRow("PDF without attachment") << "scan.pdf" << QByteArray();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray() << QString();
+        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n") << QString();
+        QTest::newRow("PDF without attachment")
+            << "scan.pdf" << QByteArray() << ": the PDF carries no invoice; it has no attachments.";
+        QTest::newRow("damaged PDF") << "torn.pdf" << QByteArray("%PDF-1.4\n1 0 obj <<")
+                                     << ": the PDF is damaged.";
     }
 
     void fileWithoutUblIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QVERIFY(m_engine->init());
         const QString path = m_files.filePath(name);
         QFile::remove(path);
-        if (name.endsWith(QLatin1String(".pdf"))) {
+        if (name == QLatin1String("scan.pdf")) {
             QVERIFY(QFile::copy(
                 qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/core/blank-page.pdf"), path));
         } else if (content.isEmpty()) {
@@ -251,7 +257,7 @@ private slots:
         QCOMPARE(logEntries().first().kind, int(KindError));
         // The path goes into rich text escaped.
         QCOMPARE(logEntries().first().text,
-                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()));
+                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()) + reason);
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
@@ -309,6 +315,42 @@ private slots:
                 entry.text;
             QVERIFY2(shown.startsWith(entries.at(i)), qPrintable(shown));
         }
+    }
+
+    // A pipe or a device would hold the import (and the window's thread) in open() or in an
+    // endless read: only a regular file is opened.
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt_data()
+    {
+        // kind of file, and its name in the test's folder (a device: its path)
+        QTest::addColumn<QStringList>("file");
+        QTest::newRow("pipe") << QStringList{"pipe", "in <1>.xml"};
+        QTest::newRow("pipe named as a PDF") << QStringList{"pipe", "in.pdf"};
+        QTest::newRow("folder") << QStringList{"folder", "folder.xml"};
+        QTest::newRow("device") << QStringList{"device", "/dev/null"};
+    }
+
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt()
+    {
+        QFETCH(QStringList, file);
+        const QString kind = file.at(0);
+        const QString name = file.at(1);
+        QVERIFY(m_engine->init());
+        const QString path = kind == QLatin1String("device") ? name : m_files.filePath(name);
+        std::unique_ptr<WatchedFifo> fifo;
+        if (kind == QLatin1String("pipe")) {
+            fifo = std::make_unique<WatchedFifo>(path);
+            QVERIFY(fifo->isValid());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        QVERIFY(!m_engine->importFile(path));
+        QVERIFY2(!fifo || !fifo->readerWasStuck(), "the import opened the pipe");
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QCOMPARE(
+            logEntries().first().text,
+            QStringLiteral("Cannot import file %1. It is not a regular file.").arg(path.toHtmlEscaped()));
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
     void removedDocumentCanBeImportedAgain()
@@ -406,9 +448,11 @@ private slots:
         QCOMPARE(bool(first), isInvoice);
         if (twice)
             QVERIFY(!std::unique_ptr<Document>(m_engine->importFile(pdf)));
-        QCOMPARE(temporary.entries(), QStringList());
         if (first)
             QCOMPARE(readAll(first->heldUBLFile()), readAll(fixture(attachment)));
+        // The invoice taken out of the PDF goes with its Document; the store has its copy.
+        first.reset();
+        QCOMPARE(temporary.entries(), QStringList());
     }
 
     void importReleasesTheListsItChecks()
