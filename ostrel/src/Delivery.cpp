@@ -35,4 +35,34 @@ void Delivery::setDeliveryAddress(const Address& value)
     assign(detail::Ns::Cac, u"DeliveryAddress", value);
 }
 
+bool Delivery::isActualDeliveryDateSet() const
+{
+    return has(detail::Ns::Cbc, u"ActualDeliveryDate");
+}
+
+Date* Delivery::getActualDeliveryDate()
+{
+    return single<Date>(detail::Ns::Cbc, u"ActualDeliveryDate");
+}
+
+void Delivery::setActualDeliveryDate(const Date& value)
+{
+    assign(detail::Ns::Cbc, u"ActualDeliveryDate", value);
+}
+
+bool Delivery::isDeliveryLocationSet() const
+{
+    return has(detail::Ns::Cac, u"DeliveryLocation");
+}
+
+Location* Delivery::getDeliveryLocation()
+{
+    return single<Location>(detail::Ns::Cac, u"DeliveryLocation");
+}
+
+void Delivery::setDeliveryLocation(const Location& value)
+{
+    assign(detail::Ns::Cac, u"DeliveryLocation", value);
+}
+
 } // namespace Halvek::Ostrel::Common

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <ostrel/Address.h>
+#include <ostrel/Date.h>
 #include <ostrel/Element.h>
+#include <ostrel/Location.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -16,6 +18,14 @@ public:
     bool isDeliveryAddressSet() const;
     Address* getDeliveryAddress();
     void setDeliveryAddress(const Address& value);
+
+    bool isActualDeliveryDateSet() const;
+    Date* getActualDeliveryDate();
+    void setActualDeliveryDate(const Date& value);
+
+    bool isDeliveryLocationSet() const;
+    Location* getDeliveryLocation();
+    void setDeliveryLocation(const Location& value);
 
 private:
     friend class Element;
