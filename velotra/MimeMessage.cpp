@@ -1,9 +1,3 @@
-#include "MimeMessage.h"
-
-#include "HeaderText.h"
-#include "LocaleCharset.h"
-#include "MessageSink.h"
-
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 
@@ -14,6 +8,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <velotra/HeaderText.h>
+#include <velotra/LocaleCharset.h>
+#include <velotra/MessageSink.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 

@@ -1,6 +1,3 @@
-#include "SmtpConnection.h"
-
-#include "MimeMessage.h"
 #include "SocketWait.h"
 #include "TlsSession.h"
 
@@ -9,6 +6,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <velotra/MimeMessage.h>
+#include <velotra/SmtpConnection.h>
 
 namespace {
 

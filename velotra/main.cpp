@@ -5,12 +5,6 @@
 // Options: --relay HOST, --relay-port N, --security starttls|tls|none, --user NAME,
 // --password-stdin (the first line of standard input), --reply-to ADDR, --attachment-name NAME.
 
-#include "DnsResolver.h"
-#include "LocaleCharset.h"
-#include "Mailbox.h"
-#include "Mailer.h"
-#include "MimeMessage.h"
-
 #include <QFile>
 
 #include <clocale>
@@ -20,6 +14,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
+#include <velotra/DnsResolver.h>
+#include <velotra/LocaleCharset.h>
+#include <velotra/Mailbox.h>
+#include <velotra/Mailer.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 

@@ -3,7 +3,6 @@
 // scripted peer for the faults.
 
 #include "DnsServer.h"
-#include "MimeMessage.h"
 #include "ScriptedSmtpPeer.h"
 #include "SmtpSink.h"
 #include "VelotraRun.h"
@@ -19,6 +18,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <velotra/MimeMessage.h>
 
 using Script = ScriptedSmtpPeer::Script;
 using namespace VelotraRun;

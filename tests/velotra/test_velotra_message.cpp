@@ -1,13 +1,13 @@
 // The message as Velotra puts it on the wire: layout, text transparency and header encoding.
 
-#include "HeaderText.h"
-#include "LocaleCharset.h"
-#include "MessageSink.h"
-#include "MimeMessage.h"
-
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <velotra/HeaderText.h>
+#include <velotra/LocaleCharset.h>
+#include <velotra/MessageSink.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 
