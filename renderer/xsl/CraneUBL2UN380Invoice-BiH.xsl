@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA transfer</xsl:variable>
   <xsl:variable name="l.means59">SEPA direktno zaduženje</xsl:variable>
   <xsl:variable name="l.per">za</xsl:variable>
+  <xsl:variable name="l.creditNote">Knjižno odobrenje</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Broj knjižnog odobrenja</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Odobrena faktura</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referenca kupca</xsl:variable>
 </xsl:stylesheet>

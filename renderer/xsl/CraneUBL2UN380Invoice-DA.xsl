@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA-overførsel</xsl:variable>
   <xsl:variable name="l.means59">SEPA-direkte debitering</xsl:variable>
   <xsl:variable name="l.per">pr.</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Kreditnotanummer</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Krediteret faktura</xsl:variable>
+  <xsl:variable name="l.buyerReference">Købers reference</xsl:variable>
 </xsl:stylesheet>

@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA-Überweisung</xsl:variable>
   <xsl:variable name="l.means59">SEPA-Lastschrift</xsl:variable>
   <xsl:variable name="l.per">je</xsl:variable>
+  <xsl:variable name="l.creditNote">Gutschrift</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Gutschriftsnummer</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Zur Rechnung</xsl:variable>
+  <xsl:variable name="l.buyerReference">Käuferreferenz</xsl:variable>
 </xsl:stylesheet>

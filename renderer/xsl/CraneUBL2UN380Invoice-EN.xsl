@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA credit transfer</xsl:variable>
   <xsl:variable name="l.means59">SEPA direct debit</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
+  <xsl:variable name="l.creditNote">Credit note</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Credited invoice</xsl:variable>
+  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
 </xsl:stylesheet>

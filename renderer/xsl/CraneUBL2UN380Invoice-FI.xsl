@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA-tilisiirto</xsl:variable>
   <xsl:variable name="l.means59">SEPA-suoraveloitus</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
+  <xsl:variable name="l.creditNote">Hyvityslasku</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Hyvityslaskun numero</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Hyvitettävä lasku</xsl:variable>
+  <xsl:variable name="l.buyerReference">Ostajan viite</xsl:variable>
 </xsl:stylesheet>

@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">Virement SEPA</xsl:variable>
   <xsl:variable name="l.means59">Prélèvement SEPA</xsl:variable>
   <xsl:variable name="l.per">par</xsl:variable>
+  <xsl:variable name="l.creditNote">Avoir</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Numéro d'avoir</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Facture concernée</xsl:variable>
+  <xsl:variable name="l.buyerReference">Référence acheteur</xsl:variable>
 </xsl:stylesheet>

@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA-millifærsla</xsl:variable>
   <xsl:variable name="l.means59">SEPA-beingreiðsla</xsl:variable>
   <xsl:variable name="l.per">á</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditreikningur</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Númer kreditreiknings</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Upprunalegur reikningur</xsl:variable>
+  <xsl:variable name="l.buyerReference">Tilvísun kaupanda</xsl:variable>
 </xsl:stylesheet>

@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">Bonifico SEPA</xsl:variable>
   <xsl:variable name="l.means59">Addebito diretto SEPA</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
+  <xsl:variable name="l.creditNote">Nota di credito</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Numero nota di credito</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Fattura di riferimento</xsl:variable>
+  <xsl:variable name="l.buyerReference">Riferimento cessionario</xsl:variable>
 </xsl:stylesheet>

@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA-overboeking</xsl:variable>
   <xsl:variable name="l.means59">SEPA-incasso</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
+  <xsl:variable name="l.creditNote">Creditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Creditnotanummer</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Gecrediteerde factuur</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referentie koper</xsl:variable>
 </xsl:stylesheet>

@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA-overføring</xsl:variable>
   <xsl:variable name="l.means59">SEPA-direktebelastning</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Kreditnotanummer</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Kreditert faktura</xsl:variable>
+  <xsl:variable name="l.buyerReference">Kjøpers referanse</xsl:variable>
 </xsl:stylesheet>

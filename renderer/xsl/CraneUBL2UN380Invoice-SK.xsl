@@ -75,4 +75,8 @@
   <xsl:variable name="l.means58">SEPA prevod</xsl:variable>
   <xsl:variable name="l.means59">SEPA inkaso</xsl:variable>
   <xsl:variable name="l.per">za</xsl:variable>
+  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
+  <xsl:variable name="l.creditedInvoice">Opravovaná faktúra</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referencia odberateľa</xsl:variable>
 </xsl:stylesheet>

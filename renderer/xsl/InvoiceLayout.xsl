@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!--
-  The invoice layout shared by every language: a UBL 2.0 or 2.1 Invoice to XSL-FO, laid out
+  The invoice layout shared by every language: a UBL 2.0 or 2.1 Invoice or CreditNote to XSL-FO, laid out
   after the UN Layout Key (A4; seller at the top, buyer in the address field, the invoice's
   references beside it, then lines, allowances and charges, tax breakdown, totals, payment and
   notes). A reader must be able to reconcile every total from what is printed and see whom to
@@ -15,9 +15,10 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:fo="http://www.w3.org/1999/XSL/Format"
     xmlns:inv="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
+    xmlns:cn="urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2"
     xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
     xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"
-    exclude-result-prefixes="inv cac cbc">
+    exclude-result-prefixes="inv cn cac cbc">
 
   <xsl:output method="xml" encoding="UTF-8" indent="no"/>
 
@@ -33,18 +34,19 @@
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
 
+  <xsl:variable name="document" select="/inv:Invoice | /cn:CreditNote"/>
   <xsl:variable name="currency"
-      select="(/inv:Invoice/cbc:DocumentCurrencyCode | /inv:Invoice/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
+      select="($document/cbc:DocumentCurrencyCode | $document/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
 
   <!-- Which tax the invoice carries decides how the breakdown and the totals are labelled: VAT
        (also Denmark's scheme code 63, "moms"), a US or Canadian sales tax (a seller there, or in
        dollars without a country, as many accounting files leave it), or a tax of another kind
        under a neutral label. -->
   <xsl:variable name="schemes"
-      select="/inv:Invoice//cac:TaxScheme"/>
+      select="$document//cac:TaxScheme"/>
   <xsl:variable name="sellerCountry"
-      select="translate(normalize-space((/inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
-          | /inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
+      select="translate(normalize-space(($document/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
+          | $document/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
   <xsl:variable name="allSchemeText">
     <xsl:for-each select="$schemes">
       <xsl:value-of select="translate(concat(' ', cbc:ID, ' ', cbc:Name, ' ', cbc:TaxTypeCode, ' '), $lower, $upper)"/>
@@ -63,18 +65,18 @@
 
   <xsl:template match="/">
     <xsl:choose>
-      <xsl:when test="inv:Invoice">
-        <xsl:apply-templates select="inv:Invoice"/>
+      <xsl:when test="$document">
+        <xsl:apply-templates select="$document"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:message terminate="yes">The input is not a UBL Invoice document.</xsl:message>
+        <xsl:message terminate="yes">The input is not a UBL Invoice or CreditNote document.</xsl:message>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <!-- script="none": right-to-left text is reordered and joined, but no ligatures are formed,
        so that the text of a PDF reads back as written. -->
-  <xsl:template match="inv:Invoice">
+  <xsl:template match="inv:Invoice | cn:CreditNote">
     <fo:root font-family="{$font}" font-size="9pt" line-height="1.25" script="none">
       <fo:layout-master-set>
         <fo:simple-page-master master-name="A4" page-width="210mm" page-height="297mm"
@@ -86,7 +88,7 @@
       <fo:page-sequence master-reference="A4">
         <fo:static-content flow-name="xsl-region-after">
           <fo:block text-align="end" font-size="7.5pt" color="{$muted}">
-            <xsl:value-of select="$l.invoice"/>
+            <xsl:value-of select="$title"/>
             <xsl:text> </xsl:text>
             <xsl:value-of select="cbc:ID"/>
             <xsl:text> · </xsl:text>
@@ -123,12 +125,48 @@
           </fo:table-cell>
           <fo:table-cell>
             <fo:block text-align="end" font-size="20pt" font-weight="bold">
-              <xsl:value-of select="$l.invoice"/>
+              <xsl:value-of select="$title"/>
             </fo:block>
           </fo:table-cell>
         </fo:table-row>
       </fo:table-body>
     </fo:table>
+  </xsl:template>
+
+  <!-- A credit note says so in its title and its number's label, and names the invoices it
+       credits; its amounts are printed as it states them, positive as a credit note carries
+       them. -->
+  <xsl:variable name="isCreditNote" select="boolean(/cn:CreditNote)"/>
+  <xsl:variable name="title">
+    <xsl:choose>
+      <xsl:when test="$isCreditNote"><xsl:value-of select="$l.creditNote"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$l.invoice"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+  <xsl:variable name="numberLabel">
+    <xsl:choose>
+      <xsl:when test="$isCreditNote"><xsl:value-of select="$l.creditNoteNumber"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$l.invoiceNumber"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+
+  <!-- Each credited invoice's number, with its date where the credit note gives one. -->
+  <xsl:template name="creditedInvoices">
+    <xsl:if test="$isCreditNote">
+      <xsl:for-each select="cac:BillingReference/cac:InvoiceDocumentReference[normalize-space(cbc:ID) != '']">
+        <xsl:call-template name="reference">
+          <xsl:with-param name="label" select="$l.creditedInvoice"/>
+          <xsl:with-param name="value">
+            <xsl:value-of select="normalize-space(cbc:ID)"/>
+            <xsl:if test="normalize-space(cbc:IssueDate) != ''">
+              <xsl:text> (</xsl:text>
+              <xsl:call-template name="date"><xsl:with-param name="value" select="cbc:IssueDate"/></xsl:call-template>
+              <xsl:text>)</xsl:text>
+            </xsl:if>
+          </xsl:with-param>
+        </xsl:call-template>
+      </xsl:for-each>
+    </xsl:if>
   </xsl:template>
 
   <!-- The buyer in the address field on the left, the invoice's references on the right. -->
@@ -150,10 +188,11 @@
               <fo:table-column column-width="45%"/>
               <fo:table-body>
                 <xsl:call-template name="reference">
-                  <xsl:with-param name="label" select="$l.invoiceNumber"/>
+                  <xsl:with-param name="label" select="$numberLabel"/>
                   <xsl:with-param name="value" select="cbc:ID"/>
                   <xsl:with-param name="strong" select="true()"/>
                 </xsl:call-template>
+                <xsl:call-template name="creditedInvoices"/>
                 <xsl:call-template name="dateReference">
                   <xsl:with-param name="label" select="$l.issueDate"/>
                   <xsl:with-param name="value" select="cbc:IssueDate"/>
@@ -166,6 +205,10 @@
                   <xsl:with-param name="label" select="$l.dueDate"/>
                   <xsl:with-param name="value" select="(cbc:DueDate | cac:PaymentMeans/cbc:PaymentDueDate
                       | cac:PaymentTerms/cbc:PaymentDueDate | cac:PaymentTerms/cac:SettlementPeriod/cbc:EndDate)[1]"/>
+                </xsl:call-template>
+                <xsl:call-template name="reference">
+                  <xsl:with-param name="label" select="$l.buyerReference"/>
+                  <xsl:with-param name="value" select="cbc:BuyerReference"/>
                 </xsl:call-template>
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.orderReference"/>
@@ -400,8 +443,8 @@
         </fo:table-row>
       </fo:table-header>
       <fo:table-body>
-        <xsl:apply-templates select="cac:InvoiceLine"/>
-        <xsl:if test="not(cac:InvoiceLine)">
+        <xsl:apply-templates select="cac:InvoiceLine | cac:CreditNoteLine"/>
+        <xsl:if test="not(cac:InvoiceLine | cac:CreditNoteLine)">
           <fo:table-row><fo:table-cell number-columns-spanned="8"><fo:block/></fo:table-cell></fo:table-row>
         </xsl:if>
       </fo:table-body>
@@ -422,7 +465,8 @@
     </fo:table-cell>
   </xsl:template>
 
-  <xsl:template match="cac:InvoiceLine">
+  <xsl:template match="cac:InvoiceLine | cac:CreditNoteLine">
+    <xsl:variable name="quantity" select="cbc:InvoicedQuantity | cbc:CreditedQuantity"/>
     <xsl:variable name="itemName" select="normalize-space(cac:Item/cbc:Name)"/>
     <xsl:variable name="itemId" select="normalize-space(cac:Item/cac:SellersItemIdentification/cbc:ID)"/>
     <fo:table-row keep-together.within-page="always">
@@ -470,13 +514,13 @@
       </fo:table-cell>
       <fo:table-cell padding="1mm">
         <fo:block text-align="end">
-          <xsl:call-template name="number"><xsl:with-param name="value" select="cbc:InvoicedQuantity"/></xsl:call-template>
+          <xsl:call-template name="number"><xsl:with-param name="value" select="$quantity"/></xsl:call-template>
         </fo:block>
       </fo:table-cell>
       <fo:table-cell padding="1mm">
         <fo:block>
           <xsl:call-template name="breakable">
-            <xsl:with-param name="text" select="string(cbc:InvoicedQuantity/@unitCode)"/>
+            <xsl:with-param name="text" select="string($quantity/@unitCode)"/>
             <xsl:with-param name="piece" select="5"/>
           </xsl:call-template>
         </fo:block>
@@ -658,7 +702,9 @@
                     <xsl:with-param name="category" select="cac:TaxCategory"/>
                   </xsl:call-template>
                 </fo:block>
-                <xsl:for-each select="cac:TaxCategory/cbc:TaxExemptionReason[. != '']">
+                <!-- Why a category bears no tax; its code alone where the reason is not written. -->
+                <xsl:for-each select="cac:TaxCategory/cbc:TaxExemptionReason[. != '']
+                    | cac:TaxCategory/cbc:TaxExemptionReasonCode[. != ''][not(../cbc:TaxExemptionReason[. != ''])]">
                   <fo:block font-size="7pt" color="{$muted}">
                     <xsl:call-template name="breakable"><xsl:with-param name="text" select="string(.)"/></xsl:call-template>
                   </fo:block>
