@@ -76,7 +76,7 @@
   <xsl:variable name="l.means59">Adeudo directo SEPA</xsl:variable>
   <xsl:variable name="l.per">por</xsl:variable>
   <xsl:variable name="l.creditNote">Nota de crédito</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Número de nota de crédito</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">N.º nota de crédito</xsl:variable>
   <xsl:variable name="l.creditedInvoice">Factura rectificada</xsl:variable>
   <xsl:variable name="l.buyerReference">Referencia del comprador</xsl:variable>
 </xsl:stylesheet>

@@ -76,7 +76,7 @@
   <xsl:variable name="l.means59">Débito direto SEPA</xsl:variable>
   <xsl:variable name="l.per">por</xsl:variable>
   <xsl:variable name="l.creditNote">Nota de crédito</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Número da nota de crédito</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">N.º da nota de crédito</xsl:variable>
   <xsl:variable name="l.creditedInvoice">Fatura retificada</xsl:variable>
   <xsl:variable name="l.buyerReference">Referência do adquirente</xsl:variable>
 </xsl:stylesheet>

@@ -124,7 +124,9 @@
             <xsl:apply-templates select="cac:AccountingSupplierParty/cac:Party" mode="party"/>
           </fo:table-cell>
           <fo:table-cell>
+            <!-- A long title (a credit note in some languages) is set smaller, to stay on one line. -->
             <fo:block text-align="end" font-size="20pt" font-weight="bold">
+              <xsl:if test="string-length($title) &gt; 14"><xsl:attribute name="font-size">15pt</xsl:attribute></xsl:if>
               <xsl:value-of select="$title"/>
             </fo:block>
           </fo:table-cell>
@@ -150,21 +152,25 @@
     </xsl:choose>
   </xsl:variable>
 
-  <!-- Each credited invoice's number, with its date where the credit note gives one. -->
+  <!-- Each credited invoice's number, its date (where the credit note gives one) below it. -->
   <xsl:template name="creditedInvoices">
     <xsl:if test="$isCreditNote">
       <xsl:for-each select="cac:BillingReference/cac:InvoiceDocumentReference[normalize-space(cbc:ID) != '']">
-        <xsl:call-template name="reference">
-          <xsl:with-param name="label" select="$l.creditedInvoice"/>
-          <xsl:with-param name="value">
-            <xsl:value-of select="normalize-space(cbc:ID)"/>
+        <fo:table-row>
+          <fo:table-cell padding-end="1mm">
+            <fo:block color="{$muted}"><xsl:value-of select="$l.creditedInvoice"/></fo:block>
+          </fo:table-cell>
+          <fo:table-cell>
+            <fo:block>
+              <xsl:call-template name="breakable"><xsl:with-param name="text" select="normalize-space(cbc:ID)"/></xsl:call-template>
+            </fo:block>
             <xsl:if test="normalize-space(cbc:IssueDate) != ''">
-              <xsl:text> (</xsl:text>
-              <xsl:call-template name="date"><xsl:with-param name="value" select="cbc:IssueDate"/></xsl:call-template>
-              <xsl:text>)</xsl:text>
+              <fo:block color="{$muted}">
+                <xsl:call-template name="date"><xsl:with-param name="value" select="cbc:IssueDate"/></xsl:call-template>
+              </fo:block>
             </xsl:if>
-          </xsl:with-param>
-        </xsl:call-template>
+          </fo:table-cell>
+        </fo:table-row>
       </xsl:for-each>
     </xsl:if>
   </xsl:template>
