@@ -11,8 +11,10 @@ ResponseType responseTypeOf(QStringView elementName)
     } types[] = {
         {"ItemInventoryAddRs", ResponseType::ItemInventoryAddRs},
         {"CustomerQueryRs", ResponseType::CustomerQueryRs},
+        {"CreditMemoQueryRs", ResponseType::CreditMemoQueryRs},
         {"ItemQueryRs", ResponseType::ItemQueryRs},
         {"BillAddRs", ResponseType::BillAddRs},
+        {"VendorCreditAddRs", ResponseType::VendorCreditAddRs},
         {"VendorAddRs", ResponseType::VendorAddRs},
         {"InvoiceQueryRs", ResponseType::InvoiceQueryRs},
         {"CompanyQueryRs", ResponseType::CompanyQueryRs},

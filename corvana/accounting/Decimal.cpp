@@ -106,6 +106,30 @@ Decimal Decimal::operator+(const Decimal& other) const
     return sum;
 }
 
+Decimal Decimal::operator-() const
+{
+    Decimal negated = *this;
+    if (__builtin_sub_overflow(Units(0), m_units, &negated.m_units))
+        throw std::overflow_error("decimal negation out of range");
+    return negated;
+}
+
+Decimal Decimal::rounded(int places) const
+{
+    if (m_scale <= places)
+        return *this;
+    Units divisor = 1;
+    timesTen(divisor, m_scale - places);
+    const Units magnitude = m_units < 0 ? -m_units : m_units;
+    Units kept = magnitude / divisor;
+    if (magnitude % divisor * 2 >= divisor)
+        ++kept;
+    Decimal result;
+    result.m_units = m_units < 0 ? -kept : kept;
+    result.m_scale = places;
+    return result;
+}
+
 Decimal Decimal::operator*(const Decimal& other) const
 {
     Decimal product;

@@ -38,6 +38,8 @@ public:
     // engine keeps a copy, files it again at each commit and never offers it for sending again.
     void fileSent(Document* document);
     void uploadDocument(Document* document);
+    // The accounting link's question before uploading the document; empty: none.
+    QString uploadQuestion(Document* document);
     void removeDocument(Document* document);
 
     void beginBatch();

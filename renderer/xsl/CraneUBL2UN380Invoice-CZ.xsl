@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Datum zdanitelného plnění</xsl:variable>
   <xsl:variable name="l.dueDate">Datum splatnosti</xsl:variable>
   <xsl:variable name="l.orderReference">Číslo objednávky</xsl:variable>
+  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
+  <xsl:variable name="l.buyerReference">Reference kupujícího</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">K faktuře</xsl:variable>
   <xsl:variable name="l.currency">Měna</xsl:variable>
   <xsl:variable name="l.taxId">DIČ</xsl:variable>
   <xsl:variable name="l.companyId">IČO</xsl:variable>
@@ -75,8 +79,4 @@
   <xsl:variable name="l.means58">SEPA převod</xsl:variable>
   <xsl:variable name="l.means59">SEPA inkaso</xsl:variable>
   <xsl:variable name="l.per">za</xsl:variable>
-  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
-  <xsl:variable name="l.creditedInvoice">Opravovaná faktura</xsl:variable>
-  <xsl:variable name="l.buyerReference">Reference odběratele</xsl:variable>
 </xsl:stylesheet>

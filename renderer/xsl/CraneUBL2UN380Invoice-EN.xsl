@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Tax point date</xsl:variable>
   <xsl:variable name="l.dueDate">Due date</xsl:variable>
   <xsl:variable name="l.orderReference">Order reference</xsl:variable>
+  <xsl:variable name="l.creditNote">Credit note</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
+  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Preceding invoice</xsl:variable>
   <xsl:variable name="l.currency">Currency</xsl:variable>
   <xsl:variable name="l.taxId">VAT number</xsl:variable>
   <xsl:variable name="l.companyId">Company number</xsl:variable>
@@ -75,8 +79,4 @@
   <xsl:variable name="l.means58">SEPA credit transfer</xsl:variable>
   <xsl:variable name="l.means59">SEPA direct debit</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
-  <xsl:variable name="l.creditNote">Credit note</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
-  <xsl:variable name="l.creditedInvoice">Credited invoice</xsl:variable>
-  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
 </xsl:stylesheet>

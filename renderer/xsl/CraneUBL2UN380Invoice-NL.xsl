@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Datum belastbaar feit</xsl:variable>
   <xsl:variable name="l.dueDate">Vervaldatum</xsl:variable>
   <xsl:variable name="l.orderReference">Ordernummer</xsl:variable>
+  <xsl:variable name="l.creditNote">Creditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Creditnotanummer</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referentie koper</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Betreft factuur</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">Btw-nummer</xsl:variable>
   <xsl:variable name="l.companyId">KvK-nummer</xsl:variable>
@@ -75,8 +79,4 @@
   <xsl:variable name="l.means58">SEPA-overboeking</xsl:variable>
   <xsl:variable name="l.means59">SEPA-incasso</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
-  <xsl:variable name="l.creditNote">Creditnota</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Creditnotanummer</xsl:variable>
-  <xsl:variable name="l.creditedInvoice">Gecrediteerde factuur</xsl:variable>
-  <xsl:variable name="l.buyerReference">Referentie koper</xsl:variable>
 </xsl:stylesheet>

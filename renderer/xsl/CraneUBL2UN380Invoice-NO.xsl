@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Leveringsdato</xsl:variable>
   <xsl:variable name="l.dueDate">Forfallsdato</xsl:variable>
   <xsl:variable name="l.orderReference">Ordrereferanse</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Kreditnotanummer</xsl:variable>
+  <xsl:variable name="l.buyerReference">Kjøpers referanse</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Gjelder faktura</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">MVA-nummer</xsl:variable>
   <xsl:variable name="l.companyId">Organisasjonsnummer</xsl:variable>
@@ -75,8 +79,4 @@
   <xsl:variable name="l.means58">SEPA-overføring</xsl:variable>
   <xsl:variable name="l.means59">SEPA-direktebelastning</xsl:variable>
   <xsl:variable name="l.per">per</xsl:variable>
-  <xsl:variable name="l.creditNote">Kreditnota</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Kreditnotanummer</xsl:variable>
-  <xsl:variable name="l.creditedInvoice">Kreditert faktura</xsl:variable>
-  <xsl:variable name="l.buyerReference">Kjøpers referanse</xsl:variable>
 </xsl:stylesheet>

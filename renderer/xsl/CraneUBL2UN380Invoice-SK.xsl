@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Dátum dodania</xsl:variable>
   <xsl:variable name="l.dueDate">Splatnosť</xsl:variable>
   <xsl:variable name="l.orderReference">Číslo objednávky</xsl:variable>
+  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referencia kupujúceho</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">K faktúre</xsl:variable>
   <xsl:variable name="l.currency">Mena</xsl:variable>
   <xsl:variable name="l.taxId">IČ DPH</xsl:variable>
   <xsl:variable name="l.companyId">IČO</xsl:variable>
@@ -75,8 +79,4 @@
   <xsl:variable name="l.means58">SEPA prevod</xsl:variable>
   <xsl:variable name="l.means59">SEPA inkaso</xsl:variable>
   <xsl:variable name="l.per">za</xsl:variable>
-  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
-  <xsl:variable name="l.creditedInvoice">Opravovaná faktúra</xsl:variable>
-  <xsl:variable name="l.buyerReference">Referencia odberateľa</xsl:variable>
 </xsl:stylesheet>

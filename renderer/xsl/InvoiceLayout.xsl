@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!--
-  The invoice layout shared by every language: a UBL 2.0 or 2.1 Invoice or CreditNote to XSL-FO, laid out
+  The invoice layout shared by every language: a UBL 2.0 or 2.1 Invoice to XSL-FO, laid out
   after the UN Layout Key (A4; seller at the top, buyer in the address field, the invoice's
   references beside it, then lines, allowances and charges, tax breakdown, totals, payment and
   notes). A reader must be able to reconcile every total from what is printed and see whom to
@@ -34,19 +34,31 @@
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
 
-  <xsl:variable name="document" select="/inv:Invoice | /cn:CreditNote"/>
+  <!-- A credit note (UBL CreditNote) is laid out as an invoice under its own title. The language
+       files name these in their languages; a file of one's own that does not gets English. -->
+  <xsl:variable name="l.creditNote">Credit note</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
+  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Preceding invoice</xsl:variable>
+  <xsl:variable name="title">
+    <xsl:choose>
+      <xsl:when test="/cn:CreditNote"><xsl:value-of select="$l.creditNote"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$l.invoice"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+
   <xsl:variable name="currency"
-      select="($document/cbc:DocumentCurrencyCode | $document/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
+      select="(/*/cbc:DocumentCurrencyCode | /*/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
 
   <!-- Which tax the invoice carries decides how the breakdown and the totals are labelled: VAT
        (also Denmark's scheme code 63, "moms"), a US or Canadian sales tax (a seller there, or in
        dollars without a country, as many accounting files leave it), or a tax of another kind
        under a neutral label. -->
   <xsl:variable name="schemes"
-      select="$document//cac:TaxScheme"/>
+      select="/*//cac:TaxScheme"/>
   <xsl:variable name="sellerCountry"
-      select="translate(normalize-space(($document/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
-          | $document/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
+      select="translate(normalize-space((/*/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
+          | /*/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
   <xsl:variable name="allSchemeText">
     <xsl:for-each select="$schemes">
       <xsl:value-of select="translate(concat(' ', cbc:ID, ' ', cbc:Name, ' ', cbc:TaxTypeCode, ' '), $lower, $upper)"/>
@@ -65,8 +77,8 @@
 
   <xsl:template match="/">
     <xsl:choose>
-      <xsl:when test="$document">
-        <xsl:apply-templates select="$document"/>
+      <xsl:when test="inv:Invoice | cn:CreditNote">
+        <xsl:apply-templates select="inv:Invoice | cn:CreditNote"/>
       </xsl:when>
       <xsl:otherwise>
         <xsl:message terminate="yes">The input is not a UBL Invoice or CreditNote document.</xsl:message>
@@ -126,53 +138,13 @@
           <fo:table-cell>
             <!-- A long title (a credit note in some languages) is set smaller, to stay on one line. -->
             <fo:block text-align="end" font-size="20pt" font-weight="bold">
-              <xsl:if test="string-length($title) &gt; 14"><xsl:attribute name="font-size">15pt</xsl:attribute></xsl:if>
+              <xsl:if test="string-length($title) &gt; 13"><xsl:attribute name="font-size">15pt</xsl:attribute></xsl:if>
               <xsl:value-of select="$title"/>
             </fo:block>
           </fo:table-cell>
         </fo:table-row>
       </fo:table-body>
     </fo:table>
-  </xsl:template>
-
-  <!-- A credit note says so in its title and its number's label, and names the invoices it
-       credits; its amounts are printed as it states them, positive as a credit note carries
-       them. -->
-  <xsl:variable name="isCreditNote" select="boolean(/cn:CreditNote)"/>
-  <xsl:variable name="title">
-    <xsl:choose>
-      <xsl:when test="$isCreditNote"><xsl:value-of select="$l.creditNote"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$l.invoice"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:variable>
-  <xsl:variable name="numberLabel">
-    <xsl:choose>
-      <xsl:when test="$isCreditNote"><xsl:value-of select="$l.creditNoteNumber"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="$l.invoiceNumber"/></xsl:otherwise>
-    </xsl:choose>
-  </xsl:variable>
-
-  <!-- Each credited invoice's number, its date (where the credit note gives one) below it. -->
-  <xsl:template name="creditedInvoices">
-    <xsl:if test="$isCreditNote">
-      <xsl:for-each select="cac:BillingReference/cac:InvoiceDocumentReference[normalize-space(cbc:ID) != '']">
-        <fo:table-row>
-          <fo:table-cell padding-end="1mm">
-            <fo:block color="{$muted}"><xsl:value-of select="$l.creditedInvoice"/></fo:block>
-          </fo:table-cell>
-          <fo:table-cell>
-            <fo:block>
-              <xsl:call-template name="breakable"><xsl:with-param name="text" select="normalize-space(cbc:ID)"/></xsl:call-template>
-            </fo:block>
-            <xsl:if test="normalize-space(cbc:IssueDate) != ''">
-              <fo:block color="{$muted}">
-                <xsl:call-template name="date"><xsl:with-param name="value" select="cbc:IssueDate"/></xsl:call-template>
-              </fo:block>
-            </xsl:if>
-          </fo:table-cell>
-        </fo:table-row>
-      </xsl:for-each>
-    </xsl:if>
   </xsl:template>
 
   <!-- The buyer in the address field on the left, the invoice's references on the right. -->
@@ -194,11 +166,15 @@
               <fo:table-column column-width="45%"/>
               <fo:table-body>
                 <xsl:call-template name="reference">
-                  <xsl:with-param name="label" select="$numberLabel"/>
+                  <xsl:with-param name="label">
+                    <xsl:choose>
+                      <xsl:when test="/cn:CreditNote"><xsl:value-of select="$l.creditNoteNumber"/></xsl:when>
+                      <xsl:otherwise><xsl:value-of select="$l.invoiceNumber"/></xsl:otherwise>
+                    </xsl:choose>
+                  </xsl:with-param>
                   <xsl:with-param name="value" select="cbc:ID"/>
                   <xsl:with-param name="strong" select="true()"/>
                 </xsl:call-template>
-                <xsl:call-template name="creditedInvoices"/>
                 <xsl:call-template name="dateReference">
                   <xsl:with-param name="label" select="$l.issueDate"/>
                   <xsl:with-param name="value" select="cbc:IssueDate"/>
@@ -213,12 +189,19 @@
                       | cac:PaymentTerms/cbc:PaymentDueDate | cac:PaymentTerms/cac:SettlementPeriod/cbc:EndDate)[1]"/>
                 </xsl:call-template>
                 <xsl:call-template name="reference">
-                  <xsl:with-param name="label" select="$l.buyerReference"/>
-                  <xsl:with-param name="value" select="cbc:BuyerReference"/>
-                </xsl:call-template>
-                <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.orderReference"/>
                   <xsl:with-param name="value" select="cac:OrderReference/cbc:ID"/>
+                </xsl:call-template>
+                <!-- The buyer's reference where it says more than the order number. -->
+                <xsl:if test="string(cbc:BuyerReference) != string(cac:OrderReference/cbc:ID)">
+                  <xsl:call-template name="reference">
+                    <xsl:with-param name="label" select="$l.buyerReference"/>
+                    <xsl:with-param name="value" select="cbc:BuyerReference"/>
+                  </xsl:call-template>
+                </xsl:if>
+                <xsl:call-template name="reference">
+                  <xsl:with-param name="label" select="$l.precedingInvoice"/>
+                  <xsl:with-param name="value" select="(cac:BillingReference/cac:InvoiceDocumentReference/cbc:ID)[1]"/>
                 </xsl:call-template>
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.currency"/>
@@ -472,7 +455,6 @@
   </xsl:template>
 
   <xsl:template match="cac:InvoiceLine | cac:CreditNoteLine">
-    <xsl:variable name="quantity" select="cbc:InvoicedQuantity | cbc:CreditedQuantity"/>
     <xsl:variable name="itemName" select="normalize-space(cac:Item/cbc:Name)"/>
     <xsl:variable name="itemId" select="normalize-space(cac:Item/cac:SellersItemIdentification/cbc:ID)"/>
     <fo:table-row keep-together.within-page="always">
@@ -520,13 +502,13 @@
       </fo:table-cell>
       <fo:table-cell padding="1mm">
         <fo:block text-align="end">
-          <xsl:call-template name="number"><xsl:with-param name="value" select="$quantity"/></xsl:call-template>
+          <xsl:call-template name="number"><xsl:with-param name="value" select="cbc:InvoicedQuantity | cbc:CreditedQuantity"/></xsl:call-template>
         </fo:block>
       </fo:table-cell>
       <fo:table-cell padding="1mm">
         <fo:block>
           <xsl:call-template name="breakable">
-            <xsl:with-param name="text" select="string($quantity/@unitCode)"/>
+            <xsl:with-param name="text" select="string((cbc:InvoicedQuantity | cbc:CreditedQuantity)/@unitCode)"/>
             <xsl:with-param name="piece" select="5"/>
           </xsl:call-template>
         </fo:block>

@@ -358,6 +358,21 @@ private slots:
                            QStringLiteral("100,000 C62 0.0003 30.00"),
                            QStringLiteral("Amount payable 5,871.71 EUR")}
             << QStringList{QStringLiteral("158.12 "), QStringLiteral(" 0.00 ")};
+        QTest::newRow("credit note under its own title")
+            << fixture("credit-note.xml") << en
+            << QStringList{QStringLiteral("Credit note"),
+                           QStringLiteral("Credit note number 2026-C001"),
+                           QStringLiteral("Buyer reference 2026-C001"),
+                           QStringLiteral("Preceding invoice 2026-0101"),
+                           QStringLiteral("Returned: bluestone pavers"),
+                           QStringLiteral("4 H87 42.50 170.00 21")}
+            << QStringList{QStringLiteral("Invoice number")};
+        QTest::newRow("credit note in German")
+            << fixture("credit-note.xml") << QStringLiteral("DE")
+            << QStringList{QStringLiteral("Gutschrift"), QStringLiteral("Gutschriftsnummer 2026-C001"),
+                           QStringLiteral("Käuferreferenz 2026-C001"),
+                           QStringLiteral("Bezug auf Rechnung 2026-0101")}
+            << QStringList{QStringLiteral("Rechnungsnummer"), QStringLiteral("Credit note")};
         QTest::newRow("buyer named by its registration")
             << fixture("buyer-with-registration-name-only.xml") << en
             << QStringList{QStringLiteral("Nordlys Kontorforsyning ApS")}
@@ -417,12 +432,11 @@ private slots:
         QTest::newRow("Arabic as character references")
             << fixture("arabic-as-character-references.xml") << en
             << QStringList{QStringLiteral("شركة الرياض للتجارة")} << QStringList{};
-        QTest::newRow("credit note: title, credited invoice, buyer reference, exemption reason")
+        QTest::newRow("credit note: credited quantities, exempt category with its reason")
             << fixture("credit-note-for-returned-goods.xml") << en
             << QStringList{QStringLiteral("Credit note"),
                            QStringLiteral("Credit note number CN-2027-004"),
-                           QStringLiteral("Credited invoice INV-2041"),
-                           QStringLiteral("30 November 2026"),
+                           QStringLiteral("Preceding invoice INV-2041"),
                            QStringLiteral("Buyer reference DEPT-FAC-118"),
                            QStringLiteral("1 Fitting 2 HUR 88.40 176.80 13.5"),
                            QStringLiteral("2 Sample board 1 EA 50.00 50.00 0"),
@@ -493,7 +507,7 @@ private slots:
                       "test__testfiles__BIS_Billing_30-Kreditering_med_kreditnota.xml")
             << en
             << QStringList{QStringLiteral("Credit note"), QStringLiteral("Credit note number 2018140"),
-                           QStringLiteral("Credited invoice 2018133"), QStringLiteral("8 February 2018"),
+                           QStringLiteral("Preceding invoice 2018133"),
                            QStringLiteral("Amount payable 10,000.00 SEK")}
             << QStringList{QStringLiteral("Invoice number")};
     }
@@ -684,20 +698,20 @@ private slots:
                                                    QString::fromUtf8(number) + QStringLiteral(" CN-2027-004"),
                                                    QString::fromUtf8(credited) + QStringLiteral(" INV-2041")};
         };
-        row("BiH", "Knjižno odobrenje", "Broj knjižnog odobrenja", "Odobrena faktura");
-        row("CZ", "Dobropis", "Číslo dobropisu", "Opravovaná faktura");
-        row("DA", "Kreditnota", "Kreditnotanummer", "Krediteret faktura");
-        row("DE", "Gutschrift", "Gutschriftsnummer", "Zur Rechnung");
-        row("EN", "Credit note", "Credit note number", "Credited invoice");
-        row("ES", "Nota de crédito", "N.º nota de crédito", "Factura rectificada");
+        row("BiH", "Knjižno odobrenje", "Broj knjižnog odobrenja", "Odnosi se na račun");
+        row("CZ", "Dobropis", "Číslo dobropisu", "K faktuře");
+        row("DA", "Kreditnota", "Kreditnotanummer", "Vedrører faktura");
+        row("DE", "Gutschrift", "Gutschriftsnummer", "Bezug auf Rechnung");
+        row("EN", "Credit note", "Credit note number", "Preceding invoice");
+        row("ES", "Nota de crédito", "N.º nota de crédito", "Factura de referencia");
         row("FI", "Hyvityslasku", "Hyvityslaskun numero", "Hyvitettävä lasku");
         row("FR", "Avoir", "Numéro d'avoir", "Facture concernée");
-        row("IS", "Kreditreikningur", "Númer kreditreiknings", "Upprunalegur reikningur");
+        row("IS", "Kreditreikningur", "Númer kreditreiknings", "Varðar reikning");
         row("IT", "Nota di credito", "Numero nota di credito", "Fattura di riferimento");
-        row("NL", "Creditnota", "Creditnotanummer", "Gecrediteerde factuur");
-        row("NO", "Kreditnota", "Kreditnotanummer", "Kreditert faktura");
-        row("PT", "Nota de crédito", "N.º da nota de crédito", "Fatura retificada");
-        row("SK", "Dobropis", "Číslo dobropisu", "Opravovaná faktúra");
+        row("NL", "Creditnota", "Creditnotanummer", "Betreft factuur");
+        row("NO", "Kreditnota", "Kreditnotanummer", "Gjelder faktura");
+        row("PT", "Nota de crédito", "N.º da nota de crédito", "Fatura de referência");
+        row("SK", "Dobropis", "Číslo dobropisu", "K faktúre");
     }
 
     void creditNoteInEveryLanguage()
@@ -808,8 +822,9 @@ private:
               "allowances-and-charges.xml", "payment-by-bank-transfer.xml", "us-sales-tax-invoice.xml",
               "sales-tax-without-country.xml", "names-in-many-scripts.xml",
               "arabic-as-character-references.xml", "arabic-in-utf-16.xml", "letter-no-font-has.xml",
-              "exemption-by-code-only.xml"})
+              "credit-note.xml", "exemption-by-code-only.xml"})
             renders.emplace_back(QString::fromLatin1(fixture), QStringLiteral("EN"));
+        renders.emplace_back(QStringLiteral("credit-note.xml"), QStringLiteral("DE"));
         return renders;
     }
 

@@ -903,6 +903,28 @@ private slots:
         QCOMPARE(list(*window)->topLevelItemCount(), 2);
     }
 
+    // A document whose buyer is clearly another company is uploaded only when the user agrees.
+    void uploadAsksFirstWhenTheLinkHasAQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes: uploaded") << true;
+        QTest::newRow("no: stays in the Inbox") << false;
+    }
+
+    void uploadAsksFirstWhenTheLinkHasAQuestion()
+    {
+        QFETCH(bool, yes);
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml"});
+        m_connection->question = QStringLiteral("Invoice 7 is addressed to another company.");
+        m_interaction.answerYes = yes;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(m_interaction.questions, QStringList{"Upload|Invoice 7 is addressed to another company."});
+        QCOMPARE(m_connection->uploaded.size(), yes ? 1 : 0);
+        QCOMPARE(list(*window)->topLevelItemCount(), yes ? 0 : 1);
+        m_connection->question.clear();
+    }
+
     void updater_data()
     {
         QTest::addColumn<bool>("starts");

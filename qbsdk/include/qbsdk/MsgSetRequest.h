@@ -27,12 +27,14 @@ public:
     void setOnError(OnError onError) { m_onError = onError; }
 
     InvoiceQuery& appendInvoiceQueryRq() { return append<InvoiceQuery>(); }
+    CreditMemoQuery& appendCreditMemoQueryRq() { return append<CreditMemoQuery>(); }
     CompanyQuery& appendCompanyQueryRq() { return append<CompanyQuery>(); }
     CustomerQuery& appendCustomerQueryRq() { return append<CustomerQuery>(); }
     SalesTaxCodeQuery& appendSalesTaxCodeQueryRq() { return append<SalesTaxCodeQuery>(); }
     VendorQuery& appendVendorQueryRq() { return append<VendorQuery>(); }
     ItemQuery& appendItemQueryRq() { return append<ItemQuery>(); }
     BillAdd& appendBillAddRq() { return append<BillAdd>(); }
+    VendorCreditAdd& appendVendorCreditAddRq() { return append<VendorCreditAdd>(); }
     VendorAdd& appendVendorAddRq() { return append<VendorAdd>(); }
     ItemInventoryAdd& appendItemInventoryAddRq() { return append<ItemInventoryAdd>(); }
 
