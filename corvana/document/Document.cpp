@@ -1,6 +1,9 @@
 #include "document/Document.h"
 
+#include "core/CorvanaSettings.h"
 #include "core/Utils.h"
+#include "document/FindingsPage.h"
+#include "document/InvoiceCheck.h"
 #include "document/PDFManager.h"
 
 #include <ostrel/Invoice.h>
@@ -141,8 +144,16 @@ QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
         const QString ubl = ublFile();
-        if (!ubl.isEmpty())
+        // Whoever reads or prints a received invoice sees what it breaks before booking it.
+        const InvoiceCheck check = m_isReceived && !ubl.isEmpty()
+                                       ? InvoiceCheck::ofFile(ubl, Halvek::Verifier::RuleSet::AsDeclared)
+                                       : InvoiceCheck();
+        if (!check.findings.isEmpty()) {
+            const FindingsPage page(check, CorvanaSettings::pdfStylesheet());
+            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page.stylesheet()));
+        } else if (!ubl.isEmpty()) {
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+        }
     }
     return QDir::toNativeSeparators(m_pdfFile);
 }

@@ -138,7 +138,7 @@ QString attachmentName(const QString& xml)
 
 } // namespace
 
-QString generatePDF(const QString& xml)
+QString generatePDF(const QString& xml, const QString& stylesheet)
 {
     const QString renderer = Utils::rendererPath();
     if (!QFileInfo::exists(renderer))
@@ -153,7 +153,7 @@ QString generatePDF(const QString& xml)
         QStringLiteral("-xml"),
         xml,
         QStringLiteral("-xsl"),
-        CorvanaSettings::pdfStylesheet(),
+        stylesheet.isEmpty() ? CorvanaSettings::pdfStylesheet() : stylesheet,
         QStringLiteral("-pdf"),
         intermediate,
     };

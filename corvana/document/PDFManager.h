@@ -6,8 +6,9 @@
 
 namespace Halvek::Invoicer {
 
-// A PDF of the UBL file with the UBL attached, or empty when rendering or attaching failed.
-QString generatePDF(const QString& xml);
+// A PDF of the UBL file with the UBL attached, or empty when rendering or attaching failed. The
+// layout is the chosen one (CorvanaSettings::pdfStylesheet) unless a stylesheet is given.
+QString generatePDF(const QString& xml, const QString& stylesheet = QString());
 // The first file attached to the PDF that reads as a UBL invoice, or empty.
 QString extractUBL(const QString& pdf);
 

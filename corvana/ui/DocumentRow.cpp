@@ -17,8 +17,11 @@ QVariant DocumentRow::data(int column, int role) const
         if (column == CurrencyColumn)
             return m_document ? m_document->currency() : QString();
         break;
-    case Qt::ToolTipRole:
-        return data(column, Qt::DisplayRole);
+    case Qt::ToolTipRole: {
+        // A tool tip of its own (the check of the identifier column) says more than the text.
+        const QVariant own = QTreeWidgetItem::data(column, role);
+        return own.isValid() ? own : data(column, Qt::DisplayRole);
+    }
     case Qt::TextAlignmentRole:
         if (column == AmountColumn)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
