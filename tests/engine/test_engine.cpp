@@ -521,6 +521,78 @@ private slots:
         QCOMPARE(m_sender->calls, QStringList(QStringLiteral("||INV-9")));
     }
 
+    // Before it goes out an invoice is held to the rules of the output format: the seed's UBL 2.0
+    // to the arithmetic checks, whose findings are warnings and let it go; a file that is no
+    // invoice at all is fatal and reaches no sender, and the log says why.
+    void sendChecksTheInvoiceAgainstItsFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("arithmetic warning only")
+            << QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml")
+            << int(Sender::ResultSent) << QStringList();
+        QTest::newRow("no invoice") << QStringLiteral("verifier/not-an-invoice.xml")
+                                    << int(Sender::ResultFailed)
+                                    << QStringList(
+                                           {QStringLiteral("Invoice INV-9 is not sent: it breaks 1 rule of "
+                                                           "Corvana's arithmetic checks."),
+                                            QStringLiteral("Invoice INV-9 breaks rule syntax at /: ")});
+    }
+
+    void sendChecksTheInvoiceAgainstItsFormat()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, result);
+        QFETCH(QStringList, log);
+        QVERIFY(m_engine->init());
+        Document document;
+        document.setId(QStringLiteral("INV-9"));
+        document.setIdentifier(QStringLiteral("INV-9"));
+        document.setUBLFile(testData(file));
+        QCOMPARE(m_engine->sendDocument(&document), result);
+        QCOMPARE(m_sender->calls.size(), result == Sender::ResultSent ? 1 : 0);
+        QCOMPARE(ids(m_engine->sentDocuments()),
+                 result == Sender::ResultSent ? QStringList(QStringLiteral("INV-9")) : QStringList());
+        const QList<ResultEntry> entries = logEntries();
+        QCOMPARE(entries.size(), log.size());
+        for (int i = 0; i < log.size(); ++i) {
+            QCOMPARE(entries.at(i).kind, KindError);
+            QVERIFY2(entries.at(i).text.startsWith(log.at(i)), qPrintable(entries.at(i).text));
+        }
+    }
+
+    // The check of a received document is made once for its stored file and made again when
+    // that file changes.
+    void receivedCheckFollowsTheStoredFile()
+    {
+        QVERIFY(m_engine->init());
+        delete m_engine->importFile(
+            testData(QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml")));
+        QVERIFY(m_engine->commit());
+        QList<Document*> inbox = m_engine->inboxDocuments();
+        QCOMPARE(inbox.size(), 1);
+        InvoiceCheck check = m_engine->receivedCheck(inbox.first());
+        QCOMPARE(check.rules, QStringLiteral("EN 16931"));
+        QCOMPARE(check.fatal, 3);
+        QCOMPARE(check.warnings, 1);
+        QCOMPARE(check.brokenRules(), QStringLiteral("3 rules of EN 16931"));
+        const QString stored = inbox.first()->heldUBLFile();
+        qDeleteAll(inbox);
+
+        QFile::remove(stored);
+        QVERIFY(QFile::copy(testData(QStringLiteral("verifier/complete-invoice.xml")), stored));
+        inbox = m_engine->inboxDocuments();
+        check = m_engine->receivedCheck(inbox.first());
+        QCOMPARE(check.fatal, 0);
+        QCOMPARE(check.warnings, 0);
+        QCOMPARE(check.counts(), QStringLiteral("passed"));
+        qDeleteAll(inbox);
+
+        Document unfiled; // no file: nothing to check
+        QVERIFY(!m_engine->receivedCheck(&unfiled).isChecked());
+    }
+
     void unsentInvoiceStoresNothing_data()
     {
         QTest::addColumn<int>("result");
