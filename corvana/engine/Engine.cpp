@@ -212,8 +212,9 @@ int Engine::sendDocument(Document* document)
         invoice->getAccountingCustomerParty()->isPartySet())
         to = contactMail(invoice->getAccountingCustomerParty()->getParty());
     // A receiver rejects an invoice that breaks the rules of its format: it is not sent at all.
+    // A file that is gone is no broken invoice: making its PDF fails, and the sender says so.
     const QString ubl = document->ublFile();
-    if (!ubl.isEmpty()) {
+    if (QFileInfo(ubl).isFile()) {
         const InvoiceCheck check = InvoiceCheck::ofFile(ubl, rulesOfFormat(outputFormat));
         if (check.hasFatal()) {
             const QString name = document->identifier().isEmpty() ? document->id() : document->identifier();
