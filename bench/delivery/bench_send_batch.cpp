@@ -180,7 +180,6 @@ int main(int argc, char** argv)
                 printLog();
                 return 1;
             }
-            QFile::remove(pdf);
         }
 
         Split tools;

@@ -220,10 +220,12 @@ void QBConnection::convertAddress(Address& ubl, const QbSdk::Element& address)
         ubl.setCountrySubentityCode(Code(wide(address.value(u"State"))));
     if (address.has(u"City"))
         ubl.setCityName(Name(wide(address.value(u"City"))));
-    // UBL 2.0 has no country name; the code carries the country alone.
+    // QuickBooks keeps one country text; it stands for the code and the name.
     if (address.has(u"Country")) {
+        const std::wstring value = wide(address.value(u"Country"));
         Country country;
-        country.setIdentificationCode(Code(wide(address.value(u"Country"))));
+        country.setIdentificationCode(Code(value));
+        country.setName(Name(value));
         ubl.setCountry(country);
     }
     if (address.has(u"PostalCode"))

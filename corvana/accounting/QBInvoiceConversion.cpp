@@ -110,6 +110,20 @@ void convertCustomer(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& cus
     party->addPartyLegalEntity(new PartyLegalEntity(legal));
 }
 
+// Names the invoice by what the user sees of it in QuickBooks: its customer and its date.
+QString missingNumberWarning(const QbSdk::Element& record, const QbSdk::Element& customer)
+{
+    const QbSdk::Element* reference = record.child(u"CustomerRef");
+    QString name = reference ? reference->value(u"FullName") : QString();
+    if (name.isEmpty())
+        name = customer.has(u"FullName") ? customer.value(u"FullName") : customer.value(u"Name");
+    name = name.toHtmlEscaped();
+    if (!record.has(u"TxnDate"))
+        return QBConnection::tr("Invoice of %1 has no number.").arg(name);
+    return QBConnection::tr("Invoice of %1 dated %2 has no number.")
+        .arg(name, record.value(u"TxnDate").toHtmlEscaped());
+}
+
 } // namespace
 
 QString QBConnection::invoiceUuid(const QString& txnId)
@@ -162,7 +176,7 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
         if (record.has(u"RefNumber"))
             invoice->setID(Identifier(wide(record.value(u"RefNumber"))));
         else
-            log.addWarning(tr("Can't find invoice RefNumber."));
+            log.addWarning(missingNumberWarning(record, customer));
         invoice->setDocumentCurrencyCode(Code(currency));
         invoice->setTaxCurrencyCode(Code(currency));
         if (record.has(u"TxnDate"))

@@ -16,7 +16,10 @@ using Support::fromWide;
 
 namespace {
 
-Q_LOGGING_CATEGORY(quickBooksLog, "corvana.quickbooks")
+// The whole vendor and item answers, for people who debug the link: off unless enabled
+// (QT_LOGGING_RULES=corvana.quickbooks.debug=true), since an upload of many bills would bury
+// standard error under them.
+Q_LOGGING_CATEGORY(quickBooksLog, "corvana.quickbooks", QtInfoMsg)
 
 QString firstPartyName(Party* party)
 {

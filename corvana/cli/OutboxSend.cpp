@@ -79,7 +79,7 @@ void renderAhead(const QList<Document*>& documents)
             } else if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
                 const QString pdf = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
                 if (QFileInfo(pdf).isFile())
-                    it->document->setPDFFile(pdf);
+                    it->document->adoptPDFFile(pdf);
             }
             it = running.erase(it);
         }

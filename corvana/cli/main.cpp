@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -72,7 +71,21 @@ const char* const helpText =
     "\n"
     "The accounting system is the company file open in QuickBooks: the configured one, else the\n"
     "per-user copy of the sample company.\n"
+    "Every printed entry is one line: a tab, line break, carriage return or backslash in a printed\n"
+    "text is written as \\t, \\n, \\r or \\\\.\n"
     "Exit 2 on a usage error.\n";
+
+// Every printed entry is one line: a file name or party name holding a tab or a line break
+// would otherwise split a field or fake an entry of its own. The backslash is escaped too, so
+// that the printed text reads back to the original unambiguously.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return text;
+}
 
 QTextStream& out()
 {
@@ -96,16 +109,10 @@ bool printLog(QTextStream& stream = out())
                                                        : "message";
         failed = failed || entry.kind == KindError;
         // Result log texts are rich text; the console wants what a reader would see.
-        stream << kind << '\t' << ResultLog::plainText(entry.text) << '\n';
+        stream << kind << '\t' << oneLine(ResultLog::plainText(entry.text)) << '\n';
     }
     stream.flush();
     return failed;
-}
-
-QString field(QString value)
-{
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    return value.replace(breaks, QStringLiteral(" "));
 }
 
 void printDocument(Document* document)
@@ -127,13 +134,13 @@ void printDocument(Document* document)
     };
     QStringList line;
     for (const QString& value : fields)
-        line << field(value);
+        line << oneLine(value);
     out() << line.join(QLatin1Char('\t')) << '\n';
 }
 
 int usageError(const QString& text)
 {
-    err() << "corvana-cli: " << text << "\nTry corvana-cli --help.\n";
+    err() << "corvana-cli: " << oneLine(text) << "\nTry corvana-cli --help.\n";
     return 2;
 }
 
@@ -245,7 +252,7 @@ int render(const QString& ubl)
         printLog();
         return 1;
     }
-    out() << pdf << '\n';
+    out() << oneLine(pdf) << '\n';
     return 0;
 }
 
@@ -259,7 +266,7 @@ int extract(const QString& pdf)
         printLog();
         return 1;
     }
-    out() << ubl << '\n';
+    out() << oneLine(ubl) << '\n';
     return 0;
 }
 
@@ -274,7 +281,7 @@ void printFinding(const QString& file, const Halvek::Verifier::Finding& finding)
     };
     QStringList line;
     for (const QString& value : fields)
-        line << field(value);
+        line << oneLine(value);
     out() << line.join(QLatin1Char('\t')) << '\n';
 }
 
@@ -378,7 +385,7 @@ int uploadDocuments(const QStringList& uuids, bool all, bool force)
 int writeOutbox(const QString& directory)
 {
     if (!QDir().mkpath(directory)) {
-        err() << "corvana-cli: cannot make the folder " << directory << '\n';
+        err() << "corvana-cli: cannot make the folder " << oneLine(directory) << '\n';
         return 1;
     }
     Session session(true);
@@ -393,10 +400,10 @@ int writeOutbox(const QString& directory)
         const QString path = QDir(directory).filePath(document->uuid() + QStringLiteral(".xml"));
         try {
             document->invoice()->Write(QFile::encodeName(path).toStdString());
-            out() << path << '\n';
+            out() << oneLine(path) << '\n';
         } catch (const std::exception& error) {
             written = false;
-            err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+            err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         }
     }
     out().flush();
@@ -478,7 +485,7 @@ int main(int argc, char** argv)
         }
     } catch (const std::exception& error) {
         // Exceptions pass the engine outside init; a script gets a message, not an abort.
-        err() << "corvana-cli: " << QString::fromLocal8Bit(error.what()) << '\n';
+        err() << "corvana-cli: " << oneLine(QString::fromLocal8Bit(error.what())) << '\n';
         return 1;
     }
     return usageError(QStringLiteral("unknown command %1.").arg(command));

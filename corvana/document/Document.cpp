@@ -11,10 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 #include <QXmlStreamReader>
 
 #include <exception>
+#include <optional>
 
 namespace Halvek::Invoicer {
 
@@ -39,7 +41,24 @@ QString partyName(Halvek::Ostrel::Common::Party* party)
 
 Document::Document(QObject* parent) : QObject(parent) {}
 
+struct Document::TemporaryFiles
+{
+    QStringList paths;
+    ~TemporaryFiles()
+    {
+        for (const QString& path : std::as_const(paths))
+            QFile::remove(path);
+    }
+};
+
 Document::~Document() = default;
+
+void Document::ownTemporaryFile(const QString& path)
+{
+    if (!m_temporaryFiles)
+        m_temporaryFiles = std::make_shared<TemporaryFiles>();
+    m_temporaryFiles->paths.append(path);
+}
 
 std::unique_ptr<Document> Document::clone() const
 {
@@ -59,6 +78,7 @@ std::unique_ptr<Document> Document::clone() const
     copy->m_uuid = m_uuid;
     if (m_invoice)
         copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
+    copy->m_temporaryFiles = m_temporaryFiles;
     return copy;
 }
 
@@ -128,6 +148,7 @@ QString Document::ublFile()
         try {
             m_invoice->Write(QFile::encodeName(path).toStdString());
             m_ublFile = path;
+            ownTemporaryFile(path);
         } catch (const std::exception&) {
             QFile::remove(path);
         }
@@ -148,14 +169,22 @@ QString Document::pdfFile()
         const InvoiceCheck check = m_isReceived && !ubl.isEmpty()
                                        ? InvoiceCheck::ofFile(ubl, Halvek::Verifier::RuleSet::AsDeclared)
                                        : InvoiceCheck();
-        if (!check.findings.isEmpty()) {
-            const FindingsPage page(check, CorvanaSettings::pdfStylesheet());
-            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page.stylesheet()));
-        } else if (!ubl.isEmpty()) {
-            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+        if (!ubl.isEmpty()) {
+            std::optional<FindingsPage> page;
+            if (!check.findings.isEmpty())
+                page.emplace(check, CorvanaSettings::pdfStylesheet());
+            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page ? page->stylesheet() : QString()));
+            if (!m_pdfFile.isEmpty())
+                ownTemporaryFile(m_pdfFile);
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);
+}
+
+void Document::adoptPDFFile(const QString& path)
+{
+    setPDFFile(path);
+    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)

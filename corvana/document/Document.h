@@ -69,6 +69,9 @@ public:
     // The PDF, rendered from the UBL file on first request.
     QString pdfFile();
     void setPDFFile(const QString& path);
+    // A PDF rendered for this Document elsewhere into the temporary folder: it is held as the
+    // files the Document writes itself are, and removed with them.
+    void adoptPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
     QString heldUBLFile() const { return m_ublFile; }
     QString heldPDFFile() const { return m_pdfFile; }
@@ -106,6 +109,12 @@ private:
     QString m_currency;
     bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
+    // The temporary files written for this Document, shared with its clones, which name the same
+    // files. They stay while one of them lives, also once the store holds copies, since senders
+    // and viewers were handed their paths.
+    struct TemporaryFiles;
+    void ownTemporaryFile(const QString& path);
+    std::shared_ptr<TemporaryFiles> m_temporaryFiles;
 };
 
 // A new invoice read from a UBL file, or none when the file is no UBL invoice.

@@ -133,6 +133,13 @@ Document* Engine::importFile(const QString& path)
 {
     // Paths go into rich text; a file name may hold markup.
     const QString shown = path.toHtmlEscaped();
+    // Looked at before anything opens it: a pipe would hold the import (and the window) in open()
+    // until someone writes to it, and a device may never end.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        ResultLog::instance().addError(tr("Cannot import file %1. It is not a regular file.").arg(shown));
+        return nullptr;
+    }
     Document* document = Document::fromFile(path);
     const UnpackedAttachments unpacked(path, document);
     if (!document) {

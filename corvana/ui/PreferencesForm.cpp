@@ -29,6 +29,9 @@ PreferencesForm::PreferencesForm(QWidget* parent)
     initCorvanaResources();
     m_ui->setupUi(this);
     m_ui->stackedWidget->setCurrentIndex(4);
+    // Said outright, so that the list, taking the focus once shown, does not make its first row
+    // current and switch to that page.
+    m_ui->listWidget->setCurrentIndex(QModelIndex());
 
     m_ui->cbAllowImportVendor->setChecked(CorvanaSettings::allowCreateVendor());
     m_ui->cbAllowImportItem->setChecked(CorvanaSettings::allowCreateItem());

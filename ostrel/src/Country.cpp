@@ -45,4 +45,9 @@ Name* Country::getName()
     return single<Name>(detail::Ns::Cbc, u"Name");
 }
 
+void Country::setName(const Name& value)
+{
+    assign(detail::Ns::Cbc, u"Name", value);
+}
+
 } // namespace Halvek::Ostrel::Common

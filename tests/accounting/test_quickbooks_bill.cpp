@@ -138,8 +138,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        // The link writes every vendor and item answer to the debug output.
-        QLoggingCategory::setFilterRules(QStringLiteral("corvana.quickbooks.debug=false"));
         QCoreApplication::setOrganizationName(QStringLiteral("Halvek Software"));
         QCoreApplication::setApplicationName(QStringLiteral("Corvana"));
     }
@@ -149,6 +147,38 @@ private slots:
         ResultLog::instance().clear();
         CorvanaSettings::setAllowCreateVendor(true);
         CorvanaSettings::setAllowCreateItem(true);
+    }
+
+    // The vendor and item answers are for people who debug the link; an upload of a user does not
+    // print them.
+    void answersAreLoggedOnlyWhenAskedFor_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("by default") << "" << 0;
+        QTest::newRow("asked for") << "corvana.quickbooks.debug=true" << 2;
+    }
+
+    void answersAreLoggedOnlyWhenAskedFor()
+    {
+        QFETCH(QString, rules);
+        QFETCH(int, answers);
+        static QStringList logged;
+        logged.clear();
+        QLoggingCategory::setFilterRules(rules);
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (qstrcmp(context.category, "corvana.quickbooks") == 0)
+                    logged << text;
+            });
+        Books books;
+        const bool uploaded = books.open && books.link.uploadBill(simple().get());
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(uploaded, qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logged.size(), answers);
+        for (const QString& text : logged)
+            QVERIFY2(text.contains(QLatin1String("QueryRs")), qPrintable(text));
     }
 
     void aBillOfAKnownVendorAndItem()

@@ -460,18 +460,43 @@ private slots:
         QVERIFY(first->uuid() != document->uuid());
     }
 
-    void missingNumberAndDateWarnAndGoOn()
+    void missingNumberWarnsNamingTheInvoice_data()
     {
-        const QString content =
-            QStringLiteral("<InvoiceRet><TxnID>TX-9</TxnID><Subtotal>1</Subtotal></InvoiceRet>");
-        std::unique_ptr<Document> document(
-            m_link->QBInvoiceToDocument(record(content), someCustomer(), taxCodes()));
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<QDate>("date");
+
+        QTest::newRow("customer and date")
+            << "<CustomerRef><ListID>C</ListID><FullName>Garcia, Linda</FullName></CustomerRef>"
+               "<TxnDate>2026-11-16</TxnDate>"
+            << QStringList{"2 Invoice of Garcia, Linda dated 2026-11-16 has no number."}
+            << QDate(2026, 11, 16);
+        // The log is rich text: a name's markup is shown, not applied.
+        QTest::newRow("markup in the customer's name")
+            << "<CustomerRef><ListID>C</ListID><FullName>Lee &amp; &lt;b&gt;Sons</FullName></CustomerRef>"
+               "<TxnDate>2026-11-16</TxnDate>"
+            << QStringList{"2 Invoice of Lee &amp; &lt;b&gt;Sons dated 2026-11-16 has no number."}
+            << QDate(2026, 11, 16);
+        // Without its own reference the invoice is named after the customer it was converted for.
+        QTest::newRow("no customer reference, no date")
+            << "" << QStringList{"2 Invoice of Harbor has no number.", "2 Can't find invoice TxnDate."}
+            << QDate(2000, 1, 1);
+    }
+
+    void missingNumberWarnsNamingTheInvoice()
+    {
+        QFETCH(QString, content);
+        QFETCH(QStringList, warnings);
+        QFETCH(QDate, date);
+        std::unique_ptr<Document> document(m_link->QBInvoiceToDocument(
+            record(QStringLiteral("<InvoiceRet><TxnID>TX-9</TxnID>%1<Subtotal>1</Subtotal></InvoiceRet>")
+                       .arg(content)),
+            someCustomer(), taxCodes()));
         QVERIFY2(document, qPrintable(logTexts().join(QLatin1Char('\n'))));
-        QCOMPARE(logTexts(), QStringList({QStringLiteral("2 Can't find invoice RefNumber."),
-                                          QStringLiteral("2 Can't find invoice TxnDate.")}));
+        QCOMPARE(logTexts(), warnings);
         // The template's placeholders stand, and the tax point follows the issue date there.
         QCOMPARE(document->identifier(), QStringLiteral("0"));
-        QCOMPARE(document->date(), QDate(2000, 1, 1));
+        QCOMPARE(document->date(), date);
         QVERIFY(document->invoice()->isTaxPointDateSet());
     }
 

@@ -43,6 +43,18 @@ private slots:
         QFile::remove(copy.path());
         QVERIFY(
             QFile::copy(Utils::applicationDir() + QStringLiteral("/company/SampleCompany.xml"), copy.path()));
+        {
+            // Its last invoice loses its number, so that each fetch has a warning to record.
+            QString text = copy.text();
+            const qsizetype last = text.lastIndexOf(QStringLiteral("<InvoiceRet>"));
+            const QRegularExpression number(QStringLiteral("<RefNumber>[^<]*</RefNumber>"));
+            const QRegularExpressionMatch numberAt = number.match(text, last);
+            QVERIFY(last > 0 && numberAt.hasMatch());
+            text.remove(numberAt.capturedStart(), numberAt.capturedLength());
+            QFile file(copy.path());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text.toUtf8());
+        }
         struct Listed
         {
             QString uuid, ublFile, identifier;
@@ -124,7 +136,7 @@ private slots:
             QVERIFY(elsewhere[id].ublFile != third[id].ublFile);
             QCOMPARE(readAll(elsewhere[id].ublFile), readAll(third[id].ublFile));
         }
-        // The sample company has invoices without a number: every fetch says so alike.
+        // The invoice without a number: every fetch says so alike.
         QVERIFY(!logs.first().isEmpty());
         for (const QStringList& texts : std::as_const(logs))
             QCOMPARE(texts, logs.first());

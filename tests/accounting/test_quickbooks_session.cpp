@@ -319,8 +319,12 @@ private slots:
             QCOMPARE(text(ubl.getCountrySubentityCode()->getValue()), subentityCode);
         QFETCH(QString, countryCode);
         QCOMPARE(ubl.isCountrySet(), !countryCode.isEmpty());
-        if (!countryCode.isEmpty())
+        if (!countryCode.isEmpty()) {
+            // QuickBooks holds one country text; it is both the code and the name.
             QCOMPARE(text(ubl.getCountry()->getIdentificationCode()->getValue()), countryCode);
+            QVERIFY(ubl.getCountry()->isNameSet());
+            QCOMPARE(text(ubl.getCountry()->getName()->getValue()), countryCode);
+        }
         QFETCH(QString, postalZone);
         QCOMPARE(ubl.isPostalZoneSet(), !postalZone.isEmpty());
         if (!postalZone.isEmpty())
@@ -541,9 +545,17 @@ private slots:
         QCOMPARE(logTexts(), expected);
     }
 
+    void everySampleInvoiceValidates_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("UBL 2.0") << "ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd";
+        QTest::newRow("UBL 2.1") << "ubl/xsd-2.1/maindoc/UBL-Invoice-2.1.xsd";
+    }
+
     void everySampleInvoiceValidates()
     {
-        SKIP_WITHOUT_SHARED(QStringLiteral("ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd"));
+        QFETCH(QString, schema);
+        SKIP_WITHOUT_SHARED(schema);
         CompanyCopy company = CompanyCopy::fromRecords(QString());
         QFile::remove(company.path());
         QVERIFY(QFile::copy(Utils::applicationDir() + QStringLiteral("/company/SampleCompany.xml"),
@@ -553,26 +565,32 @@ private slots:
         // The own company is held for the process; earlier cases loaded others.
         link.loadCompanyData();
         QCOMPARE(link.companyName(), QStringLiteral("Brightwater Landscape & Garden Supply"));
+        ResultLog::instance().clear();
         const QList<Document*> documents = link.fetchInvoices(QDate());
         QVERIFY(documents.size() > 30);
+        // Every sample invoice has its number, so a listing of the sample company warns of nothing.
+        QCOMPARE(logTexts(), QStringList());
         QTemporaryDir dir;
         QStringList files;
         for (Document* document : documents) {
             QVERIFY(!document->isReceived());
+            QVERIFY2(document->identifier() != QLatin1String("0"), qPrintable(document->id()));
             QCOMPARE(text(document->invoice()->getUUID()->getValue()), document->uuid());
-            if (document->identifier() == QLatin1String("0"))
-                continue; // no RefNumber: the template's placeholder number stands
             const QString file = dir.filePath(document->uuid() + QStringLiteral(".xml"));
             document->invoice()->Write(QFile::encodeName(file).toStdString());
             files << file;
         }
         qDeleteAll(documents);
         QVERIFY(files.size() > 30);
+        // The country's name is part of what is checked: every sample address has a country.
+        for (const QString& file : files)
+            QVERIFY2(readAll(file).contains("<cbc:IdentificationCode>US</cbc:IdentificationCode>"
+                                            "<cbc:Name>US</cbc:Name>"),
+                     qPrintable(file));
         QProcess xmllint;
         xmllint.start(QStringLiteral("xmllint"),
                       QStringList{QStringLiteral("--nonet"), QStringLiteral("--noout"),
-                                  QStringLiteral("--schema"),
-                                  sharedData(QStringLiteral("ubl/xsd-2.0/maindoc/UBL-Invoice-2.0.xsd"))} +
+                                  QStringLiteral("--schema"), sharedData(schema)} +
                           files);
         QVERIFY(xmllint.waitForFinished(120000));
         QVERIFY2(xmllint.exitCode() == 0, xmllint.readAllStandardError().constData());

@@ -5,6 +5,7 @@
 #include "SmtpSink.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,16 @@ Run cli(const QStringList& arguments)
     run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The fields of the one document that list prints for the folder; none when it fails or prints
+// another number of documents.
+QStringList onlyListed(const QString& folder)
+{
+    const Run list = cli({QStringLiteral("list"), folder});
+    if (list.exitCode != 0 || list.lines.size() != 1)
+        return {};
+    return list.lines.first().split(QLatin1Char('\t'));
 }
 
 // The store of the company the link opens: the per-user copy of the sample company.
@@ -99,10 +110,7 @@ private slots:
                  QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
         QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
-        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
-        QCOMPARE(list.exitCode, 0);
-        QCOMPARE(list.lines.size(), 1);
-        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        const QStringList fields = onlyListed(QStringLiteral("inbox"));
         QCOMPARE(fields.size(), 12);
         QCOMPARE(fields.at(0), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
         QCOMPARE(fields.at(1), QStringLiteral("INV-7"));
@@ -130,6 +138,91 @@ private slots:
         QVERIFY(!outbox.lines.isEmpty());
         for (const QString& line : outbox.lines)
             QCOMPARE(line.split(QLatin1Char('\t')).at(9), QStringLiteral("false"));
+    }
+
+    // A pipe is refused at once, not waited on, and the rest of the batch goes on.
+    void importRefusesAPipeAtOnce()
+    {
+        const WatchedFifo fifo(m_files.filePath(QStringLiteral("pipe.xml")));
+        QVERIFY(fifo.isValid());
+        const QString good = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        const Run import = cli({QStringLiteral("import"), fifo.path(), good});
+        QVERIFY2(!fifo.readerWasStuck(), "corvana-cli opened the pipe");
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList(
+                {QStringLiteral("error\tCannot import file %1. It is not a regular file.").arg(fifo.path()),
+                 QStringLiteral("message\tSuccessfuly imported file: ") + good}));
+    }
+
+    // Tabs, line breaks and backslashes in what is printed are written as \t, \n, \r and \\, so
+    // every entry is one line and a crafted file name cannot pass for an entry of its own.
+    void printedTextsKeepEachEntryOnOneLine()
+    {
+        const QString crafted = m_files.filePath(QStringLiteral("back\\slash\nerror\tforged\r.xml"));
+        QFile::remove(crafted);
+        QVERIFY(QFile::copy(fixture(QStringLiteral("not-an-invoice.xml")), crafted));
+        const QString tabbed = m_files.filePath(QStringLiteral("supplier with tab and break.xml"));
+        QFile file(tabbed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(readAll(fixture(QStringLiteral("invoice-with-contacts.xml")))
+                       .replace("Quarry Lane Tools", "Quarry&#9;Lane&#10;Tools"));
+        file.close();
+        const QString shownCrafted =
+            m_files.filePath(QStringLiteral("back\\\\slash\\nerror\\tforged\\r.xml"));
+
+        const Run import = cli({QStringLiteral("import"), crafted, tabbed});
+        QCOMPARE(import.exitCode, 1);
+        QCOMPARE(
+            import.lines,
+            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL").arg(shownCrafted),
+                         QStringLiteral("message\tSuccessfuly imported file: ") + tabbed}));
+
+        const QStringList fields = onlyListed(QStringLiteral("inbox"));
+        QCOMPARE(fields.size(), 12);
+        QCOMPARE(fields.at(5), QStringLiteral("Quarry\\tLane\\nTools"));
+
+        const QString folder = m_files.filePath(QStringLiteral("out\nerror\tthere"));
+        const Run written = cli({QStringLiteral("outbox-ubl"), folder});
+        QCOMPARE(written.exitCode, 0);
+        QVERIFY(!written.lines.isEmpty());
+        for (const QString& line : written.lines)
+            QVERIFY2(line.startsWith(m_files.filePath(QStringLiteral("out\\nerror\\tthere/"))),
+                     qPrintable(line));
+    }
+
+    // What the commands write to the temporary folder on the way (UBL files of Outbox invoices,
+    // their PDFs, unpacked attachments) is gone when they end; only the PDF that render was asked
+    // for stays.
+    void commandsLeaveNothingInTheTemporaryFolder()
+    {
+        QTemporaryDir scratch;
+        const EnvironmentGuard temporary("TMPDIR", QFile::encodeName(scratch.path()));
+        const auto left = [&] {
+            return QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        const Run render =
+            cli({QStringLiteral("render"), fixture(QStringLiteral("invoice-with-contacts.xml"))});
+        QCOMPARE(render.exitCode, 0);
+        QCOMPARE(render.lines.size(), 1);
+        QCOMPARE(left(), QStringList(QFileInfo(render.lines.first()).fileName()));
+        const QString pdf = m_files.filePath(QStringLiteral("rendered.pdf"));
+        QFile::remove(pdf);
+        QVERIFY(QFile::rename(render.lines.first(), pdf));
+
+        QCOMPARE(cli({QStringLiteral("import"), pdf}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+        QCOMPARE(cli({QStringLiteral("upload"), QStringLiteral("--all")}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+
+        const Run outbox = cli({QStringLiteral("list"), QStringLiteral("outbox")});
+        QVERIFY(outbox.lines.size() >= 2);
+        // Nobody receives them (the name server is dead), but each was rendered to be sent.
+        const Run send = cli({QStringLiteral("send"), ids(outbox.lines).at(0), ids(outbox.lines).at(1)});
+        QCOMPARE(send.exitCode, 1);
+        QCOMPARE(left(), QStringList());
     }
 
     void corpusImportsAndLists()

@@ -51,6 +51,33 @@ private slots:
         QCOMPARE(Utils::dataLocation(), expected);
     }
 
+    // A test run by hand must not share the temporary and runtime folders with other processes,
+    // as none does under CTest: a TestHome gives it folders of its own and puts the environment
+    // back when it goes.
+    void temporaryFilesOfATestStayInItsHome()
+    {
+        const QByteArray outerHome = qgetenv("HOME");
+        const QByteArray outerTemp = qgetenv("TMPDIR");
+        const QByteArray outerRuntime = qgetenv("XDG_RUNTIME_DIR");
+        {
+            const TestHome home;
+            QVERIFY(home.isValid());
+            const QString root = qEnvironmentVariable("HOME") + QLatin1Char('/');
+            QVERIFY2(Utils::tempFileName(QStringLiteral(".xml")).startsWith(root),
+                     qPrintable(Utils::tempFileName()));
+            const QFileInfo runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+            QVERIFY2(runtime.isDir() && runtime.absoluteFilePath().startsWith(root),
+                     qPrintable(runtime.absoluteFilePath()));
+            // Qt takes no runtime folder that others may enter.
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(runtime.permissions() & others, QFile::Permissions());
+        }
+        QCOMPARE(qgetenv("HOME"), outerHome);
+        QCOMPARE(qgetenv("TMPDIR"), outerTemp);
+        QCOMPARE(qgetenv("XDG_RUNTIME_DIR"), outerRuntime);
+    }
+
     void temporaryNamesAreFreshAndUnused()
     {
         const QString first = Utils::tempFileName();

@@ -12,6 +12,7 @@
 #include "delivery/RelayPassword.h"
 #include "delivery/SMTPEmailSender.h"
 #include "document/Document.h"
+#include "document/PDFManager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,9 +127,8 @@ void TestSmtpSender::initTestCase()
     CorvanaSettings::setMailSubject(subject);
     CorvanaSettings::setMailText(body);
 
-    Document document;
-    document.setUBLFile(testData(QStringLiteral("delivery/invoice.xml")));
-    m_pdf = document.pdfFile();
+    // Rendered once for the whole run; a Document would remove its rendering when it goes.
+    m_pdf = generatePDF(testData(QStringLiteral("delivery/invoice.xml")));
     QVERIFY2(!m_pdf.isEmpty(), "the renderer made no PDF");
 }
 

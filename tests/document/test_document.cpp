@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "TestHome.h"
 #include "document/Document.h"
 #include "document/PDFManager.h"
 
@@ -25,6 +26,8 @@ QString fixture(const QString& name)
 class TestDocument : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -132,6 +135,56 @@ private slots:
         QVERIFY(again);
         QCOMPARE(again->id(), QStringLiteral("INV-2001"));
         QCOMPARE(again->senderName(), QStringLiteral("123"));
+    }
+
+    // The UBL and PDF a Document writes to the temporary folder are its own and go with it; the
+    // files it was given (a received file, the store's copies) are never removed.
+    void temporaryFilesGoWithTheDocument()
+    {
+        const auto temporaryEntries = [] {
+            return QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = temporaryEntries();
+        std::unique_ptr<Document> document(Document::fromInvoice(
+            Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
+        QVERIFY(document);
+        const QString ubl = document->ublFile();
+        const QString pdf = document->pdfFile();
+        QVERIFY(QFileInfo(ubl).isFile() && QFileInfo(pdf).isFile());
+        QVERIFY(temporaryEntries() != before);
+        // As the store does once it holds its copies.
+        const QString keptUbl = m_dir.filePath(QStringLiteral("kept.xml"));
+        const QString keptPdf = m_dir.filePath(QStringLiteral("kept.pdf"));
+        QVERIFY(QFile::copy(ubl, keptUbl) && QFile::copy(pdf, keptPdf));
+        document->setUBLFile(keptUbl);
+        document->setPDFFile(keptPdf);
+        document.reset();
+        QCOMPARE(temporaryEntries(), before);
+        QVERIFY(QFile::exists(keptUbl) && QFile::exists(keptPdf));
+
+        // A Document of a received file renders a PDF of its own, and keeps the file it was made of.
+        document.reset(Document::fromFile(keptUbl));
+        QVERIFY(document);
+        QVERIFY(!document->pdfFile().isEmpty());
+        document.reset();
+        QCOMPARE(temporaryEntries(), before);
+        QVERIFY(QFile::exists(keptUbl));
+    }
+
+    // A clone names the same files (the engine keeps one of a sent invoice it could not file
+    // yet): the temporary ones stay until the last Document naming them goes.
+    void aCloneKeepsTheTemporaryFilesItShares()
+    {
+        std::unique_ptr<Document> document(Document::fromInvoice(
+            Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
+        QVERIFY(document);
+        const QString ubl = document->ublFile();
+        std::unique_ptr<Document> clone = document->clone();
+        document.reset();
+        QVERIFY(QFile::exists(ubl));
+        QCOMPARE(clone->ublFile(), ubl);
+        clone.reset();
+        QVERIFY(!QFile::exists(ubl));
     }
 
     void invoiceIsLoadedLazily()

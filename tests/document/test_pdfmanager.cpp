@@ -1,5 +1,6 @@
 #include "EnvironmentGuard.h"
 #include "TestFiles.h"
+#include "TestHome.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
@@ -92,6 +93,8 @@ QString writeScript(const QString& directory, const QString& body)
 class TestPDFManager : public QObject
 {
     Q_OBJECT
+
+    TestHome m_home;
 
 public:
     QUrl m_openedUrl;

@@ -6,6 +6,7 @@
 #include "RecordingSender.h"
 #include "TestFiles.h"
 #include "TestHome.h"
+#include "WatchedFifo.h"
 #include "accounting/Connection.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
@@ -309,6 +310,42 @@ private slots:
                 entry.text;
             QVERIFY2(shown.startsWith(entries.at(i)), qPrintable(shown));
         }
+    }
+
+    // A pipe or a device would hold the import (and the window's thread) in open() or in an
+    // endless read: only a regular file is opened.
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt_data()
+    {
+        // kind of file, and its name in the test's folder (a device: its path)
+        QTest::addColumn<QStringList>("file");
+        QTest::newRow("pipe") << QStringList{"pipe", "in <1>.xml"};
+        QTest::newRow("pipe named as a PDF") << QStringList{"pipe", "in.pdf"};
+        QTest::newRow("folder") << QStringList{"folder", "folder.xml"};
+        QTest::newRow("device") << QStringList{"device", "/dev/null"};
+    }
+
+    void whatIsNoRegularFileIsRefusedWithoutOpeningIt()
+    {
+        QFETCH(QStringList, file);
+        const QString kind = file.at(0);
+        const QString name = file.at(1);
+        QVERIFY(m_engine->init());
+        const QString path = kind == QLatin1String("device") ? name : m_files.filePath(name);
+        std::unique_ptr<WatchedFifo> fifo;
+        if (kind == QLatin1String("pipe")) {
+            fifo = std::make_unique<WatchedFifo>(path);
+            QVERIFY(fifo->isValid());
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        QVERIFY(!m_engine->importFile(path));
+        QVERIFY2(!fifo || !fifo->readerWasStuck(), "the import opened the pipe");
+        QCOMPARE(logEntries().size(), 1);
+        QCOMPARE(logEntries().first().kind, int(KindError));
+        QCOMPARE(
+            logEntries().first().text,
+            QStringLiteral("Cannot import file %1. It is not a regular file.").arg(path.toHtmlEscaped()));
+        QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
     void removedDocumentCanBeImportedAgain()

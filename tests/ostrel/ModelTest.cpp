@@ -51,7 +51,9 @@ Address address(const std::wstring& line, const std::wstring& city)
     result.addAddressLine(addressLine);
     result.setCountrySubentityCode(Code(L"CA"));
     result.setCityName(Name(city));
+    // The name set first still goes after the code, where the schema has it.
     Country country;
+    country.setName(Name(L"United States"));
     country.setIdentificationCode(Code(L"US"));
     result.setCountry(country);
     result.setPostalZone(Text(L"94105"));
@@ -238,6 +240,7 @@ void ModelTest::builtInvoiceValidatesAndReadsBack()
     Address* registered = legal->getRegistrationAddress();
     QCOMPARE(registered->getAddressLine(0)->getLine()->getValue(), std::wstring(L"Suite 4"));
     QCOMPARE(registered->getCountry()->getIdentificationCode()->getValue(), std::wstring(L"US"));
+    QCOMPARE(registered->getCountry()->getName()->getValue(), std::wstring(L"United States"));
     Party* buyer = back.getAccountingCustomerParty()->getParty();
     QCOMPARE(buyer->getPerson()->getMiddleName()->getValue(), std::wstring(L"Q."));
     QCOMPARE(buyer->getContact()->getName()->getValue(), std::wstring(L"Accounts Payable"));

@@ -1,5 +1,6 @@
 // The file version read from the note our builds stamp into every program, and what counts as
 // having none.
+#include "TestHome.h"
 #include "versionnote/FileVersion.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,9 @@
 class TestPlatformFileVersion : public QObject
 {
     Q_OBJECT
+
+    // The stamped copies are written under fixed names into the temporary folder.
+    TestHome m_home;
 
 private slots:
     void fileVersion_data();

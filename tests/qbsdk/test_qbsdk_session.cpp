@@ -345,7 +345,9 @@ void TestQbSdkSession::sampleCompanyServesTheLink()
         // Subtotal lines show a running sum and take no part in the total.
         QCOMPARE(QString::number(sum, 'f', 2), invoice.value(u"Subtotal"));
     }
-    QCOMPARE(withoutRefNumber, 1);
+    // An invoice without a number would go out under the template's placeholder; that case
+    // belongs to the test fixtures, not to what users are shown.
+    QCOMPARE(withoutRefNumber, 0);
     QVERIFY(groups > 0);
     QVERIFY(subtotals > 0);
     QVERIFY(taxed > 0);

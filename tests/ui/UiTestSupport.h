@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -148,7 +150,9 @@ public:
     }
 };
 
-// Runs `action` on the next modal dialog as soon as it is up.
+// Runs `action` on the next modal dialog as soon as it is up. A dialog the action left open (a
+// failed check returns from it early) is closed afterwards, with any dialog above it, so the
+// failure shows at once instead of the test waiting for its time limit.
 inline void onNextModal(std::function<void(QWidget*)> action)
 {
     auto* timer = new QTimer;
@@ -159,7 +163,19 @@ inline void onNextModal(std::function<void(QWidget*)> action)
         if (modal && !modal->inherits("QProgressDialog")) {
             timer->stop();
             timer->deleteLater();
+            const QPointer<QWidget> answered = modal;
             action(modal);
+            while (answered && answered->isVisible()) {
+                QWidget* top = QApplication::activeModalWidget();
+                if (!top)
+                    top = answered;
+                if (auto* dialog = qobject_cast<QDialog*>(top))
+                    dialog->reject();
+                else
+                    top->close();
+                if (top == answered || top->isVisible())
+                    break;
+            }
         }
     });
     timer->start();

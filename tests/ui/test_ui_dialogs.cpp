@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -204,6 +206,31 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(form, "mailText")->toPlainText(), CorvanaSettings::mailText());
         QCOMPARE(child<QComboBox>(form, "comPDFUNLang")->currentText(), QStringLiteral("German"));
         QCOMPARE(child<QComboBox>(form, "comPDFUNLang")->count(), 14);
+    }
+
+    // Once shown, the page list takes the focus; that must not make its first row current and
+    // so switch to the first page.
+    void preferencesOpenOnDocumentCreationWithNoRowCurrent()
+    {
+        PreferencesForm form;
+        int page = -1;
+        int row = -2;
+        int pageAfterChoice = -1;
+        onNextModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            auto* pages = child<QListWidget>(form, "listWidget");
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+            QCoreApplication::processEvents();
+            page = child<QStackedWidget>(form, "stackedWidget")->currentIndex();
+            row = pages->currentRow();
+            pages->setCurrentRow(2);
+            pageAfterChoice = child<QStackedWidget>(form, "stackedWidget")->currentIndex();
+            child<QPushButton>(form, "btnCancel")->click();
+        });
+        form.exec();
+        QCOMPARE(page, 4);
+        QCOMPARE(row, -1);
+        QCOMPARE(pageAfterChoice, 2);
     }
 
     void storedLayoutChoiceWins_data()
@@ -437,6 +464,40 @@ private slots:
         QCOMPARE(about.size(), QSize(310, 230));
         child<QPushButton>(about, "bntOK")->click();
         QCOMPARE(about.result(), int(QDialog::Accepted));
+    }
+
+    // The helper every dialog test answers through: an answer that returns before it closed its
+    // dialog, as a failed check does, must end the dialog at once instead of leaving the test
+    // waiting for CTest's time limit.
+    void answeredDialogNeverStaysOpen_data()
+    {
+        QTest::addColumn<bool>("answerCloses");
+        QTest::addColumn<int>("result");
+        QTest::newRow("answer accepts") << true << int(QDialog::Accepted);
+        QTest::newRow("answer returns early") << false << int(QDialog::Rejected);
+    }
+
+    void answeredDialogNeverStaysOpen()
+    {
+        QFETCH(bool, answerCloses);
+        QFETCH(int, result);
+        QDialog dialog;
+        bool answered = false;
+        onNextModal([&](QWidget* modal) {
+            answered = true;
+            if (answerCloses)
+                static_cast<QDialog*>(modal)->accept();
+        });
+        // Stands in for the time limit; it only fires when the helper leaves the dialog open.
+        bool timedOut = false;
+        QTimer::singleShot(5000, &dialog, [&] {
+            timedOut = true;
+            dialog.accept();
+        });
+        const int ended = dialog.exec();
+        QVERIFY(answered);
+        QVERIFY2(!timedOut, "the dialog stayed open after its answer");
+        QCOMPARE(ended, result);
     }
 
     void cleanupTestCase() { Interaction::install(nullptr); }

@@ -23,8 +23,8 @@ class TestUiStartup : public QObject
 {
     Q_OBJECT
 
+    // Also the runtime folder, where the lock and the socket live, is the test's own.
     TestHome m_home;
-    QTemporaryDir m_runtime;
     RecordingInteraction m_interaction;
 
     // Closes the windows once the main window is up and the splash has finished on it: from then on
@@ -56,8 +56,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        // The lock and the socket live in the runtime folder: a private one for this test.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
         Interaction::install(&m_interaction);
     }
 

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
 #include "TestHome.h"
 #include "UiTestSupport.h"
+#include "WatchedFifo.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "ui/Corvana.h"
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -560,6 +562,37 @@ private slots:
         QCOMPARE(window->currentFolder(), 100);
         QCOMPARE(list(*window)->topLevelItemCount(), rows);
         QCOMPARE(bar(*window)->value(), 0);
+    }
+
+    // The window's thread must never wait in open() on a pipe, whichever way the file came.
+    void aPipeIsRefusedWithoutHoldingTheWindow_data()
+    {
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("File > Import") << false;
+        QTest::newRow("handed over by a second start") << true;
+    }
+
+    void aPipeIsRefusedWithoutHoldingTheWindow()
+    {
+        QTemporaryDir dir;
+        const WatchedFifo fifo(dir.filePath(QStringLiteral("pipe.pdf")));
+        QVERIFY(fifo.isValid());
+        auto window = makeWindow();
+        QFETCH(bool, handedOver);
+        if (handedOver) {
+            window->openFiles({fifo.path()});
+        } else {
+            m_interaction.filesToOpen = QStringList{fifo.path()};
+            action(*window, "actionImport")->trigger();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return m_store->commits == 1; }, 10000));
+        QVERIFY2(!fifo.readerWasStuck(), "the window opened the pipe");
+        const QList<ResultEntry> entries = ResultLog::instance().entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].kind, int(KindError));
+        QCOMPARE(entries[0].text,
+                 QStringLiteral("Cannot import file %1. It is not a regular file.").arg(fifo.path()));
+        QCOMPARE(list(*window)->topLevelItemCount(), 0);
     }
 
     void dropOfThreeFilesImportsThemInOrderInOneCommit_data()

@@ -6,8 +6,7 @@
 
 namespace Halvek::Ostrel::Common {
 
-// A country (cac:Country). UBL 2.0 has no country name (2.1 added cbc:Name): received 2.1
-// invoices show theirs, but no setter writes one, so outgoing invoices stay valid UBL 2.0.
+// A country (cac:Country): its code and, after it, its name, in UBL 2.0 and 2.1 alike.
 class OSTREL_EXPORT Country : public Element
 {
 public:
@@ -21,6 +20,7 @@ public:
 
     bool isNameSet() const;
     Name* getName();
+    void setName(const Name& value);
 
 private:
     friend class Element;
