@@ -36,7 +36,6 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -382,23 +381,6 @@ void Corvana::addDocumentItem(Document* document)
     m_ui->treeDocs->addTopLevelItem(makeRow(document));
 }
 
-namespace {
-
-// Marks a received document's row with whether it passed its check; the tool tip counts what
-// was found.
-void markCheck(QTreeWidgetItem* row, const InvoiceCheck& check)
-{
-    if (!check.isChecked())
-        return;
-    const QStyle::StandardPixmap picture = check.hasFatal() ? QStyle::SP_MessageBoxCritical
-                                           : check.warnings ? QStyle::SP_MessageBoxWarning
-                                                            : QStyle::SP_DialogApplyButton;
-    row->setIcon(DocumentRow::IdentifierColumn, QApplication::style()->standardIcon(picture));
-    row->setToolTip(DocumentRow::IdentifierColumn, check.summary());
-}
-
-} // namespace
-
 QTreeWidgetItem* Corvana::makeRow(Document* document) const
 {
     // Filled before it joins the list, so that the list hears of it once and not per column.
@@ -410,7 +392,7 @@ QTreeWidgetItem* Corvana::makeRow(Document* document) const
         document);
     row->setIcon(0, document->status() == Document::StatusProcessed ? m_sentIcon : m_pendingIcon);
     if (document->isReceived() && document->status() == Document::StatusPending)
-        markCheck(row, m_engine->receivedCheck(document));
+        row->showCheck(m_engine);
     return row;
 }
 
