@@ -1,14 +1,11 @@
-// A received PDF: extractUBL unpacks its attachments with the application directory's pdftk and
-// reads each with Ostrel. pdftk is a Java child process, so this target makes a few runs a
-// second and sees coverage of our side only; the in-process reading of the attachments is what
-// fuzz_ubl covers at full speed. It mostly replays the seed PDFs and mutates them a little.
+// A received PDF: extractUBL reads its attachments in process with libqpdf and picks the invoice
+// among them by the root element of each. Whatever the bytes, it answers with a file or nothing,
+// within its limits; the file it answers with is removed again.
 #include "FuzzFile.h"
 #include "document/PDFManager.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdint>
 
@@ -23,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string path = fuzzScratchPath(".pdf");
     writeFuzzFile(path, data, size);
     const QString ubl = Halvek::Invoicer::extractUBL(QString::fromStdString(path));
-    // The unpacked attachments are ours to remove.
     if (!ubl.isEmpty())
-        QDir(QFileInfo(ubl).path()).removeRecursively();
+        QFile::remove(ubl);
     return 0;
 }

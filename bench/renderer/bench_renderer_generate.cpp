@@ -1,12 +1,15 @@
-// bench_renderer_generate [ROUNDS]: renders a set of sample invoices ROUNDS times (default 5)
-// with generatePDF (our renderer plus pdftk attach_files, as the program delivers an invoice)
-// and, interleaved so that both see the same machine load, with Debian's tools doing the same
-// job: "fop -c <our configuration> -xml -xsl -pdf" followed by "pdftk attach_files". Prints the
-// median wall time per invoice of each and their ratio.
+// bench_renderer_generate [ROUNDS]: in ROUNDS interleaved rounds (default 5), so that both sides
+// see the same machine load:
+//   - a batch of 20 invoices (the sample invoices in turn) through generatePDF, as corvana-cli send
+//     and Send All make them: one renderer started for the batch, the UBL attached in process;
+//     against 20 x Debian's "fop -c <our configuration> -xml -xsl -pdf" + "pdftk attach_files";
+//   - one invoice rendered cold (no renderer running) against one fop + pdftk.
+// Prints each round and the medians of the rounds' ratios.
 #include "BenchSupport.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "document/PDFManager.h"
+#include "document/Renderer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,43 +66,66 @@ int main(int argc, char** argv)
     const QString rendered = home.filePath(QStringLiteral("fop.pdf"));
     const QString attached = home.filePath(QStringLiteral("attached.pdf"));
 
-    std::vector<double> ours;
-    std::vector<double> tools;
+    const auto fopAndPdftk = [&](const QString& invoice) {
+        QFile::remove(attached);
+        return Bench::runs(QStringLiteral("fop"),
+                           {QStringLiteral("-q"), QStringLiteral("-c"), configuration, QStringLiteral("-xml"),
+                            invoice, QStringLiteral("-xsl"), stylesheet, QStringLiteral("-pdf"), rendered}) &&
+               Bench::runs(QStringLiteral("pdftk"), {rendered, QStringLiteral("attach_files"), invoice,
+                                                     QStringLiteral("output"), attached});
+    };
+    const auto ours = [&](const QString& invoice) {
+        const QString pdf = Halvek::Invoicer::generatePDF(invoice);
+        if (pdf.isEmpty()) {
+            std::fprintf(stderr, "generatePDF failed for %s\n", qPrintable(invoice));
+            for (const auto& entry : Halvek::Invoicer::ResultLog::instance().entries())
+                std::fprintf(stderr, "  %s\n", qPrintable(entry.text));
+            return false;
+        }
+        QFile::remove(pdf);
+        return true;
+    };
+    constexpr int batch = 20;
+    Halvek::Invoicer::Renderer& renderer = Halvek::Invoicer::Renderer::shared();
+
+    std::vector<double> batchRatios, coldRatios;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
-        for (const QString& sample : samples) {
-            timer.start();
-            const QString pdf = Halvek::Invoicer::generatePDF(sample);
-            ours.push_back(timer.nsecsElapsed() / 1e9);
-            if (pdf.isEmpty()) {
-                std::fprintf(stderr, "generatePDF failed for %s\n", qPrintable(sample));
-                for (const auto& entry : Halvek::Invoicer::ResultLog::instance().entries())
-                    std::fprintf(stderr, "  %s\n", qPrintable(entry.text));
+        renderer.stop();
+        timer.start();
+        for (int i = 0; i < batch; ++i)
+            if (!ours(samples.at(i % samples.size())))
+                return 1;
+        const double ourBatch = timer.nsecsElapsed() / 1e9;
+        timer.start();
+        for (int i = 0; i < batch; ++i)
+            if (!fopAndPdftk(samples.at(i % samples.size()))) {
+                std::fprintf(stderr, "fop or pdftk failed\n");
                 return 1;
             }
-            QFile::remove(pdf);
+        const double toolBatch = timer.nsecsElapsed() / 1e9;
 
-            QFile::remove(attached);
-            timer.start();
-            const bool ok =
-                Bench::runs(QStringLiteral("fop"), {QStringLiteral("-q"), QStringLiteral("-c"), configuration,
-                                                    QStringLiteral("-xml"), sample, QStringLiteral("-xsl"),
-                                                    stylesheet, QStringLiteral("-pdf"), rendered}) &&
-                Bench::runs(QStringLiteral("pdftk"), {rendered, QStringLiteral("attach_files"), sample,
-                                                      QStringLiteral("output"), attached});
-            tools.push_back(timer.nsecsElapsed() / 1e9);
-            if (!ok) {
-                std::fprintf(stderr, "fop or pdftk failed for %s\n", qPrintable(sample));
-                return 1;
-            }
-        }
+        const QString cold = samples.at(round % samples.size());
+        renderer.stop();
+        timer.start();
+        if (!ours(cold))
+            return 1;
+        const double ourCold = timer.nsecsElapsed() / 1e9;
+        timer.start();
+        if (!fopAndPdftk(cold))
+            return 1;
+        const double toolCold = timer.nsecsElapsed() / 1e9;
+
+        std::printf("round %d: batch of %d: generatePDF %.2f s, fop + pdftk %.2f s (%.3fx); one cold: %.3f s "
+                    "against %.3f s (%.3fx)\n",
+                    round + 1, batch, ourBatch, toolBatch, ourBatch / toolBatch, ourCold, toolCold,
+                    ourCold / toolCold);
+        batchRatios.push_back(ourBatch / toolBatch);
+        coldRatios.push_back(ourCold / toolCold);
     }
-
-    const double ourMedian = Bench::median(ours);
-    const double toolMedian = Bench::median(tools);
-    std::printf("generatePDF, %lld invoices x %d rounds\n", static_cast<long long>(samples.size()), rounds);
-    std::printf("  generatePDF (ubl2pdf + pdftk)   median %.3f s per invoice\n", ourMedian);
-    std::printf("  fop + pdftk (Debian tools)      median %.3f s per invoice\n", toolMedian);
-    std::printf("  ratio                           %.2fx (target <= 0.50x)\n", ourMedian / toolMedian);
+    std::printf(
+        "medians of %d rounds: batch of %d %.3fx 20 x (fop + pdftk) (target <= 0.15x); one invoice cold "
+        "%.3fx (target <= 0.35x)\n",
+        rounds, batch, Bench::median(batchRatios), Bench::median(coldRatios));
     return 0;
 }

@@ -40,8 +40,10 @@ const char* const helpText =
     "                    senderName, receiverName, amount, status, isReceived, ublFile, pdfFile.\n"
     "  remove UUID...    Remove stored documents and their copied files in one transaction and\n"
     "                    one commit. Exit 1 when a UUID is unknown or the store was not written.\n"
-    "  render UBL_FILE   Render the UBL invoice to a PDF that carries the UBL file as attachment\n"
-    "                    and print the PDF's path. Exit 1 with the errors when it fails.\n"
+    "  render UBL_FILE...  Render each UBL invoice to a PDF that carries the UBL file as\n"
+    "                    attachment, all with one renderer, and print one line per file in order:\n"
+    "                    the PDF's path, or an empty line when it failed. The result log goes to\n"
+    "                    standard error. Exit 1 when any file failed.\n"
     "  extract PDF_FILE  Print the path of the UBL invoice attached to the PDF. Exit 1 when there\n"
     "                    is none.\n"
     "  upload [--force] UUID...\n"
@@ -242,18 +244,24 @@ int removeDocuments(const QStringList& uuids)
     return printLog() ? 1 : 0;
 }
 
-int render(const QString& ubl)
+int render(const QStringList& files)
 {
-    const QString pdf = generatePDF(ubl);
-    if (pdf.isEmpty()) {
-        if (ResultLog::instance().entries().isEmpty())
-            ResultLog::instance().addError(
-                QCoreApplication::translate("corvana-cli", "Cannot render %1.").arg(ubl.toHtmlEscaped()));
-        printLog();
-        return 1;
+    bool failed = false;
+    for (const QString& ubl : files) {
+        const qsizetype logged = ResultLog::instance().entries().size();
+        const QString pdf = generatePDF(ubl);
+        if (pdf.isEmpty()) {
+            failed = true;
+            if (ResultLog::instance().entries().size() == logged)
+                ResultLog::instance().addError(
+                    QCoreApplication::translate("corvana-cli", "Cannot render %1.").arg(ubl.toHtmlEscaped()));
+        }
+        // A line per file, so that the paths keep the order of the files.
+        out() << oneLine(pdf) << '\n';
+        out().flush();
     }
-    out() << oneLine(pdf) << '\n';
-    return 0;
+    printLog(err());
+    return failed ? 1 : 0;
 }
 
 int extract(const QString& pdf)
@@ -291,7 +299,7 @@ bool isPdf(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
 }
 
-// Reads the invoice a PDF carries; the unpacked attachments go once it is checked.
+// Reads the invoice a PDF carries from the file extractUBL writes, removed once it is checked.
 Halvek::Verifier::Report validatePdf(const QString& pdf, Halvek::Verifier::RuleSet rules)
 {
     const QString ubl = extractUBL(pdf);
@@ -303,7 +311,7 @@ Halvek::Verifier::Report validatePdf(const QString& pdf, Halvek::Verifier::RuleS
     }
     Halvek::Verifier::Report report =
         Halvek::Verifier::validateFile(QFile::encodeName(ubl).toStdString(), rules);
-    QDir(QFileInfo(ubl).path()).removeRecursively();
+    QFile::remove(ubl);
     return report;
 }
 
@@ -477,11 +485,15 @@ int main(int argc, char** argv)
         }
         if (command == QLatin1String("validate"))
             return validateFiles(arguments);
-        if (command == QLatin1String("render") || command == QLatin1String("extract")) {
+        if (command == QLatin1String("render")) {
+            if (arguments.isEmpty())
+                return usageError(QStringLiteral("render needs UBL files."));
+            return render(arguments);
+        }
+        if (command == QLatin1String("extract")) {
             if (arguments.size() != 1)
-                return usageError(QStringLiteral("%1 needs exactly one file.").arg(command));
-            return command == QLatin1String("render") ? render(arguments.first())
-                                                      : extract(arguments.first());
+                return usageError(QStringLiteral("extract needs exactly one file."));
+            return extract(arguments.first());
         }
     } catch (const std::exception& error) {
         // Exceptions pass the engine outside init; a script gets a message, not an abort.

@@ -70,11 +70,6 @@ QString Utils::tempFileName(const QString& suffix)
     return tempFileName() + suffix;
 }
 
-QString Utils::pdftkPath()
-{
-    return inAppDir(QStringLiteral("pdftk"));
-}
-
 QString Utils::mailerPath()
 {
     return inAppDir(QStringLiteral("Velotra"));

@@ -23,7 +23,6 @@ public:
     static QString helpFile();
     static QString tempFileName();
     static QString tempFileName(const QString& suffix);
-    static QString pdftkPath();
     static QString mailerPath();
     static QString rendererPath();
     static QString unStylesheetPath(int language);

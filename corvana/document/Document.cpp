@@ -1,10 +1,11 @@
 #include "document/Document.h"
 
-#include "core/CorvanaSettings.h"
 #include "core/Utils.h"
 #include "document/FindingsPage.h"
 #include "document/InvoiceCheck.h"
+#include "document/InvoiceChoice.h"
 #include "document/PDFManager.h"
+#include "document/PdfAttachments.h"
 
 #include <ostrel/Invoice.h>
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -95,14 +97,58 @@ Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 
 Document* Document::fromFile(const QString& path)
 {
-    QString pdfPath;
-    QString ublPath = path;
-    if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
-        pdfPath = path;
-        ublPath = extractUBL(path);
-    }
-    if (ublPath.isEmpty())
+    QString refusal;
+    QString warning;
+    return fromFile(path, refusal, warning);
+}
+
+Document* Document::fromFile(const QString& path, QString& refusal, QString& warning)
+{
+    refusal.clear();
+    warning.clear();
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
+        return fromXmlFile(path, QString());
+
+    PdfContent content;
+    if (!PdfAttachments::read(path, content, refusal))
         return nullptr;
+    InvoiceChoice::Kind kind;
+    const int chosen = InvoiceChoice::choose(content.attachments, kind, refusal);
+    if (chosen < 0)
+        return nullptr;
+    const PdfAttachment& attachment = content.attachments.at(chosen);
+
+    // The invoice goes the way of an XML file, from a file of the Document's own (and its clones'),
+    // removed with the last of them.
+    QTemporaryFile extracted(QDir::tempPath() + QStringLiteral("/corvana-XXXXXX.xml"));
+    if (!extracted.open() || extracted.write(attachment.bytes) != attachment.bytes.size() ||
+        !extracted.flush()) {
+        refusal =
+            QStringLiteral("the invoice %1 cannot be written to the temporary folder").arg(attachment.name);
+        return nullptr;
+    }
+    extracted.close();
+    Document* document = fromXmlFile(extracted.fileName(), path);
+    if (!document) {
+        refusal = QStringLiteral("its invoice %1 (%2) cannot be read")
+                      .arg(attachment.name, InvoiceChoice::kindName(kind));
+        return nullptr;
+    }
+    extracted.setAutoRemove(false);
+    document->ownTemporaryFile(extracted.fileName());
+    if ((kind == InvoiceChoice::Cii || kind == InvoiceChoice::CiiZugferd1) &&
+        (!content.pdfaMark || !content.hybridMark)) {
+        const QString missing = !content.pdfaMark && !content.hybridMark
+                                    ? QStringLiteral("the PDF/A and Factur-X marks")
+                                : !content.pdfaMark ? QStringLiteral("the PDF/A mark")
+                                                    : QStringLiteral("the Factur-X mark");
+        warning = QStringLiteral("its metadata lacks %1 of a hybrid invoice").arg(missing);
+    }
+    return document;
+}
+
+Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath)
+{
     Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath);
     if (!invoice)
         return nullptr;
@@ -172,19 +218,13 @@ QString Document::pdfFile()
         if (!ubl.isEmpty()) {
             std::optional<FindingsPage> page;
             if (!check.findings.isEmpty())
-                page.emplace(check, CorvanaSettings::pdfStylesheet());
-            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page ? page->stylesheet() : QString()));
+                page.emplace(check);
+            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page ? page->file() : QString()));
             if (!m_pdfFile.isEmpty())
                 ownTemporaryFile(m_pdfFile);
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);
-}
-
-void Document::adoptPDFFile(const QString& path)
-{
-    setPDFFile(path);
-    ownTemporaryFile(m_pdfFile);
 }
 
 void Document::setPDFFile(const QString& path)

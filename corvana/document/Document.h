@@ -37,6 +37,9 @@ public:
     ~Document() override;
 
     static Document* fromFile(const QString& path);
+    // The same, with the reason when there is no Document, and for a hybrid PDF that lacks the
+    // marks of one a warning (it is taken all the same).
+    static Document* fromFile(const QString& path, QString& refusal, QString& warning);
     // A copy of every value, the invoice copied deeply; the files are the same files.
     std::unique_ptr<Document> clone() const;
     // Takes the invoice on success; on failure it stays with the caller.
@@ -69,9 +72,6 @@ public:
     // The PDF, rendered from the UBL file on first request.
     QString pdfFile();
     void setPDFFile(const QString& path);
-    // A PDF rendered for this Document elsewhere into the temporary folder: it is held as the
-    // files the Document writes itself are, and removed with them.
-    void adoptPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
     QString heldUBLFile() const { return m_ublFile; }
     QString heldPDFFile() const { return m_pdfFile; }
@@ -93,6 +93,8 @@ public:
     bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
+    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath);
+
     QString m_id;
     QDateTime m_inDate;
     QDate m_date;

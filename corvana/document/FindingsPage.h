@@ -7,21 +7,20 @@ namespace Halvek::Invoicer {
 
 struct InvoiceCheck;
 
-// The last page of a received invoice's PDF, listing what its check found. The layout reads the
-// findings from a small XML file named by its "findings" parameter; a stylesheet that imports
-// the chosen layout sets the parameter, so the renderer is started as for any invoice. Both
-// files live in a temporary folder for as long as this object.
+// What the last page of a received invoice's PDF lists: the findings of its check as a small XML
+// file, which the renderer hands to the layout as its "findings" parameter. The file lives in a
+// temporary folder for as long as this object.
 class FindingsPage
 {
 public:
-    FindingsPage(const InvoiceCheck& check, const QString& layout);
+    explicit FindingsPage(const InvoiceCheck& check);
 
-    // The stylesheet to render with; empty when the files could not be written.
-    QString stylesheet() const { return m_stylesheet; }
+    // Empty when the file could not be written: the invoice is then rendered without the page.
+    QString file() const { return m_file; }
 
 private:
     QTemporaryDir m_folder;
-    QString m_stylesheet;
+    QString m_file;
 };
 
 } // namespace Halvek::Invoicer

@@ -6,18 +6,21 @@
 
 namespace Halvek::Invoicer {
 
-// A PDF of the UBL file with the UBL attached, or empty when rendering or attaching failed. The
-// layout is the chosen one (CorvanaSettings::pdfStylesheet) unless a stylesheet is given.
-QString generatePDF(const QString& xml, const QString& stylesheet = QString());
-// The first file attached to the PDF that reads as a UBL invoice, or empty.
+// A PDF of the UBL file with the UBL attached, or empty when rendering or attaching failed.
+// Rendering goes to the process's warm renderer. With findings (a file of FindingsPage), a
+// last page lists them.
+QString generatePDF(const QString& xml, const QString& findings = QString());
+// A new temporary file holding the invoice XML attached to the PDF (InvoiceChoice), or empty.
+// The file is the caller's.
 QString extractUBL(const QString& pdf);
 
-// The pdftk and desktop operations on PDF files.
+// The attachment and desktop operations on PDF files.
 class PDFManager : public QObject
 {
     Q_OBJECT
 
 public:
+    // Every attachment written into a new temporary folder, which is the caller's.
     static QStringList unpackFiles(const QString& pdf);
     static QString attachFile(const QString& pdf, const QString& file);
     static bool openFile(const QString& path);

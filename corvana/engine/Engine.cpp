@@ -9,7 +9,6 @@
 #include <ostrel/Invoice.h>
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,34 +27,6 @@ QString contactMail(Halvek::Ostrel::Common::Party* party)
         return QString();
     return QString::fromStdWString(contact->getElectronicMail()->getValue());
 }
-
-// Removes, once an import is over, the temporary folder into which the attachments of an
-// imported PDF were unpacked: the store keeps its own copy of the UBL file, and a refused file
-// has no use for it.
-class UnpackedAttachments
-{
-public:
-    UnpackedAttachments(const QString& path, Document* document)
-    {
-        if (!document || QFileInfo(path).suffix().toLower() != QLatin1String("pdf") ||
-            document->heldUBLFile().isEmpty())
-            return;
-        const QString folder = QFileInfo(document->heldUBLFile()).absolutePath();
-        // Only a folder of the temporary directory is ours to remove.
-        if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(QDir::tempPath()))
-            m_folder = folder;
-    }
-    ~UnpackedAttachments()
-    {
-        if (!m_folder.isEmpty())
-            QDir(m_folder).removeRecursively();
-    }
-    UnpackedAttachments(const UnpackedAttachments&) = delete;
-    UnpackedAttachments& operator=(const UnpackedAttachments&) = delete;
-
-private:
-    QString m_folder;
-};
 
 QString findingText(const QString& name, const InvoiceCheck::Finding& finding)
 {
@@ -140,10 +111,15 @@ Document* Engine::importFile(const QString& path)
         ResultLog::instance().addError(tr("Cannot import file %1. It is not a regular file.").arg(shown));
         return nullptr;
     }
-    Document* document = Document::fromFile(path);
-    const UnpackedAttachments unpacked(path, document);
+    QString refusal;
+    QString warning;
+    Document* document = Document::fromFile(path, refusal, warning);
     if (!document) {
-        ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
+        if (refusal.isEmpty())
+            ResultLog::instance().addError(tr("Cannot import file %1. There is no UBL").arg(shown));
+        else
+            ResultLog::instance().addError(
+                tr("Cannot import file %1. There is no UBL: %2.").arg(shown, ResultLog::richText(refusal)));
         return nullptr;
     }
     // Compared ignoring letter case, as the store matches records: an import that differed only
@@ -169,6 +145,9 @@ Document* Engine::importFile(const QString& path)
         delete document;
         return nullptr;
     }
+    if (!warning.isEmpty())
+        ResultLog::instance().addWarning(
+            tr("File %1: %2; it is imported all the same.").arg(shown, ResultLog::richText(warning)));
     ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
     logFindings(document->id().isEmpty() ? shown : document->id().toHtmlEscaped(), receivedCheck(document));
     return document;

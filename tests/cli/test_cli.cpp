@@ -32,7 +32,8 @@ QString fixture(const QString& name)
 struct Run
 {
     int exitCode = -1;
-    QStringList lines; // standard output
+    QStringList lines; // standard output, without empty lines
+    QString output;
     QString errors;
 };
 
@@ -46,6 +47,7 @@ Run cli(const QStringList& arguments)
     run.exitCode = process.exitCode();
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     run.lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.output = out;
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -193,8 +195,8 @@ private slots:
     }
 
     // What the commands write to the temporary folder on the way (UBL files of Outbox invoices,
-    // their PDFs, unpacked attachments) is gone when they end; only the PDF that render was asked
-    // for stays.
+    // their PDFs, the invoice read out of a PDF) is gone when they end; only the PDF that render
+    // was asked for stays.
     void commandsLeaveNothingInTheTemporaryFolder()
     {
         QTemporaryDir scratch;
@@ -213,6 +215,12 @@ private slots:
         QVERIFY(QFile::rename(render.lines.first(), pdf));
 
         QCOMPARE(cli({QStringLiteral("import"), pdf}).exitCode, 0);
+        QCOMPARE(left(), QStringList());
+        // Its findings do not matter here, only that the invoice was read out of the PDF.
+        const Run validate = cli({QStringLiteral("validate"), pdf});
+        QVERIFY(validate.exitCode != 2);
+        QVERIFY2(validate.lines.filter(QStringLiteral("\tsyntax\t")).isEmpty(),
+                 qPrintable(validate.lines.join(QLatin1Char('\n'))));
         QCOMPARE(left(), QStringList());
         QCOMPARE(cli({QStringLiteral("upload"), QStringLiteral("--all")}).exitCode, 0);
         QCOMPARE(left(), QStringList());
@@ -315,6 +323,28 @@ private slots:
         QVERIFY(ubl.readAll().contains("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b"));
     }
 
+    // Many files, one renderer: a line per file in order, empty for the one that failed, whose
+    // error goes to standard error.
+    void renderTakesManyFilesInOrder()
+    {
+        const QString good = fixture(QStringLiteral("invoice-with-contacts.xml"));
+        const QString bad = fixture(QStringLiteral("not-an-invoice.xml"));
+        const Run run = cli({QStringLiteral("render"), good, bad, good});
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = run.output.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4); // three lines and what follows the last line break
+        QCOMPARE(lines.at(1), QString());
+        QCOMPARE(lines.at(3), QString());
+        for (int i : {0, 2}) {
+            QFile pdf(lines.at(i));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+        }
+        QVERIFY(lines.at(0) != lines.at(2));
+        QVERIFY2(run.errors.contains(QLatin1String("error\tUnable to generate PDF file.")),
+                 qPrintable(run.errors));
+    }
+
     // One tab-separated line per finding, exit 1 with a fatal one; nothing but findings on output.
     void validatePrintsOneLinePerFinding()
     {
@@ -414,8 +444,6 @@ private slots:
     void failuresExitOne_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("render no UBL")
-            << QStringList({QStringLiteral("render"), fixture(QStringLiteral("not-an-invoice.xml"))});
         QTest::newRow("extract without attachment")
             << QStringList({QStringLiteral("extract"), qEnvironmentVariable("CORVANA_TEST_DATA") +
                                                            QStringLiteral("/core/blank-page.pdf")});
@@ -449,8 +477,9 @@ private slots:
             << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol")});
         QTest::newRow("upload force only")
             << QStringList({QStringLiteral("upload"), QStringLiteral("--force")});
-        QTest::newRow("render two") << QStringList(
-            {QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b")});
+        QTest::newRow("render nothing") << QStringList(QStringLiteral("render"));
+        QTest::newRow("extract two") << QStringList(
+            {QStringLiteral("extract"), QStringLiteral("a"), QStringLiteral("b")});
     }
 
     void usageErrorsExitTwo()
@@ -622,7 +651,7 @@ private slots:
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE",
+        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE...",
                                  "extract PDF_FILE", "send ID", "send --all", "message|warning|error",
                                  "ISO 8601", "validate [--rules en16931|peppol|xrechnung] FILE"})
             QVERIFY2(text.contains(QLatin1String(word)), word);

@@ -36,7 +36,6 @@ private slots:
     {
         const QString app = Utils::applicationDir();
         QCOMPARE(app, QDir::cleanPath(qEnvironmentVariable("CORVANA_APP_DIR")));
-        QCOMPARE(Utils::pdftkPath(), app + QStringLiteral("/pdftk"));
         QCOMPARE(Utils::mailerPath(), app + QStringLiteral("/Velotra"));
         QCOMPARE(Utils::rendererPath(), app + QStringLiteral("/ubl2un/ubl2pdf.jar"));
         QCOMPARE(Utils::invoiceTemplatePath(), app + QStringLiteral("/InvoiceTemplate.xml"));

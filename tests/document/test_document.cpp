@@ -87,7 +87,7 @@ private slots:
     {
         const QString pdf = PDFManager::attachFile(fixture(QStringLiteral("blank-page.pdf")),
                                                    fixture(QStringLiteral("invoice-with-uuid.xml")));
-        QVERIFY2(!pdf.isEmpty(), "pdftk attached the invoice");
+        QVERIFY2(!pdf.isEmpty(), "the invoice was attached");
         const QString upper = m_dir.filePath(QStringLiteral("Received Invoice.PDF"));
         QVERIFY(QFile::rename(pdf, upper));
 
@@ -172,19 +172,43 @@ private slots:
     }
 
     // A clone names the same files (the engine keeps one of a sent invoice it could not file
-    // yet): the temporary ones stay until the last Document naming them goes.
+    // yet): the temporary ones stay until the last Document naming them goes. That holds for the
+    // UBL file a Document writes and for the invoice read out of a received PDF alike.
+    void aCloneKeepsTheTemporaryFilesItShares_data()
+    {
+        QTest::addColumn<bool>("fromPdf");
+        QTest::newRow("written UBL file") << false;
+        QTest::newRow("invoice of a PDF") << true;
+    }
+
     void aCloneKeepsTheTemporaryFilesItShares()
     {
-        std::unique_ptr<Document> document(Document::fromInvoice(
-            Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
+        QFETCH(bool, fromPdf);
+        std::unique_ptr<Document> document;
+        QString pdf;
+        if (fromPdf) {
+            pdf = PDFManager::attachFile(fixture(QStringLiteral("blank-page.pdf")),
+                                         fixture(QStringLiteral("invoice-with-uuid.xml")));
+            QVERIFY2(!pdf.isEmpty(), "the invoice was attached");
+            document.reset(Document::fromFile(pdf));
+        } else {
+            document.reset(Document::fromInvoice(
+                Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
+        }
         QVERIFY(document);
         const QString ubl = document->ublFile();
+        QVERIFY(QFile::exists(ubl));
         std::unique_ptr<Document> clone = document->clone();
         document.reset();
         QVERIFY(QFile::exists(ubl));
         QCOMPARE(clone->ublFile(), ubl);
+        QVERIFY(clone->invoice());
         clone.reset();
         QVERIFY(!QFile::exists(ubl));
+        if (fromPdf) {
+            QVERIFY2(QFile::exists(pdf), "the received PDF is never removed");
+            QFile::remove(pdf);
+        }
     }
 
     void invoiceIsLoadedLazily()

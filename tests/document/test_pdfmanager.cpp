@@ -6,6 +6,7 @@
 #include "core/Utils.h"
 #include "document/Document.h"
 #include "document/PDFManager.h"
+#include "document/Renderer.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -20,11 +21,15 @@
 #include <QTest>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/types.h>
+
 using Halvek::Invoicer::CorvanaSettings;
 using Halvek::Invoicer::Document;
 using Halvek::Invoicer::extractUBL;
 using Halvek::Invoicer::generatePDF;
 using Halvek::Invoicer::PDFManager;
+using Halvek::Invoicer::Renderer;
 using Halvek::Invoicer::ResultLog;
 
 namespace {
@@ -110,11 +115,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
         QVERIFY2(QFileInfo::exists(app + QStringLiteral("/ubl2un/ubl2pdf.jar")), qPrintable(app));
-        QVERIFY2(QFileInfo::exists(app + QStringLiteral("/pdftk")), qPrintable(app));
     }
 
     void init()
     {
+        // Each case meets the java its PATH names, not a renderer kept from the case before.
+        Renderer::shared().stop();
         ResultLog::instance().clear();
         CorvanaSettings::setIsPDFTemplateUN(true);
         CorvanaSettings::setPdfTemplateUN(4);
@@ -151,8 +157,8 @@ private slots:
 
         const QString ubl = extractUBL(pdf);
         QVERIFY(!ubl.isEmpty());
-        QCOMPARE(QFileInfo(ubl).fileName(), QStringLiteral("invoice 2041.xml"));
         QCOMPARE(readAll(ubl), readAll(fixture(QStringLiteral("invoice.xml"))));
+        QFile::remove(ubl);
     }
 
     // A received invoice's PDF lists what its check found on a page after the invoice; one that
@@ -250,8 +256,8 @@ private slots:
         QVERIFY2(!listing.output.contains(QFileInfo(xml).fileName()), qPrintable(listing.output));
         QVERIFY2(!listing.output.contains(QLatin1Char('/')), qPrintable(listing.output));
         const QString ubl = extractUBL(pdf);
-        QCOMPARE(QFileInfo(ubl).fileName(), name);
         QCOMPARE(readAll(ubl), content);
+        QFile::remove(ubl);
         QFile::remove(xml);
         QFile::remove(pdf);
     }
@@ -366,24 +372,41 @@ private slots:
         QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)), pid.constData());
     }
 
-    // Without pdftk nothing can be attached or unpacked, and nothing is reported.
-    void pdftkMissingGivesNothing()
+    // The JVM stays for the next invoice; one killed between two invoices is started again and
+    // the invoice rendered all the same.
+    void killedRendererIsStartedAgain()
     {
-        EnvironmentGuard appDir("CORVANA_APP_DIR");
-        const QString app = m_dir.filePath(QStringLiteral("app-without-pdftk"));
-        QVERIFY(QDir().mkpath(app));
-        QVERIFY(QFile::link(qEnvironmentVariable("CORVANA_APP_DIR") + QStringLiteral("/ubl2un"),
-                            app + QStringLiteral("/ubl2un")));
-        qputenv("CORVANA_APP_DIR", QFile::encodeName(app));
-        const QSet<QString> before = temporaryPdfs();
+        QVERIFY(!generatePDF(fixture(QStringLiteral("invoice.xml"))).isEmpty());
+        const qint64 first = Renderer::shared().processId();
+        QVERIFY(first > 0);
+        QVERIFY(!generatePDF(fixture(QStringLiteral("invoice.xml"))).isEmpty());
+        QCOMPARE(Renderer::shared().processId(), first);
+
+        QCOMPARE(::kill(pid_t(first), SIGKILL), 0);
+        const QString pdf = generatePDF(fixture(QStringLiteral("invoice.xml")));
+        QVERIFY2(!pdf.isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
+        QCOMPARE(errors(), QStringList());
+        QVERIFY(pdfText(pdf).contains(QLatin1String("INV-2041")));
+        const qint64 second = Renderer::shared().processId();
+        QVERIFY(second > 0 && second != first);
+    }
+
+    // A renderer that dies on the job is started once more for it, not again and again.
+    void rendererDyingTwiceFailsAfterOneRetry()
+    {
+        EnvironmentGuard path("PATH");
+        QTemporaryDir bin;
+        const QString starts = bin.filePath(QStringLiteral("starts"));
+        QVERIFY(
+            !writeScript(bin.path(),
+                         QStringLiteral("echo start >> '%1'\nread job\necho 'dying' >&2\nexit 9").arg(starts))
+                 .isEmpty());
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
 
         QCOMPARE(generatePDF(fixture(QStringLiteral("invoice.xml"))), QString());
-        QCOMPARE(errors(), QStringList());
-        QCOMPARE(temporaryPdfs(), before);
-        QCOMPARE(PDFManager::attachFile(fixture(QStringLiteral("one-blank-page.pdf")),
-                                        fixture(QStringLiteral("invoice.xml"))),
-                 QString());
-        QCOMPARE(PDFManager::unpackFiles(fixture(QStringLiteral("one-blank-page.pdf"))), QStringList());
+        QCOMPARE(errors(), QStringList{QStringLiteral(
+                               "3:Unable to generate PDF file.<br>Tool returned: \"dying<br>\"")});
+        QCOMPARE(readAll(starts), QByteArray("start\nstart\n"));
     }
 
     void rendererMissingGivesNothing()
@@ -401,7 +424,8 @@ private slots:
         QTest::newRow("UBL after another file")
             << QStringList{QStringLiteral("delivery-notes.txt"), QStringLiteral("invoice.xml")}
             << QStringLiteral("invoice.xml");
-        QTest::newRow("CII invoice only") << QStringList{QStringLiteral("cii-invoice.xml")} << QString();
+        QTest::newRow("CII invoice only")
+            << QStringList{QStringLiteral("cii-invoice.xml")} << QStringLiteral("cii-invoice.xml");
         QTest::newRow("UBL quotation only") << QStringList{QStringLiteral("quotation.xml")} << QString();
         QTest::newRow("no attachment") << QStringList() << QString();
     }
@@ -419,9 +443,10 @@ private slots:
             QCOMPARE(PDFManager::unpackFiles(pdf).size(), attachments.size());
 
         const QString ubl = extractUBL(pdf);
-        QCOMPARE(QFileInfo(ubl).fileName(), expected);
+        QCOMPARE(ubl.isEmpty(), expected.isEmpty());
         if (!expected.isEmpty())
             QCOMPARE(readAll(ubl), readAll(fixture(expected)));
+        QFile::remove(ubl);
     }
 
     // The UBL attachment is found wherever the unpacked files are listed. The order in which
@@ -456,30 +481,36 @@ private slots:
         QCOMPARE(QFileInfo(unpacked.last()).fileName(), last);
         QDir(QFileInfo(unpacked.last()).path()).removeRecursively();
         const QString ubl = extractUBL(pdf);
-        QCOMPARE(QFileInfo(ubl).fileName(), last);
         QCOMPARE(readAll(ubl), readAll(fixture(QStringLiteral("invoice.xml"))));
+        QFile::remove(ubl);
     }
 
     void extractFromThirdPartyPdfs_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QByteArray>("expected");
         QTest::newRow("UBL 2.1 invoice")
-            << QStringLiteral("oca-edi__AzureInterior.pdf") << QStringLiteral("UBL-Invoice-2.1.xml");
-        QTest::newRow("UBL quotation") << QStringLiteral("oca-edi__quote-PO00004.pdf") << QString();
-        QTest::newRow("CII with picture and PDF")
-            << QStringLiteral("horstoeko-zugferd__pdf_zf_en16931_2.pdf") << QString();
+            << QStringLiteral("oca-edi__AzureInterior.pdf")
+            << QByteArray("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
+        QTest::newRow("UBL quotation") << QStringLiteral("oca-edi__quote-PO00004.pdf") << QByteArray();
+        QTest::newRow("CII beside a picture and a PDF")
+            << QStringLiteral("horstoeko-zugferd__pdf_zf_en16931_2.pdf")
+            << QByteArray("urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100");
     }
 
     void extractFromThirdPartyPdfs()
     {
         QFETCH(QString, file);
-        QFETCH(QString, expected);
+        QFETCH(QByteArray, expected);
         const QString shared = qEnvironmentVariable("CORVANA_SHARED_DIR");
         const QString pdf = shared + QStringLiteral("/corpus/pdf/") + file;
         if (shared.isEmpty() || !QFileInfo::exists(pdf))
             QSKIP("the third-party corpus (CORVANA_SHARED_DIR) is not available");
-        QCOMPARE(QFileInfo(extractUBL(pdf)).fileName(), expected);
+        const QString xml = extractUBL(pdf);
+        QCOMPARE(xml.isEmpty(), expected.isEmpty());
+        if (!xml.isEmpty())
+            QVERIFY(readAll(xml).contains(expected));
+        QFile::remove(xml);
     }
 
     void damagedOrMissingPdfGivesNothing_data()

@@ -225,19 +225,24 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray();
-        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n");
-        QTest::newRow("PDF without attachment") << "scan.pdf" << QByteArray();
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray() << QString();
+        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n") << QString();
+        QTest::newRow("PDF without attachment")
+            << "scan.pdf" << QByteArray() << ": the PDF carries no invoice; it has no attachments.";
+        QTest::newRow("damaged PDF") << "torn.pdf" << QByteArray("%PDF-1.4\n1 0 obj <<")
+                                     << ": the PDF is damaged.";
     }
 
     void fileWithoutUblIsRefused()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         QVERIFY(m_engine->init());
         const QString path = m_files.filePath(name);
         QFile::remove(path);
-        if (name.endsWith(QLatin1String(".pdf"))) {
+        if (name == QLatin1String("scan.pdf")) {
             QVERIFY(QFile::copy(
                 qEnvironmentVariable("CORVANA_TEST_DATA") + QStringLiteral("/core/blank-page.pdf"), path));
         } else if (content.isEmpty()) {
@@ -252,7 +257,7 @@ private slots:
         QCOMPARE(logEntries().first().kind, int(KindError));
         // The path goes into rich text escaped.
         QCOMPARE(logEntries().first().text,
-                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()));
+                 QStringLiteral("Cannot import file %1. There is no UBL").arg(path.toHtmlEscaped()) + reason);
         QVERIFY(m_engine->inboxDocuments().isEmpty());
     }
 
@@ -443,9 +448,11 @@ private slots:
         QCOMPARE(bool(first), isInvoice);
         if (twice)
             QVERIFY(!std::unique_ptr<Document>(m_engine->importFile(pdf)));
-        QCOMPARE(temporary.entries(), QStringList());
         if (first)
             QCOMPARE(readAll(first->heldUBLFile()), readAll(fixture(attachment)));
+        // The invoice taken out of the PDF goes with its Document; the store has its copy.
+        first.reset();
+        QCOMPARE(temporary.entries(), QStringList());
     }
 
     void importReleasesTheListsItChecks()

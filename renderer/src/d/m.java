@@ -1,15 +1,21 @@
 package d;
 
 import java.io.BufferedOutputStream;
+import java.io.BufferedReader;
+import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.FileInputStream;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InputStreamReader;
 import java.io.OutputStream;
+import java.io.PrintStream;
 import java.net.URISyntaxException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.util.HashMap;
+import java.util.Map;
 import java.util.concurrent.ExecutionException;
 import java.util.concurrent.FutureTask;
 import java.util.regex.Matcher;
@@ -17,6 +23,7 @@ import java.util.regex.Pattern;
 
 import javax.xml.parsers.SAXParserFactory;
 import javax.xml.transform.ErrorListener;
+import javax.xml.transform.Templates;
 import javax.xml.transform.Transformer;
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.TransformerFactory;
@@ -42,6 +49,16 @@ import org.xml.sax.XMLReader;
  * with the fonts of the configuration beside this jar.
  *
  * Exit codes: 0 rendered, 2 bad command line, 3 input missing, 4 rendering failed.
+ *
+ * -findings names an XML file of what the program's check of a received invoice found; its URI
+ * becomes the stylesheet parameter "findings", and the layout lists them on a last page.
+ *
+ * With the single option -serve it stays up for many invoices: each line on standard input is a
+ * job, "render" and the three paths separated by tabs (%, tab, CR and LF in a path written as
+ * %25, %09, %0D, %0A), and a fourth one as -findings takes it. Each job is answered on standard output by the line
+ * "done CODE ERRLEN OUTLEN" followed by the job's diagnostics, ERRLEN bytes of what it wrote to
+ * standard error and OUTLEN bytes of what it wrote to standard output (UTF-8). CODE is the exit
+ * code the job would have had on its own. End of input ends the renderer.
  */
 public final class m {
     private static final String CONFIG_NAME = "fop.xconf";
@@ -53,7 +70,65 @@ public final class m {
         // FOP's progress notes are of no use to the caller; warnings and errors stay visible.
         setDefault("org.apache.commons.logging.Log", "org.apache.commons.logging.impl.SimpleLog");
         setDefault("org.apache.commons.logging.simplelog.defaultlog", "warn");
+        if (args.length == 1 && args[0].equals("-serve"))
+            System.exit(serve());
         System.exit(run(args));
+    }
+
+    /** Jobs from standard input until it ends; the warm JVM, stylesheets and FOP setup are kept. */
+    private static int serve() {
+        PrintStream answers = System.out;
+        try (BufferedReader jobs = new BufferedReader(new InputStreamReader(System.in, StandardCharsets.UTF_8))) {
+            String line;
+            while ((line = jobs.readLine()) != null) {
+                ByteArrayOutputStream err = new ByteArrayOutputStream();
+                ByteArrayOutputStream out = new ByteArrayOutputStream();
+                System.setErr(new PrintStream(err, true, StandardCharsets.UTF_8));
+                System.setOut(new PrintStream(out, true, StandardCharsets.UTF_8));
+                int code;
+                try {
+                    code = runJob(line);
+                } catch (RuntimeException | Error e) {
+                    code = failure(4, "rendering failed: " + e);
+                }
+                System.err.flush();
+                System.out.flush();
+                byte[] errBytes = err.toByteArray();
+                byte[] outBytes = out.toByteArray();
+                answers.print("done " + code + " " + errBytes.length + " " + outBytes.length + "\n");
+                answers.write(errBytes, 0, errBytes.length);
+                answers.write(outBytes, 0, outBytes.length);
+                answers.flush();
+            }
+        } catch (IOException e) {
+            return 1;
+        }
+        return 0;
+    }
+
+    private static int runJob(String line) {
+        String[] fields = line.split("\t", -1);
+        if ((fields.length != 4 && fields.length != 5) || !fields[0].equals("render"))
+            return usage("a job is \"render\" and three or four paths separated by tabs");
+        if (fields.length == 5)
+            return run(new String[] { "-xml", unescape(fields[1]), "-xsl", unescape(fields[2]), "-pdf",
+                                      unescape(fields[3]), "-findings", unescape(fields[4]) });
+        return run(new String[] { "-xml", unescape(fields[1]), "-xsl", unescape(fields[2]), "-pdf",
+                                  unescape(fields[3]) });
+    }
+
+    private static String unescape(String field) {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        byte[] raw = field.getBytes(StandardCharsets.UTF_8);
+        for (int i = 0; i < raw.length; ++i) {
+            if (raw[i] == '%' && i + 2 < raw.length) {
+                bytes.write(Integer.parseInt(new String(raw, i + 1, 2, StandardCharsets.US_ASCII), 16));
+                i += 2;
+            } else {
+                bytes.write(raw[i]);
+            }
+        }
+        return new String(bytes.toByteArray(), StandardCharsets.UTF_8);
     }
 
     private static void setDefault(String key, String value) {
@@ -65,6 +140,7 @@ public final class m {
         String xml = null;
         String xsl = null;
         String pdf = null;
+        String findings = null;
         for (int i = 0; i < args.length; i += 2) {
             if (i + 1 >= args.length)
                 return usage("option " + args[i] + " needs a value");
@@ -72,6 +148,7 @@ public final class m {
             case "-xml": xml = args[i + 1]; break;
             case "-xsl": xsl = args[i + 1]; break;
             case "-pdf": pdf = args[i + 1]; break;
+            case "-findings": findings = args[i + 1]; break;
             default: return usage("unknown option " + args[i]);
             }
         }
@@ -86,10 +163,12 @@ public final class m {
             return failure(3, "UBL file not found: " + xml);
         if (!xslFile.isFile())
             return failure(3, "stylesheet not found: " + xsl);
+        if (findings != null && !new File(findings).isFile())
+            return failure(3, "findings not found: " + findings);
 
         File pdfFile = new File(pdf);
         try {
-            render(xmlFile, xslFile, pdfFile);
+            render(xmlFile, xslFile, pdfFile, findings);
             return 0;
         } catch (TransformerException e) {
             pdfFile.delete(); // never leave a half-written PDF that looks like a result
@@ -100,10 +179,18 @@ public final class m {
         }
     }
 
-    private static void render(File xmlFile, File xslFile, File pdfFile) throws Exception {
+    // What a warm renderer keeps between jobs: FOP's setup (with and without complex scripts) and
+    // each stylesheet compiled, until the file changes.
+    private static final Map<Boolean, FopFactory> factories = new HashMap<>();
+    private static final Map<String, Templates> stylesheets = new HashMap<>();
+
+    private static void render(File xmlFile, File xslFile, File pdfFile, String findings) throws Exception {
         final boolean rightToLeft = mayHoldRightToLeftText(xmlFile);
         // Start-up dominates a render: FOP sets itself up while the stylesheet compiles.
+        FopFactory known = factories.get(rightToLeft);
         FutureTask<FopFactory> fopSetup = new FutureTask<>(() -> {
+            if (known != null)
+                return known;
             // FOP resolves the font files of its configuration relative to the configuration
             // itself, which therefore must be found by an absolute path.
             FopFactoryBuilder builder = new FopConfParser(configFile()).getFopFactoryBuilder();
@@ -113,15 +200,27 @@ public final class m {
                 builder.setComplexScriptFeatures(false);
             return builder.build();
         });
-        Thread setupThread = new Thread(fopSetup, "fop-setup");
-        setupThread.setDaemon(true);
-        setupThread.start();
+        if (known != null) {
+            fopSetup.run();
+        } else {
+            Thread setupThread = new Thread(fopSetup, "fop-setup");
+            setupThread.setDaemon(true);
+            setupThread.start();
+        }
 
-        TransformerFactory factory = TransformerFactory.newInstance();
         ReportingErrorListener errors = new ReportingErrorListener();
-        factory.setErrorListener(errors);
-        Transformer transformer = factory.newTransformer(new StreamSource(xslFile));
+        String stylesheetKey = xslFile.getAbsolutePath() + "\n" + xslFile.lastModified() + "\n" + xslFile.length();
+        Templates templates = stylesheets.get(stylesheetKey);
+        if (templates == null) {
+            TransformerFactory factory = TransformerFactory.newInstance();
+            factory.setErrorListener(errors);
+            templates = factory.newTemplates(new StreamSource(xslFile));
+            stylesheets.put(stylesheetKey, templates);
+        }
+        Transformer transformer = templates.newTransformer();
         transformer.setErrorListener(errors);
+        if (findings != null)
+            transformer.setParameter("findings", new File(findings).toURI().toString());
 
         FopFactory fopFactory;
         try {
@@ -129,6 +228,7 @@ public final class m {
         } catch (ExecutionException e) {
             throw e.getCause() instanceof Exception ? (Exception) e.getCause() : e;
         }
+        factories.put(rightToLeft, fopFactory);
         FOUserAgent agent = fopFactory.newFOUserAgent();
         agent.setProducer("Corvana ubl2pdf");
         agent.getEventBroadcaster().addEventListener(new ReportingListener());
@@ -187,7 +287,8 @@ public final class m {
 
     private static int usage(String problem) {
         System.err.println("ubl2pdf: " + problem);
-        System.err.println("usage: java -classpath ubl2pdf.jar d.m -xml <UBL file> -xsl <stylesheet> -pdf <output>");
+        System.err.println("usage: java -classpath ubl2pdf.jar d.m -xml <UBL file> -xsl <stylesheet> -pdf <output>"
+                           + " [-findings <findings file>]");
         return 2;
     }
 
