@@ -259,6 +259,7 @@ void Engine::uploadDocument(Document* document)
 
 void Engine::removeDocument(Document* document)
 {
+    m_checks.remove(document->uuid());
     m_store->removeDocument(document);
 }
 
