@@ -1,5 +1,6 @@
 // corvana-cli: the engine and document store of the program, driven from scripts and servers.
 #include "accounting/QBConnection.h"
+#include "cli/InvoiceShow.h"
 #include "cli/OutboxSend.h"
 #include "core/ResultLog.h"
 #include "delivery/SMTPEmailSender.h"
@@ -31,8 +32,9 @@ const char* const helpText =
     "the store open, commands that change it are refused; list only reads and always works.\n"
     "\n"
     "Commands:\n"
-    "  import FILE...    Import UBL invoice files, or PDF files carrying one, into the Inbox in one\n"
-    "                    transaction and one commit. Prints every result log entry as\n"
+    "  import FILE...    Import invoice and credit note files (UBL, CII, ZUGFeRD 1.0), or PDF files\n"
+    "                    carrying one, into the Inbox in one transaction and one commit. Prints\n"
+    "                    every result log entry as\n"
     "                    message|warning|error, a tab and the text. Exit 0 when no error was\n"
     "                    recorded, else 1.\n"
     "  list FOLDER       FOLDER is inbox, received, sent or outbox. One tab-separated line per\n"
@@ -62,6 +64,13 @@ const char* const helpText =
     "                    text) is not sent. Prints the result log as import does. Exit 0 when every\n"
     "                    invoice was sent, else 1. The mailer gets this program's environment\n"
     "                    (VELOTRA_NAME_SERVER, VELOTRA_SMTP_PORT point it at test servers).\n"
+    "  show FILE...      One tab-separated line per invoice file (XML or PDF), read without the\n"
+    "                    store: FILE, SYNTAX (ubl-invoice, ubl-creditnote, cii, cii-zugferd1),\n"
+    "                    specification identifier, number, issue date (YYYY-MM-DD), type code,\n"
+    "                    currency, seller and buyer legal names, sum of line amounts, total\n"
+    "                    without tax, tax, total with tax, amount due, number of lines. Absent\n"
+    "                    terms are empty fields. A file that cannot be read gives FILE, error and\n"
+    "                    the reason; exit 1 when any could not be read.\n"
     "  validate [--rules en16931|peppol|xrechnung] FILE...\n"
     "                    Check UBL Invoice or CreditNote files, CII files or PDF files carrying one\n"
     "                    against the rules of EN 16931, Peppol BIS Billing 3.0 or XRechnung (by\n"
@@ -278,6 +287,18 @@ int extract(const QString& pdf)
     return 0;
 }
 
+int showFiles(const QStringList& files)
+{
+    bool allRead = true;
+    for (const QString& file : files) {
+        bool ok = false;
+        out() << showLine(file, ok) << '\n';
+        allRead = allRead && ok;
+    }
+    out().flush();
+    return allRead ? 0 : 1;
+}
+
 void printFinding(const QString& file, const Halvek::Verifier::Finding& finding)
 {
     const QStringList fields = {
@@ -460,6 +481,11 @@ int main(int argc, char** argv)
             if (arguments.size() != 1 || !folders.contains(arguments.first()))
                 return usageError(QStringLiteral("list needs one of inbox, received, sent, outbox."));
             return listFolder(arguments.first());
+        }
+        if (command == QLatin1String("show")) {
+            if (arguments.isEmpty())
+                return usageError(QStringLiteral("show needs at least one file."));
+            return showFiles(arguments);
         }
         if (command == QLatin1String("remove")) {
             if (arguments.isEmpty())

@@ -7,8 +7,10 @@
 #include "document/PDFManager.h"
 #include "document/PdfAttachments.h"
 
+#include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,14 +31,41 @@ QString fromWide(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
-// First PartyName's Name, else first PartyIdentification's ID, else empty.
+// First PartyName's Name, else the legal name, else first PartyIdentification's ID, else empty.
+// EN 16931 requires only the legal name; a party without a trading name is shown by it.
 QString partyName(Halvek::Ostrel::Common::Party* party)
 {
     if (party->getPartyNameCount() > 0)
         return fromWide(party->getPartyName(0)->getName()->getValue());
+    if (party->getPartyLegalEntityCount() > 0 && party->getPartyLegalEntity(0)->isRegistrationNameSet())
+        return fromWide(party->getPartyLegalEntity(0)->getRegistrationName()->getValue());
     if (party->getPartyIdentificationCount() > 0)
         return fromWide(party->getPartyIdentification(0)->getID()->getValue());
     return QString();
+}
+
+// The amount due; where the document states none (ZUGFeRD 1.0 BASIC need not), the total with tax
+// less what was paid before, plus the rounding, as EN 16931 computes it. Throws MissingElement
+// when there is no total either.
+double amountDue(Halvek::Ostrel::Common::MonetaryTotal* total)
+{
+    if (total->isPayableAmountSet())
+        return total->getPayableAmount()->getValue();
+    double due = total->getTaxInclusiveAmount()->getValue();
+    if (total->isPrepaidAmountSet())
+        due -= total->getPrepaidAmount()->getValue();
+    if (total->isPayableRoundingAmountSet())
+        due += total->getPayableRoundingAmount()->getValue();
+    return due;
+}
+
+QString sha256Of(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 } // namespace
@@ -78,6 +107,8 @@ std::unique_ptr<Document> Document::clone() const
     copy->m_ublFile = m_ublFile;
     copy->m_pdfFile = m_pdfFile;
     copy->m_uuid = m_uuid;
+    copy->m_sourceSha256 = m_sourceSha256;
+    copy->m_fileIsUbl = m_fileIsUbl;
     if (m_invoice)
         copy->m_invoice = std::make_unique<Halvek::Ostrel::Invoice>(*m_invoice);
     copy->m_temporaryFiles = m_temporaryFiles;
@@ -86,10 +117,24 @@ std::unique_ptr<Document> Document::clone() const
 
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path)
 {
+    QString reason;
+    return loadInvoice(path, reason);
+}
+
+Halvek::Ostrel::Invoice* loadInvoice(const QString& path, QString& reason, bool* isUbl)
+{
+    using Halvek::CiiReader::Syntax;
     auto invoice = std::make_unique<Halvek::Ostrel::Invoice>();
     try {
-        invoice->Read(QFile::encodeName(path).toStdString());
-    } catch (const std::exception&) {
+        const Syntax syntax =
+            Halvek::CiiReader::readInvoiceFile(QFile::encodeName(path).toStdString(), *invoice);
+        if (isUbl)
+            *isUbl = syntax == Syntax::UblInvoice || syntax == Syntax::UblCreditNote;
+    } catch (const Halvek::Ostrel::ReadError& e) {
+        reason = QString::fromStdString(e.reason());
+        return nullptr;
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
         return nullptr;
     }
     return invoice.release();
@@ -107,7 +152,7 @@ Document* Document::fromFile(const QString& path, QString& refusal, QString& war
     refusal.clear();
     warning.clear();
     if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
-        return fromXmlFile(path, QString());
+        return fromXmlFile(path, QString(), refusal);
 
     PdfContent content;
     if (!PdfAttachments::read(path, content, refusal))
@@ -128,10 +173,11 @@ Document* Document::fromFile(const QString& path, QString& refusal, QString& war
         return nullptr;
     }
     extracted.close();
-    Document* document = fromXmlFile(extracted.fileName(), path);
+    QString reason;
+    Document* document = fromXmlFile(extracted.fileName(), path, reason);
     if (!document) {
-        refusal = QStringLiteral("its invoice %1 (%2) cannot be read")
-                      .arg(attachment.name, InvoiceChoice::kindName(kind));
+        refusal = QStringLiteral("its invoice %1 (%2) cannot be read: %3")
+                      .arg(attachment.name, InvoiceChoice::kindName(kind), reason);
         return nullptr;
     }
     extracted.setAutoRemove(false);
@@ -147,18 +193,23 @@ Document* Document::fromFile(const QString& path, QString& refusal, QString& war
     return document;
 }
 
-Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath)
+Document* Document::fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& refusal)
 {
-    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath);
+    bool isUbl = true;
+    Halvek::Ostrel::Invoice* invoice = loadInvoice(ublPath, refusal, &isUbl);
     if (!invoice)
         return nullptr;
     Document* document = fromInvoice(invoice);
     if (!document) {
+        refusal = tr("it lacks the invoice number, the issue date, a party or the amount due");
         delete invoice;
         return nullptr;
     }
     document->setPDFFile(pdfPath);
     document->setUBLFile(ublPath);
+    document->m_fileIsUbl = isUbl;
+    // The digest is of the file as received: the PDF when the invoice came in one.
+    document->m_sourceSha256 = sha256Of(pdfPath.isEmpty() ? ublPath : pdfPath);
     return document;
 }
 
@@ -179,7 +230,9 @@ Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
         document->m_identifier = document->m_id;
         document->m_senderName = partyName(invoice->getAccountingSupplierParty()->getParty());
         document->m_receiverName = partyName(invoice->getAccountingCustomerParty()->getParty());
-        document->m_amount = invoice->getLegalMonetaryTotal()->getPayableAmount()->getValue();
+        document->m_amount = amountDue(invoice->getLegalMonetaryTotal());
+        if (invoice->isCreditNote())
+            document->m_amount = -document->m_amount;
     } catch (...) {
         return nullptr;
     }
@@ -210,11 +263,26 @@ void Document::setUBLFile(const QString& path)
 QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
-        const QString ubl = ublFile();
-        // Whoever reads or prints a received invoice sees what it breaks before booking it.
-        const InvoiceCheck check = m_isReceived && !ubl.isEmpty()
-                                       ? InvoiceCheck::ofFile(ubl, Halvek::Verifier::RuleSet::AsDeclared)
-                                       : InvoiceCheck();
+        // Whoever reads or prints a received invoice sees what it breaks before booking it: the
+        // file as received is checked, CII as well.
+        const InvoiceCheck check =
+            m_isReceived ? InvoiceCheck::ofFile(m_ublFile, Halvek::Verifier::RuleSet::AsDeclared)
+                         : InvoiceCheck();
+        // The renderer reads UBL: a CII file is rendered from the model written as UBL.
+        const bool fromModel = !m_ublFile.isEmpty() && invoice() && !m_fileIsUbl;
+        QString ubl;
+        if (fromModel) {
+            ubl = Utils::tempFileName(QStringLiteral(".xml"));
+            try {
+                m_invoice->Write(QFile::encodeName(ubl).toStdString());
+            } catch (const std::exception&) {
+                // No PDF: the empty path is the answer, as for a failed rendering.
+                QFile::remove(ubl);
+                ubl.clear();
+            }
+        } else {
+            ubl = ublFile();
+        }
         if (!ubl.isEmpty()) {
             std::optional<FindingsPage> page;
             if (!check.findings.isEmpty())
@@ -222,6 +290,8 @@ QString Document::pdfFile()
             m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page ? page->file() : QString()));
             if (!m_pdfFile.isEmpty())
                 ownTemporaryFile(m_pdfFile);
+            if (fromModel)
+                QFile::remove(ubl);
         }
     }
     return QDir::toNativeSeparators(m_pdfFile);
@@ -241,8 +311,10 @@ QString Document::uuid()
 
 Halvek::Ostrel::Invoice* Document::invoice()
 {
-    if (!m_invoice && !m_ublFile.isEmpty())
-        m_invoice.reset(loadInvoice(m_ublFile));
+    if (!m_invoice && !m_ublFile.isEmpty()) {
+        QString reason;
+        m_invoice.reset(loadInvoice(m_ublFile, reason, &m_fileIsUbl));
+    }
     return m_invoice.get();
 }
 

@@ -42,7 +42,8 @@ public:
     static Document* fromFile(const QString& path, QString& refusal, QString& warning);
     // A copy of every value, the invoice copied deeply; the files are the same files.
     std::unique_ptr<Document> clone() const;
-    // Takes the invoice on success; on failure it stays with the caller.
+    // Takes the invoice on success; on failure it stays with the caller. A credit note's amount
+    // is negative: it reduces what is owed.
     static Document* fromInvoice(Halvek::Ostrel::Invoice* invoice);
 
     QString id() const { return m_id; }
@@ -69,7 +70,8 @@ public:
     // The UBL file, written from the invoice to a temporary file on first request.
     QString ublFile();
     void setUBLFile(const QString& path);
-    // The PDF, rendered from the UBL file on first request.
+    // The PDF, rendered on first request from the UBL file, or from the model when the file is in
+    // another syntax (the renderer reads UBL).
     QString pdfFile();
     void setPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
@@ -85,6 +87,8 @@ public:
 
     // Loaded from the UBL file on first request; may be none.
     Halvek::Ostrel::Invoice* invoice();
+    // SHA-256 (hex) of the file the Document was made from; empty for one that was not.
+    QString sourceSha256() const { return m_sourceSha256; }
 
     bool operator==(const Document& other) const;
     bool operator!=(const Document& other) const { return differs(other); }
@@ -93,7 +97,7 @@ public:
     bool hasId(const QString& id) const { return m_id.compare(id, Qt::CaseInsensitive) == 0; }
 
 private:
-    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath);
+    static Document* fromXmlFile(const QString& ublPath, const QString& pdfPath, QString& refusal);
 
     QString m_id;
     QDateTime m_inDate;
@@ -108,6 +112,9 @@ private:
     QString m_ublFile;
     QString m_pdfFile;
     QString m_uuid;
+    QString m_sourceSha256;
+    // False when the invoice file is CII: the renderer then gets the model written as UBL.
+    bool m_fileIsUbl = true;
     QString m_currency;
     bool m_currencyKnown = false;
     std::unique_ptr<Halvek::Ostrel::Invoice> m_invoice;
@@ -119,7 +126,8 @@ private:
     std::shared_ptr<TemporaryFiles> m_temporaryFiles;
 };
 
-// A new invoice read from a UBL file, or none when the file is no UBL invoice.
+// A new invoice read from an XML invoice file of any syntax, or none (reason says why).
 Halvek::Ostrel::Invoice* loadInvoice(const QString& path);
+Halvek::Ostrel::Invoice* loadInvoice(const QString& path, QString& reason, bool* isUbl = nullptr);
 
 } // namespace Halvek::Invoicer

@@ -148,7 +148,9 @@ Document* Engine::importFile(const QString& path)
     if (!warning.isEmpty())
         ResultLog::instance().addWarning(
             tr("File %1: %2; it is imported all the same.").arg(shown, ResultLog::richText(warning)));
-    ResultLog::instance().addMessage(tr("Successfuly imported file: %1").arg(shown));
+    // The digest names the very bytes kept, which in some countries are the invoice itself.
+    ResultLog::instance().addMessage(
+        tr("Successfuly imported file: %1 (SHA-256 %2)").arg(shown, document->sourceSha256()));
     logFindings(document->id().isEmpty() ? shown : document->id().toHtmlEscaped(), receivedCheck(document));
     return document;
 }

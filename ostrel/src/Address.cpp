@@ -110,4 +110,34 @@ void Address::setCountry(const Country& value)
     assign(detail::Ns::Cac, u"Country", value);
 }
 
+bool Address::isStreetNameSet() const
+{
+    return has(detail::Ns::Cbc, u"StreetName");
+}
+
+Name* Address::getStreetName()
+{
+    return single<Name>(detail::Ns::Cbc, u"StreetName");
+}
+
+void Address::setStreetName(const Name& value)
+{
+    assign(detail::Ns::Cbc, u"StreetName", value);
+}
+
+bool Address::isAdditionalStreetNameSet() const
+{
+    return has(detail::Ns::Cbc, u"AdditionalStreetName");
+}
+
+Name* Address::getAdditionalStreetName()
+{
+    return single<Name>(detail::Ns::Cbc, u"AdditionalStreetName");
+}
+
+void Address::setAdditionalStreetName(const Name& value)
+{
+    assign(detail::Ns::Cbc, u"AdditionalStreetName", value);
+}
+
 } // namespace Halvek::Ostrel::Common

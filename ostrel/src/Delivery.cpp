@@ -35,4 +35,19 @@ void Delivery::setDeliveryAddress(const Address& value)
     assign(detail::Ns::Cac, u"DeliveryAddress", value);
 }
 
+bool Delivery::isActualDeliveryDateSet() const
+{
+    return has(detail::Ns::Cbc, u"ActualDeliveryDate");
+}
+
+Date* Delivery::getActualDeliveryDate()
+{
+    return single<Date>(detail::Ns::Cbc, u"ActualDeliveryDate");
+}
+
+void Delivery::setActualDeliveryDate(const Date& value)
+{
+    assign(detail::Ns::Cbc, u"ActualDeliveryDate", value);
+}
+
 } // namespace Halvek::Ostrel::Common

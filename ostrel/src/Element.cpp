@@ -19,6 +19,7 @@ namespace detail {
 #define UBL_NAMESPACE(module) u"urn:oasis:names:specification:ubl:schema:xsd:" module
 
 const char16_t* const kInvoiceNs = UBL_NAMESPACE("Invoice-2");
+const char16_t* const kCreditNoteNs = UBL_NAMESPACE("CreditNote-2");
 const char16_t* const kXmlnsNs = u"http://www.w3.org/2000/xmlns/";
 
 namespace {
@@ -295,6 +296,20 @@ xml::DOMElement* createChild(Scope& scope, xml::DOMElement* parent, Ns ns, const
                                                        qualify(prefixFor(scope, parent, uri), name).c_str());
 }
 
+// The same for a child that brings no namespace of its own (held content), by the prefix the
+// parent's node remembers.
+xml::DOMElement* createHeldChild(Node& parent, Ns ns, const char16_t* name)
+{
+    const char16_t* uri = namespaceUri(ns);
+    Node::ChildPrefix& known = parent.childPrefixes[static_cast<int>(ns)];
+    if (known.element != parent.element) {
+        Scope scope(parent.element);
+        known.prefix = prefixFor(scope, parent.element, uri);
+        known.element = parent.element;
+    }
+    return parent.element->getOwnerDocument()->createElementNS(uri, qualify(known.prefix, name).c_str());
+}
+
 // Puts element among the children of parent at its schema position: before the first child
 // that the schema orders after it, behind everything else. Indentation of the parent is copied.
 void insertOrdered(const Node& parent, xml::DOMElement* element)
@@ -304,8 +319,11 @@ void insertOrdered(const Node& parent, xml::DOMElement* element)
     const int rank = rankOf(ranks, element);
     // An element the schema orders last, or does not order, goes behind everything: no child
     // needs looking at (lines of an invoice, subtotals of a tax total).
-    const bool behindAll = rank < 0 || rank == ranks->last;
-    xml::DOMElement* last = behindAll ? container->getLastElementChild() : nullptr;
+    xml::DOMElement* last = container->getLastElementChild();
+    // So does one that ranks behind the last child, as when a part is built in schema order.
+    const bool behindAll = rank < 0 || rank == ranks->last || !last || rankOf(ranks, last) <= rank;
+    if (!behindAll)
+        last = nullptr;
     for (xml::DOMElement* child = behindAll ? nullptr : container->getFirstElementChild(); child;
          child = child->getNextElementSibling()) {
         if (rankOf(ranks, child) > rank) {
@@ -407,6 +425,7 @@ void rebind(Node& node, xml::DOMElement* target)
     }
     node.views = std::move(moved);
     node.element = target;
+    node.forgetPrefixes();
 }
 
 bool hasRetired(const Node& node)
@@ -513,7 +532,7 @@ std::string qualifiedName(const xml::DOMElement* element)
 {
     const XMLCh* uri = element->getNamespaceURI();
     std::u16string prefix = uri ? usualPrefixOf(uri) : u"";
-    if (uri && equals(uri, kInvoiceNs))
+    if (uri && (equals(uri, kInvoiceNs) || equals(uri, kCreditNoteNs)))
         prefix.clear();
     return toUtf8(qualify(prefix, element->getLocalName()));
 }
@@ -618,7 +637,13 @@ void throwBadValue(const Node& node, const char* expected)
 bool isInvoiceDocument(const xml::DOMDocument* document)
 {
     const xml::DOMElement* root = document->getDocumentElement();
-    return root && isNamed(root, kInvoiceNs, u"Invoice");
+    return root && (isNamed(root, kInvoiceNs, u"Invoice") || isNamed(root, kCreditNoteNs, u"CreditNote"));
+}
+
+bool isCreditNoteDocument(const xml::DOMDocument* document)
+{
+    const xml::DOMElement* root = document->getDocumentElement();
+    return root && isNamed(root, kCreditNoteNs, u"CreditNote");
 }
 
 } // namespace detail
@@ -668,6 +693,9 @@ bool contains(const xml::DOMNode* ancestor, const xml::DOMNode* node)
 // Replaces the content of target (the element of view, when there is one) with that of source.
 void overwrite(Node* view, xml::DOMElement* target, const Node& from)
 {
+    // The target loses its attributes, namespace declarations among them.
+    if (view)
+        view->forgetPrefixes();
     const xml::DOMElement* source = from.element;
     if (!source) {
         clearContent(view, target);
@@ -719,14 +747,15 @@ void Element::assign(Ns ns, const char16_t* name, const Element& value)
     const Node& source = *value.m_node;
     xml::DOMElement* target = childAt(*m_node, ns, name, 0);
     if (!target) {
-        Scope scope(m_node->element);
-        target = createChild(scope, m_node->element, ns, name);
         if (!source.element) {
             // Held content carries no namespace of its own: nothing to declare.
+            target = createHeldChild(*m_node, ns, name);
             writeHeld(source.held, target);
             insertOrdered(*m_node, target);
             return;
         }
+        Scope scope(m_node->element);
+        target = createChild(scope, m_node->element, ns, name);
         copyContent(source.element, target);
         insertOrdered(*m_node, target);
         fixNamespaces(scope, target);
@@ -748,10 +777,9 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
         throw std::invalid_argument("add " + toUtf8(name) + ": an object cannot contain itself");
 
     materialize(*m_node);
-    Scope scope(m_node->element);
-    xml::DOMElement* target = createChild(scope, m_node->element, ns, name);
     if (!source.element) {
         // Made here from what it held: the object now shows its element in this document.
+        xml::DOMElement* target = createHeldChild(*m_node, ns, name);
         writeHeld(source.held, target);
         insertOrdered(*m_node, target);
         source.held = {};
@@ -759,6 +787,8 @@ void Element::adopt(Ns ns, const char16_t* name, Element* owned)
         storeView(*m_node, target, owned);
         return;
     }
+    Scope scope(m_node->element);
+    xml::DOMElement* target = createChild(scope, m_node->element, ns, name);
     copyContent(source.element, target);
     insertOrdered(*m_node, target);
     fixNamespaces(scope, target);

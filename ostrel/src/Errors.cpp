@@ -6,6 +6,12 @@ namespace Halvek::Ostrel {
 Error::Error(const std::string& message) : std::runtime_error(message) {}
 
 Error::~Error() = default;
+ReadError::ReadError(const std::string& reason) : Error(reason), m_reason(reason) {}
+
+ReadError::ReadError(const std::string& path, const std::string& reason)
+    : Error("cannot read the invoice " + path + ": " + reason), m_reason(reason)
+{}
+
 ReadError::~ReadError() = default;
 WriteError::~WriteError() = default;
 MissingElement::~MissingElement() = default;

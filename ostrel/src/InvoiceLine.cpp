@@ -2,10 +2,34 @@
 
 #include <ostrel/InvoiceLine.h>
 
+namespace Halvek::Ostrel::detail {
+const TypeInfo& creditNoteLineType()
+{
+    static const TypeInfo type{u"CreditNoteLineType", Ns::Cac, u"CreditNoteLine"};
+    return type;
+}
+} // namespace Halvek::Ostrel::detail
+
 namespace Halvek::Ostrel::Common {
 
 namespace {
 const detail::TypeInfo kType{u"InvoiceLineType", detail::Ns::Cac, u"InvoiceLine"};
+
+bool isCreditNoteLine(const detail::Node& node)
+{
+    return node.element && detail::xml::XMLString::equals(node.element->getLocalName(), u"CreditNoteLine");
+}
+
+const detail::TypeInfo& typeFor(const detail::Node* node)
+{
+    return isCreditNoteLine(*node) ? detail::creditNoteLineType() : kType;
+}
+
+// A credit note's line states its quantity as credited, an invoice's as invoiced.
+const char16_t* quantityName(const detail::Node& node)
+{
+    return isCreditNoteLine(node) ? u"CreditedQuantity" : u"InvoicedQuantity";
+}
 } // namespace
 
 InvoiceLine::InvoiceLine() : Element(kType) {}
@@ -18,7 +42,7 @@ InvoiceLine& InvoiceLine::operator=(const InvoiceLine& other)
     return *this;
 }
 
-InvoiceLine::InvoiceLine(detail::Node* node) : Element(node, kType) {}
+InvoiceLine::InvoiceLine(detail::Node* node) : Element(node, typeFor(node)) {}
 
 bool InvoiceLine::isIDSet() const
 {
@@ -37,17 +61,17 @@ void InvoiceLine::setID(const Identifier& value)
 
 bool InvoiceLine::isInvoicedQuantitySet() const
 {
-    return has(detail::Ns::Cbc, u"InvoicedQuantity");
+    return has(detail::Ns::Cbc, quantityName(*m_node));
 }
 
 Quantity* InvoiceLine::getInvoicedQuantity()
 {
-    return single<Quantity>(detail::Ns::Cbc, u"InvoicedQuantity");
+    return single<Quantity>(detail::Ns::Cbc, quantityName(*m_node));
 }
 
 void InvoiceLine::setInvoicedQuantity(const Quantity& value)
 {
-    assign(detail::Ns::Cbc, u"InvoicedQuantity", value);
+    assign(detail::Ns::Cbc, quantityName(*m_node), value);
 }
 
 bool InvoiceLine::isLineExtensionAmountSet() const
@@ -123,6 +147,36 @@ Price* InvoiceLine::getPrice()
 void InvoiceLine::setPrice(const Price& value)
 {
     assign(detail::Ns::Cac, u"Price", value);
+}
+
+int InvoiceLine::getAllowanceChargeCount() const
+{
+    return count(detail::Ns::Cac, u"AllowanceCharge");
+}
+
+AllowanceCharge* InvoiceLine::getAllowanceCharge(int index)
+{
+    return at<AllowanceCharge>(detail::Ns::Cac, u"AllowanceCharge", index);
+}
+
+void InvoiceLine::addAllowanceCharge(AllowanceCharge* owned)
+{
+    adopt(detail::Ns::Cac, u"AllowanceCharge", owned);
+}
+
+int InvoiceLine::getNoteCount() const
+{
+    return count(detail::Ns::Cbc, u"Note");
+}
+
+Text* InvoiceLine::getNote(int index)
+{
+    return at<Text>(detail::Ns::Cbc, u"Note", index);
+}
+
+void InvoiceLine::addNote(Text* owned)
+{
+    adopt(detail::Ns::Cbc, u"Note", owned);
 }
 
 } // namespace Halvek::Ostrel::Common

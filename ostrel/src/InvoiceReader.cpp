@@ -4,6 +4,7 @@
 #include "XmlText.h"
 
 #include <ostrel/Errors.h>
+#include <ostrel/ParsedXml.h>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Halvek::Ostrel::detail {
@@ -36,7 +38,7 @@ private:
     [[noreturn]] static void fail(const xml::SAXParseException& e)
     {
         throw ReadError("not well-formed XML at line " + std::to_string(e.getLineNumber()) + ", column " +
-                        std::to_string(e.getColumnNumber()) + ": " + toUtf8(e.getMessage()));
+                        std::to_string(e.getColumnNumber()));
     }
 };
 
@@ -177,23 +179,14 @@ void refuseDoctype(const std::vector<char>& bytes)
     }
 }
 
-const char* kNotInvoice = "the document is no UBL invoice: ";
-
 void checkRoot(const xml::DOMDocument* document)
 {
     const xml::DOMElement* root = document->getDocumentElement();
     if (!root)
         throw ReadError("the document has no root element");
-    const XMLCh* uri = root->getNamespaceURI();
-    const std::string name = toUtf8(root->getLocalName());
-    const std::string space = uri ? toUtf8(uri) : std::string();
-    if (name == "Invoice" && xml::XMLString::equals(uri, kInvoiceNs))
-        return;
-    if (name == "Invoice")
-        throw ReadError(kNotInvoice + std::string("its root element Invoice is in the namespace '") + space +
-                        "' instead of " + toUtf8(kInvoiceNs));
-    throw ReadError(kNotInvoice + std::string("its root element is ") + name +
-                    (space.empty() ? std::string(" (no namespace)") : " in the namespace " + space));
+    if (!isInvoiceDocument(document))
+        throw ReadError("the document is no UBL invoice or credit note: its root element is " +
+                        expandedName(root));
 }
 
 // Values the model converts must convert: a received invoice whose amount or date is garbage is
@@ -232,7 +225,7 @@ void checkValues(const xml::DOMDocument* document)
 
 } // namespace
 
-xml::DOMDocument* InvoiceReader::read(const std::string& path)
+xml::DOMDocument* InvoiceReader::parse(const std::string& path)
 {
     ensureXerces();
     try {
@@ -242,22 +235,79 @@ xml::DOMDocument* InvoiceReader::read(const std::string& path)
         refuseDoctype(bytes);
         // One parser per thread, kept: building a parser costs as much as reading a small invoice.
         thread_local SafeParser parser;
-        xml::DOMDocument* document = parser.parseBuffer(bytes, path);
-        try {
-            checkRoot(document);
-            checkValues(document);
-        } catch (...) {
-            document->release();
-            throw;
-        }
-        return document;
+        return parser.parseBuffer(bytes, path);
+    } catch (const ReadError& e) {
+        throw ReadError(path, e.reason());
     } catch (const Error& e) {
-        throw ReadError("cannot read the invoice " + path + ": " + e.what());
+        throw ReadError(path, e.what());
     } catch (const xml::XMLException& e) {
-        throw ReadError("cannot read the invoice " + path + ": " + toUtf8(e.getMessage()));
+        throw ReadError(path, toUtf8(e.getMessage()));
     } catch (const xml::DOMException& e) {
-        throw ReadError("cannot read the invoice " + path + ": " + toUtf8(e.getMessage()));
+        throw ReadError(path, toUtf8(e.getMessage()));
     }
 }
 
+void InvoiceReader::check(const xml::DOMDocument* document, const std::string& path)
+{
+    try {
+        checkRoot(document);
+        checkValues(document);
+    } catch (const ReadError& e) {
+        throw ReadError(path, e.reason());
+    } catch (const Error& e) {
+        throw ReadError(path, e.what());
+    }
+}
+
+xml::DOMDocument* InvoiceReader::read(const std::string& path)
+{
+    xml::DOMDocument* document = parse(path);
+    try {
+        check(document, path);
+    } catch (...) {
+        document->release();
+        throw;
+    }
+    return document;
+}
+
+std::string expandedName(const xml::DOMElement* element)
+{
+    const XMLCh* uri = element->getNamespaceURI();
+    return "{" + (uri ? toUtf8(uri) : std::string()) + "}" + toUtf8(element->getLocalName());
+}
+
 } // namespace Halvek::Ostrel::detail
+
+namespace Halvek::Ostrel {
+
+ParsedXml::ParsedXml(const std::string& path) : m_path(path), m_document(detail::InvoiceReader::parse(path))
+{}
+
+ParsedXml::ParsedXml(ParsedXml&& other) noexcept
+    : m_path(std::move(other.m_path)), m_document(std::exchange(other.m_document, nullptr))
+{}
+
+ParsedXml::~ParsedXml()
+{
+    if (m_document)
+        m_document->release();
+}
+
+const xercesc::DOMElement* ParsedXml::root() const
+{
+    return m_document ? m_document->getDocumentElement() : nullptr;
+}
+
+std::string ParsedXml::rootName() const
+{
+    const xercesc::DOMElement* element = root();
+    return element ? detail::expandedName(element) : std::string();
+}
+
+xercesc::DOMDocument* ParsedXml::take()
+{
+    return std::exchange(m_document, nullptr);
+}
+
+} // namespace Halvek::Ostrel

@@ -19,6 +19,13 @@ public:
     static constexpr std::size_t kMaxElements = 2'000'000;
 
     static xml::DOMDocument* read(const std::string& path);
+    // The document in the file under the limits above, whatever its root.
+    static xml::DOMDocument* parse(const std::string& path);
+    // Throws ReadError unless document is a UBL invoice or credit note whose values convert.
+    static void check(const xml::DOMDocument* document, const std::string& path);
 };
+
+// "{namespace}local", as refusals name a root element.
+std::string expandedName(const xml::DOMElement* element);
 
 } // namespace Halvek::Ostrel::detail

@@ -80,4 +80,19 @@ void Item::setSellersItemIdentification(const ItemIdentification& value)
     assign(detail::Ns::Cac, u"SellersItemIdentification", value);
 }
 
+bool Item::isClassifiedTaxCategorySet() const
+{
+    return has(detail::Ns::Cac, u"ClassifiedTaxCategory");
+}
+
+TaxCategory* Item::getClassifiedTaxCategory()
+{
+    return single<TaxCategory>(detail::Ns::Cac, u"ClassifiedTaxCategory");
+}
+
+void Item::setClassifiedTaxCategory(const TaxCategory& value)
+{
+    assign(detail::Ns::Cac, u"ClassifiedTaxCategory", value);
+}
+
 } // namespace Halvek::Ostrel::Common

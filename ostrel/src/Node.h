@@ -21,6 +21,7 @@ namespace detail {
 namespace xml = XERCES_CPP_NAMESPACE;
 
 extern const char16_t* const kInvoiceNs;
+extern const char16_t* const kCreditNoteNs;
 extern const char16_t* const kXmlnsNs;
 const char16_t* namespaceUri(Ns ns);
 const char16_t* usualPrefix(Ns ns);
@@ -58,6 +59,21 @@ struct Node
     // Views whose element was replaced; kept so that pointers handed out stay valid.
     std::vector<std::unique_ptr<Common::Element>> retired;
     const TypeInfo* type = nullptr;
+    // The prefix a new child of element takes for each namespace, looked up on first use:
+    // finding it walks every ancestor. Declarations in scope are only ever added (on the root
+    // under fresh prefixes, or on elements copied in below), so a prefix found stays right until
+    // the element itself changes or loses its attributes; forgetPrefixes() is called then.
+    struct ChildPrefix
+    {
+        const xml::DOMElement* element = nullptr;
+        std::u16string prefix;
+    };
+    ChildPrefix childPrefixes[3];
+    void forgetPrefixes()
+    {
+        for (ChildPrefix& known : childPrefixes)
+            known.element = nullptr;
+    }
 
     Node() = default;
     Node(const Node&) = delete;
@@ -83,7 +99,11 @@ void storeView(Node& node, xml::DOMElement* element, Common::Element* view);
 Node* newBoundNode(xml::DOMElement* element);
 // Moves every view below node to its retired list (their elements leave the document).
 void retireViews(Node& node);
+// An Invoice or a CreditNote: the documents the model shows.
 bool isInvoiceDocument(const xml::DOMDocument* document);
+bool isCreditNoteDocument(const xml::DOMDocument* document);
+// What a line of a credit note is ordered by (cac:CreditNoteLine).
+const TypeInfo& creditNoteLineType();
 // The character content of a leaf element, or of a value that has none yet.
 std::u16string textOf(const xml::DOMElement* element);
 std::u16string textOf(const Node& node);

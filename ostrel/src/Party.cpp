@@ -125,4 +125,34 @@ void Party::setPerson(const Person& value)
     assign(detail::Ns::Cac, u"Person", value);
 }
 
+bool Party::isEndpointIDSet() const
+{
+    return has(detail::Ns::Cbc, u"EndpointID");
+}
+
+Identifier* Party::getEndpointID()
+{
+    return single<Identifier>(detail::Ns::Cbc, u"EndpointID");
+}
+
+void Party::setEndpointID(const Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"EndpointID", value);
+}
+
+int Party::getPartyTaxSchemeCount() const
+{
+    return count(detail::Ns::Cac, u"PartyTaxScheme");
+}
+
+PartyTaxScheme* Party::getPartyTaxScheme(int index)
+{
+    return at<PartyTaxScheme>(detail::Ns::Cac, u"PartyTaxScheme", index);
+}
+
+void Party::addPartyTaxScheme(PartyTaxScheme* owned)
+{
+    adopt(detail::Ns::Cac, u"PartyTaxScheme", owned);
+}
+
 } // namespace Halvek::Ostrel::Common

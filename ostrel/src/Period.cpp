@@ -35,4 +35,19 @@ void Period::setEndDate(const Date& value)
     assign(detail::Ns::Cbc, u"EndDate", value);
 }
 
+bool Period::isStartDateSet() const
+{
+    return has(detail::Ns::Cbc, u"StartDate");
+}
+
+Date* Period::getStartDate()
+{
+    return single<Date>(detail::Ns::Cbc, u"StartDate");
+}
+
+void Period::setStartDate(const Date& value)
+{
+    assign(detail::Ns::Cbc, u"StartDate", value);
+}
+
 } // namespace Halvek::Ostrel::Common

@@ -35,4 +35,19 @@ void Price::setPriceAmount(const Amount& value)
     assign(detail::Ns::Cbc, u"PriceAmount", value);
 }
 
+bool Price::isBaseQuantitySet() const
+{
+    return has(detail::Ns::Cbc, u"BaseQuantity");
+}
+
+Quantity* Price::getBaseQuantity()
+{
+    return single<Quantity>(detail::Ns::Cbc, u"BaseQuantity");
+}
+
+void Price::setBaseQuantity(const Quantity& value)
+{
+    assign(detail::Ns::Cbc, u"BaseQuantity", value);
+}
+
 } // namespace Halvek::Ostrel::Common

@@ -50,4 +50,49 @@ void TaxCategory::setTaxScheme(const TaxScheme& value)
     assign(detail::Ns::Cac, u"TaxScheme", value);
 }
 
+bool TaxCategory::isIDSet() const
+{
+    return has(detail::Ns::Cbc, u"ID");
+}
+
+Identifier* TaxCategory::getID()
+{
+    return single<Identifier>(detail::Ns::Cbc, u"ID");
+}
+
+void TaxCategory::setID(const Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"ID", value);
+}
+
+bool TaxCategory::isTaxExemptionReasonCodeSet() const
+{
+    return has(detail::Ns::Cbc, u"TaxExemptionReasonCode");
+}
+
+Code* TaxCategory::getTaxExemptionReasonCode()
+{
+    return single<Code>(detail::Ns::Cbc, u"TaxExemptionReasonCode");
+}
+
+void TaxCategory::setTaxExemptionReasonCode(const Code& value)
+{
+    assign(detail::Ns::Cbc, u"TaxExemptionReasonCode", value);
+}
+
+int TaxCategory::getTaxExemptionReasonCount() const
+{
+    return count(detail::Ns::Cbc, u"TaxExemptionReason");
+}
+
+Text* TaxCategory::getTaxExemptionReason(int index)
+{
+    return at<Text>(detail::Ns::Cbc, u"TaxExemptionReason", index);
+}
+
+void TaxCategory::addTaxExemptionReason(Text* owned)
+{
+    adopt(detail::Ns::Cbc, u"TaxExemptionReason", owned);
+}
+
 } // namespace Halvek::Ostrel::Common

@@ -35,4 +35,19 @@ void TaxScheme::setTaxTypeCode(const Code& value)
     assign(detail::Ns::Cbc, u"TaxTypeCode", value);
 }
 
+bool TaxScheme::isIDSet() const
+{
+    return has(detail::Ns::Cbc, u"ID");
+}
+
+Identifier* TaxScheme::getID()
+{
+    return single<Identifier>(detail::Ns::Cbc, u"ID");
+}
+
+void TaxScheme::setID(const Identifier& value)
+{
+    assign(detail::Ns::Cbc, u"ID", value);
+}
+
 } // namespace Halvek::Ostrel::Common

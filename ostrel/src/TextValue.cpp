@@ -63,6 +63,16 @@ template <class Kind> void TextValue<Kind>::setValue(const std::wstring& value)
     setText(value);
 }
 
+std::wstring Identifier::getSchemeID() const
+{
+    return attribute(u"schemeID");
+}
+
+void Identifier::setSchemeID(const std::wstring& schemeID)
+{
+    setAttribute(u"schemeID", schemeID);
+}
+
 template class TextValue<Name>;
 template class TextValue<Text>;
 template class TextValue<Identifier>;

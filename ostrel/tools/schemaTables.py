@@ -14,12 +14,16 @@ XS = "{http://www.w3.org/2001/XMLSchema}"
 
 # The aggregate types the object model inserts into.
 TYPES = [
-    "AddressLineType", "AddressType", "ContactType", "CountryType", "CustomerPartyType", "DeliveryType",
-    "InvoiceLineType", "ItemIdentificationType", "ItemType", "MonetaryTotalType", "OrderLineReferenceType",
-    "PartyIdentificationType", "PartyLegalEntityType", "PartyNameType", "PartyType", "PaymentTermsType",
+    "AddressLineType", "AddressType", "AllowanceChargeType", "ContactType", "CountryType",
+    "CreditNoteLineType", "CustomerPartyType", "DeliveryType", "DocumentReferenceType",
+    "BillingReferenceType", "BranchType", "FinancialAccountType", "InvoiceLineType", "ItemIdentificationType", "ItemType", "MonetaryTotalType", "OrderLineReferenceType", "OrderReferenceType",
+    "PartyIdentificationType", "PartyLegalEntityType", "PartyNameType", "PartyTaxSchemeType", "PartyType",
+    "PaymentMeansType",
+    "PaymentTermsType",
     "PeriodType", "PersonType", "PriceType", "SupplierPartyType", "TaxCategoryType", "TaxSchemeType",
     "TaxSubtotalType", "TaxTotalType",
 ]
+DOCUMENTS = ["InvoiceType", "CreditNoteType"]
 DECIMAL = {"AmountType", "MeasureType", "NumericType", "PercentType", "QuantityType", "RateType"}
 
 
@@ -58,7 +62,8 @@ def main():
     for version, table in (("2.0", v20), ("2.1", v21)):
         table.update(sequences(f"{ubl}/xsd-{version}/common/UBL-CommonAggregateComponents-{version}.xsd"))
         table.update(sequences(f"{ubl}/xsd-{version}/maindoc/UBL-Invoice-{version}.xsd"))
-    for name in ["InvoiceType"] + TYPES:
+        table.update(sequences(f"{ubl}/xsd-{version}/maindoc/UBL-CreditNote-{version}.xsd"))
+    for name in DOCUMENTS + TYPES:
         if not is_subsequence(v20[name], v21[name]):
             sys.exit(f"{name}: the 2.0 order is not kept in 2.1")
 
@@ -78,7 +83,7 @@ def main():
         "",
         "const TypeOrder kTypeOrders[] = {",
     ]
-    for name in ["InvoiceType"] + TYPES:
+    for name in DOCUMENTS + TYPES:
         lines.append(f'    {{u"{name}", {{')
         for ref in v21[name]:
             prefix, local = ref.split(":")

@@ -107,9 +107,12 @@ private slots:
         QCOMPARE(
             import.lines,
             QStringList(
-                {QStringLiteral("message\tSuccessfuly imported file: ") + good,
+                {QStringLiteral("message\tSuccessfuly imported file: %1 (SHA-256 %2)")
+                     .arg(good, sha256(good)),
                  QStringLiteral("error\tCannot import file %1. The file already in the Inbox.").arg(good),
-                 QStringLiteral("error\tCannot import file %1. There is no UBL").arg(odd)}));
+                 QStringLiteral("error\tCannot import file %1. There is no UBL: its root element is "
+                                "{urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order.")
+                     .arg(odd)}));
         QVERIFY(QFile::exists(dataDirectory() + companyStore));
 
         const QStringList fields = onlyListed(QStringLiteral("inbox"));
@@ -155,7 +158,8 @@ private slots:
             import.lines,
             QStringList(
                 {QStringLiteral("error\tCannot import file %1. It is not a regular file.").arg(fifo.path()),
-                 QStringLiteral("message\tSuccessfuly imported file: ") + good}));
+                 QStringLiteral("message\tSuccessfuly imported file: %1 (SHA-256 %2)")
+                     .arg(good, sha256(good))}));
     }
 
     // Tabs, line breaks and backslashes in what is printed are written as \t, \n, \r and \\, so
@@ -178,8 +182,11 @@ private slots:
         QCOMPARE(import.exitCode, 1);
         QCOMPARE(
             import.lines,
-            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL").arg(shownCrafted),
-                         QStringLiteral("message\tSuccessfuly imported file: ") + tabbed}));
+            QStringList({QStringLiteral("error\tCannot import file %1. There is no UBL: its root element is "
+                                        "{urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order.")
+                             .arg(shownCrafted),
+                         QStringLiteral("message\tSuccessfuly imported file: %1 (SHA-256 %2)")
+                             .arg(tabbed, sha256(tabbed))}));
 
         const QStringList fields = onlyListed(QStringLiteral("inbox"));
         QCOMPARE(fields.size(), 12);
@@ -259,6 +266,48 @@ private slots:
         const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
         QCOMPARE(list.exitCode, 0);
         QCOMPARE(list.lines.size(), imported);
+    }
+
+    // A credit note reduces what is owed: list prints its amount with a leading minus.
+    void creditNoteListsNegative()
+    {
+        const QString note = testData(QStringLiteral("receive/ubl-credit-note.xml"));
+        QCOMPARE(cli({QStringLiteral("import"), note}).exitCode, 0);
+        const Run list = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.lines.size(), 1);
+        const QStringList fields = list.lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.value(1), QStringLiteral("CN-5501"));
+        QCOMPARE(fields.value(5), QStringLiteral("Tuincentrum Peeters BV"));
+        QCOMPARE(fields.value(7), QStringLiteral("-12.1"));
+    }
+
+    void showPrintsTheTermsAndExitsOneOnAnUnreadableFile()
+    {
+        const QString note = testData(QStringLiteral("receive/ubl-credit-note.xml"));
+        const QString cii = testData(QStringLiteral("receive/cii-credit-note-381.xml"));
+        const QString order = fixture(QStringLiteral("not-an-invoice.xml"));
+        const QString noteLine =
+            note + QStringLiteral("\tubl-creditnote\turn:cen.eu:en16931:2017\tCN-5501\t2026-03-02\t381\t"
+                                  "EUR\tTuincentrum Peeters BV\tFenwick Joinery\t10\t10\t2.1\t12.1\t"
+                                  "12.1\t1");
+        const Run good = cli({QStringLiteral("show"), note, cii});
+        QCOMPARE(good.exitCode, 0);
+        QCOMPARE(
+            good.lines,
+            QStringList(
+                {noteLine, cii + QStringLiteral("\tcii\turn:cen.eu:en16931:2017\tGS-2026-0042\t2026-02-12\t"
+                                                "381\tEUR\tGartenbau Lindner GmbH\tFenwick Joinery\t80\t80\t"
+                                                "15.2\t95.2\t95.2\t1")}));
+        const Run mixed = cli({QStringLiteral("show"), note, order});
+        QCOMPARE(mixed.exitCode, 1);
+        QCOMPARE(mixed.lines,
+                 QStringList(
+                     {noteLine, order + QStringLiteral(
+                                            "\terror\tits root element is "
+                                            "{urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order")}));
+        // show only reads: no store is made.
+        QVERIFY(!QFileInfo::exists(dataDirectory()));
     }
 
     void listOfAnUnreadableStoreChangesNothing()
@@ -468,6 +517,7 @@ private slots:
         QTest::newRow("send all and an id")
             << QStringList({QStringLiteral("send"), QStringLiteral("--all"), QStringLiteral("TXN-1")});
         QTest::newRow("import nothing") << QStringList(QStringLiteral("import"));
+        QTest::newRow("show nothing") << QStringList(QStringLiteral("show"));
         QTest::newRow("unknown folder") << QStringList({QStringLiteral("list"), QStringLiteral("trash")});
         QTest::newRow("validate nothing") << QStringList(QStringLiteral("validate"));
         QTest::newRow("validate with unknown rules")
@@ -651,9 +701,10 @@ private slots:
         const Run help = cli({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         const QString text = help.lines.join(QLatin1Char('\n'));
-        for (const char* word : {"import FILE", "list FOLDER", "remove UUID", "render UBL_FILE...",
-                                 "extract PDF_FILE", "send ID", "send --all", "message|warning|error",
-                                 "ISO 8601", "validate [--rules en16931|peppol|xrechnung] FILE"})
+        for (const char* word :
+             {"import FILE", "show FILE", "list FOLDER", "remove UUID", "render UBL_FILE...",
+              "extract PDF_FILE", "send ID", "send --all", "message|warning|error", "ISO 8601",
+              "validate [--rules en16931|peppol|xrechnung] FILE"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
     }
 

@@ -172,7 +172,8 @@ private slots:
         QVERIFY(m_engine->commit());
         QCOMPARE(logEntries().size(), 2);
         QCOMPARE(logEntries().at(0).kind, int(KindMessage));
-        QCOMPARE(logEntries().at(0).text, QStringLiteral("Successfuly imported file: ") + path);
+        QCOMPARE(logEntries().at(0).text,
+                 QStringLiteral("Successfuly imported file: %1 (SHA-256 %2)").arg(path, sha256(path)));
         QCOMPARE(logEntries().at(1).kind, int(KindError));
         QCOMPARE(logEntries().at(1).text,
                  QStringLiteral("Cannot import file %1. The file already in the Inbox.").arg(path));
@@ -226,8 +227,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("order, not an invoice") << "order <1>.xml" << QByteArray() << QString();
-        QTest::newRow("not XML at all") << "notes&more.txt" << QByteArray("just words\n") << QString();
+        QTest::newRow("order, not an invoice")
+            << "order <1>.xml" << QByteArray()
+            << ": its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order.";
+        QTest::newRow("not XML at all")
+            << "notes&more.txt" << QByteArray("just words\n") << ": not well-formed XML at line 1, column 1.";
+        QTest::newRow("XML without a namespace")
+            << "list.xml" << QByteArray("<OrderList/>") << ": its root element is {}OrderList.";
         QTest::newRow("PDF without attachment")
             << "scan.pdf" << QByteArray() << ": the PDF carries no invoice; it has no attachments.";
         QTest::newRow("damaged PDF") << "torn.pdf" << QByteArray("%PDF-1.4\n1 0 obj <<")
@@ -307,7 +313,8 @@ private slots:
         QCOMPARE(ids(m_engine->inboxDocuments()), QStringList(QStringLiteral("INV-2027-0042")));
         const QList<ResultEntry> log = logEntries();
         QCOMPARE(log.size(), entries.size() + 1);
-        QCOMPARE(log.at(0).text, QStringLiteral("Successfuly imported file: ") + path);
+        QCOMPARE(log.at(0).text,
+                 QStringLiteral("Successfuly imported file: %1 (SHA-256 %2)").arg(path, sha256(path)));
         for (int i = 0; i < entries.size(); ++i) {
             const ResultEntry& entry = log.at(i + 1);
             const QString shown =

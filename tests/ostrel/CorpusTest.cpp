@@ -47,7 +47,7 @@ QString escaped(QString text)
 // The party name rule: the first PartyName's Name, else the first PartyIdentification's ID.
 QString partyNameXPath(const QString& side)
 {
-    const QString party = XmlTool::inv() + QLatin1Char('/') + XmlTool::cac(side) + QLatin1Char('/') +
+    const QString party = QStringLiteral("/*") + QLatin1Char('/') + XmlTool::cac(side) + QLatin1Char('/') +
                           XmlTool::cac(QStringLiteral("Party"));
     const QString names = party + QLatin1Char('/') + XmlTool::cac(QStringLiteral("PartyName"));
     return QStringLiteral(
@@ -74,7 +74,7 @@ void CorpusTest::initTestCase()
     while (it.hasNext()) {
         const QString file = it.next();
         const QString folder = QFileInfo(file).dir().dirName();
-        if (folder == QLatin1String("creditnote") || folder == QLatin1String("malformed"))
+        if (folder == QLatin1String("malformed"))
             m_refused << file;
         else
             m_invoices << file;
@@ -124,7 +124,7 @@ void CorpusTest::inspectAgreesWithXPath()
     const QString expression =
         QStringLiteral(
             "concat(string(%1/%2), %8, string(%1/%3), %8, %4, %8, %5, %8, string(%1/%6), %8, string(%1/%7))")
-            .arg(XmlTool::inv(), XmlTool::cbc(QStringLiteral("ID")),
+            .arg(QStringLiteral("/*"), XmlTool::cbc(QStringLiteral("ID")),
                  XmlTool::cbc(QStringLiteral("IssueDate")),
                  partyNameXPath(QStringLiteral("AccountingSupplierParty")),
                  partyNameXPath(QStringLiteral("AccountingCustomerParty")),

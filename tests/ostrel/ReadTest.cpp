@@ -111,14 +111,12 @@ void ReadTest::refusesWithReason_data()
                            << "the file is empty";
     QTest::newRow("truncated") << "truncated.xml"
                                << "not well-formed XML";
-    QTest::newRow("credit note") << "credit-note.xml"
-                                 << "its root element is CreditNote in the namespace";
-    QTest::newRow("order") << "order.xml"
-                           << "its root element is Order in the namespace";
+    QTest::newRow("order")
+        << "order.xml"
+        << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Order-2}Order";
     QTest::newRow("Invoice in another namespace")
         << "invoice-in-other-namespace.xml"
-        << "its root element Invoice is in the namespace "
-           "'urn:oasis:names:specification:ubl:schema:xsd:Invoice-1.0'";
+        << "its root element is {urn:oasis:names:specification:ubl:schema:xsd:Invoice-1.0}Invoice";
     QTest::newRow("amount") << "amount-not-a-number.xml"
                             << "cbc:PayableAmount: '12,50' is not a decimal number";
     QTest::newRow("date") << "date-not-a-date.xml"
@@ -130,7 +128,7 @@ void ReadTest::refusesWithReason_data()
     QTest::newRow("external entity in UTF-16") << "external-entity-utf16.xml"
                                                << "document type declaration (DTD)";
     QTest::newRow("undeclared entity") << "undeclared-entity.xml"
-                                       << "secret";
+                                       << "not well-formed XML at line 4, column 21";
     QTest::newRow("missing file") << "no-such-file.xml"
                                   << "cannot open the file: No such file or directory";
 }

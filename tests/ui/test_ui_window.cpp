@@ -624,7 +624,9 @@ private slots:
         QCOMPARE(entries[0].kind, int(KindError));
         QVERIFY(entries[0].text.contains(QLatin1String("https://example.org/remote.xml")));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(entries[i + 1].text, QStringLiteral("Successfuly imported file: %1").arg(files[i]));
+            QVERIFY2(entries[i + 1].text.startsWith(
+                         QStringLiteral("Successfuly imported file: %1 (SHA-256 ").arg(files[i])),
+                     qPrintable(entries[i + 1].text));
     }
 
     void filesHandedOverAreImportedOnceNoDialogIsOpen()

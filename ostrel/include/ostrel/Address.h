@@ -18,6 +18,14 @@ public:
     Address(const Address& other);
     Address& operator=(const Address& other);
 
+    bool isStreetNameSet() const;
+    Name* getStreetName();
+    void setStreetName(const Name& value);
+
+    bool isAdditionalStreetNameSet() const;
+    Name* getAdditionalStreetName();
+    void setAdditionalStreetName(const Name& value);
+
     bool isCityNameSet() const;
     Name* getCityName();
     void setCityName(const Name& value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostrel/Address.h>
+#include <ostrel/Date.h>
 #include <ostrel/Element.h>
 
 namespace Halvek::Ostrel::Common {
@@ -16,6 +17,10 @@ public:
     bool isDeliveryAddressSet() const;
     Address* getDeliveryAddress();
     void setDeliveryAddress(const Address& value);
+
+    bool isActualDeliveryDateSet() const;
+    Date* getActualDeliveryDate();
+    void setActualDeliveryDate(const Date& value);
 
 private:
     friend class Element;

@@ -17,11 +17,18 @@ public:
 };
 
 // A file that is no readable UBL invoice (not XML, truncated, another root, a bad value, a DTD).
+// what() names the file; reason() is what was wrong, for a sentence of the caller's own.
 class OSTREL_EXPORT ReadError : public Error
 {
 public:
-    using Error::Error;
+    explicit ReadError(const std::string& reason);
+    ReadError(const std::string& path, const std::string& reason);
     ~ReadError() override;
+
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
 };
 
 // The invoice could not be written to the file system.

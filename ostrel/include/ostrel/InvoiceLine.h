@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostrel/AllowanceCharge.h>
 #include <ostrel/Amount.h>
 #include <ostrel/Element.h>
 #include <ostrel/Identifier.h>
@@ -8,10 +9,12 @@
 #include <ostrel/Price.h>
 #include <ostrel/Quantity.h>
 #include <ostrel/TaxTotal.h>
+#include <ostrel/Text.h>
 
 namespace Halvek::Ostrel::Common {
 
-// One line of an invoice (cac:InvoiceLine).
+// One line of an invoice (cac:InvoiceLine) or of a credit note (cac:CreditNoteLine, whose
+// quantity is cbc:CreditedQuantity; the InvoicedQuantity accessors show it).
 class OSTREL_EXPORT InvoiceLine : public Element
 {
 public:
@@ -22,6 +25,10 @@ public:
     bool isIDSet() const;
     Identifier* getID();
     void setID(const Identifier& value);
+
+    int getNoteCount() const;
+    Text* getNote(int index);
+    void addNote(Text* owned);
 
     bool isInvoicedQuantitySet() const;
     Quantity* getInvoicedQuantity();
@@ -46,6 +53,10 @@ public:
     bool isPriceSet() const;
     Price* getPrice();
     void setPrice(const Price& value);
+
+    int getAllowanceChargeCount() const;
+    AllowanceCharge* getAllowanceCharge(int index);
+    void addAllowanceCharge(AllowanceCharge* owned);
 
 private:
     friend class Element;

@@ -3,6 +3,7 @@
 #include <ostrel/Element.h>
 #include <ostrel/ItemIdentification.h>
 #include <ostrel/Name.h>
+#include <ostrel/TaxCategory.h>
 #include <ostrel/Text.h>
 
 namespace Halvek::Ostrel::Common {
@@ -30,6 +31,10 @@ public:
     bool isSellersItemIdentificationSet() const;
     ItemIdentification* getSellersItemIdentification();
     void setSellersItemIdentification(const ItemIdentification& value);
+
+    bool isClassifiedTaxCategorySet() const;
+    TaxCategory* getClassifiedTaxCategory();
+    void setClassifiedTaxCategory(const TaxCategory& value);
 
 private:
     friend class Element;

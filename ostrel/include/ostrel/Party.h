@@ -7,6 +7,7 @@
 #include <ostrel/PartyIdentification.h>
 #include <ostrel/PartyLegalEntity.h>
 #include <ostrel/PartyName.h>
+#include <ostrel/PartyTaxScheme.h>
 #include <ostrel/Person.h>
 
 namespace Halvek::Ostrel::Common {
@@ -46,6 +47,14 @@ public:
     bool isPersonSet() const;
     Person* getPerson();
     void setPerson(const Person& value);
+
+    bool isEndpointIDSet() const;
+    Identifier* getEndpointID();
+    void setEndpointID(const Identifier& value);
+
+    int getPartyTaxSchemeCount() const;
+    PartyTaxScheme* getPartyTaxScheme(int index);
+    void addPartyTaxScheme(PartyTaxScheme* owned);
 
 private:
     friend class Element;

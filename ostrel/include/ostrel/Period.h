@@ -13,6 +13,10 @@ public:
     Period(const Period& other);
     Period& operator=(const Period& other);
 
+    bool isStartDateSet() const;
+    Date* getStartDate();
+    void setStartDate(const Date& value);
+
     bool isEndDateSet() const;
     Date* getEndDate();
     void setEndDate(const Date& value);

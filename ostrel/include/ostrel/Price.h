@@ -2,6 +2,7 @@
 
 #include <ostrel/Amount.h>
 #include <ostrel/Element.h>
+#include <ostrel/Quantity.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -16,6 +17,10 @@ public:
     bool isPriceAmountSet() const;
     Amount* getPriceAmount();
     void setPriceAmount(const Amount& value);
+
+    bool isBaseQuantitySet() const;
+    Quantity* getBaseQuantity();
+    void setBaseQuantity(const Quantity& value);
 
 private:
     friend class Element;

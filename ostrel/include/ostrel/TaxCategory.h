@@ -1,8 +1,11 @@
 #pragma once
 
+#include <ostrel/Code.h>
 #include <ostrel/Element.h>
+#include <ostrel/Identifier.h>
 #include <ostrel/Numeric.h>
 #include <ostrel/TaxScheme.h>
+#include <ostrel/Text.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -13,6 +16,18 @@ public:
     TaxCategory();
     TaxCategory(const TaxCategory& other);
     TaxCategory& operator=(const TaxCategory& other);
+
+    bool isIDSet() const;
+    Identifier* getID();
+    void setID(const Identifier& value);
+
+    bool isTaxExemptionReasonCodeSet() const;
+    Code* getTaxExemptionReasonCode();
+    void setTaxExemptionReasonCode(const Code& value);
+
+    int getTaxExemptionReasonCount() const;
+    Text* getTaxExemptionReason(int index);
+    void addTaxExemptionReason(Text* owned);
 
     bool isPercentSet() const;
     Numeric* getPercent();

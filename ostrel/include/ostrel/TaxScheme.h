@@ -2,6 +2,7 @@
 
 #include <ostrel/Code.h>
 #include <ostrel/Element.h>
+#include <ostrel/Identifier.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -12,6 +13,10 @@ public:
     TaxScheme();
     TaxScheme(const TaxScheme& other);
     TaxScheme& operator=(const TaxScheme& other);
+
+    bool isIDSet() const;
+    Identifier* getID();
+    void setID(const Identifier& value);
 
     bool isTaxTypeCodeSet() const;
     Code* getTaxTypeCode();

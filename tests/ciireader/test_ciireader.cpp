@@ -1,0 +1,214 @@
+// The CII reader's UBL form is real UBL: every invoice of the corpus read from CII, and a credit
+// note built through the model, validate against the UBL 2.1 schemas once written, and what the
+// syntaxes share reads alike term by term.
+#include "TestFiles.h"
+
+#include <ciireader/InvoiceFile.h>
+#include <ostrel/Invoice.h>
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Halvek;
+using namespace Halvek::Ostrel::Common;
+
+namespace {
+
+// xmllint --nonet against a UBL 2.1 main schema; the output when it fails.
+QString schemaErrors(const QString& file, const char* schema)
+{
+    QProcess process;
+    process.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"),
+                   sharedData(QStringLiteral("ubl/xsd-2.1/maindoc/")) + QLatin1String(schema), file});
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    return process.exitCode() == 0 ? QString() : QString::fromUtf8(process.readAllStandardError());
+}
+
+QString pathOf(const char* relative)
+{
+    return testData(QStringLiteral("receive/") + QLatin1String(relative));
+}
+
+} // namespace
+
+class TestCiiReader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_temp;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_temp.isValid());
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty(),
+                 "xmllint (libxml2-utils) is needed");
+    }
+
+    void writtenFormValidates_data()
+    {
+        SKIP_WITHOUT_SHARED("ubl/xsd-2.1");
+        SKIP_WITHOUT_SHARED("corpus/cii");
+        QTest::addColumn<QString>("path");
+        QStringList files;
+        for (const char* folder : {"corpus/cii", "corpus/twins"}) {
+            QDirIterator it(sharedData(QLatin1String(folder)), {QStringLiteral("*.xml")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (!file.endsWith(QLatin1String("_ubl.xml")))
+                    files << file;
+            }
+        }
+        files << pathOf("cii-credit-note-381.xml");
+        files.sort();
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+    }
+
+    void writtenFormValidates()
+    {
+        QFETCH(QString, path);
+        Ostrel::Invoice invoice;
+        CiiReader::Syntax syntax;
+        try {
+            syntax = CiiReader::readInvoiceFile(path.toStdString(), invoice);
+        } catch (const Ostrel::ReadError& error) {
+            // Only a file its publisher calls invalid may be refused.
+            QVERIFY2(path.contains(QLatin1String("invalid")), error.what());
+            return;
+        }
+        QVERIFY(syntax == CiiReader::Syntax::Cii || syntax == CiiReader::Syntax::CiiZugferd1);
+        const QString out = m_temp.filePath(QStringLiteral("written.xml"));
+        invoice.Write(out.toStdString());
+        const QString errors =
+            schemaErrors(out, invoice.isCreditNote() ? "UBL-CreditNote-2.1.xsd" : "UBL-Invoice-2.1.xsd");
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+    }
+
+    // A credit note built through the model is a UBL 2.1 CreditNote: its type code and lines
+    // take the credit note's names and places.
+    void creditNoteBuiltThroughTheModel()
+    {
+        SKIP_WITHOUT_SHARED("ubl/xsd-2.1");
+        Ostrel::Invoice note(Ostrel::Invoice::Kind::CreditNote);
+        QVERIFY(note.isCreditNote());
+        note.addInvoiceLine(new InvoiceLine());
+        InvoiceLine* line = note.getInvoiceLine(0);
+        line->setLineExtensionAmount(Amount(10, L"EUR"));
+        line->setInvoicedQuantity(Quantity(2, L"C62"));
+        line->setID(Identifier(L"1"));
+        line->setItem(Item());
+        line->getItem()->setName(Name(L"Seed trays"));
+        note.setLegalMonetaryTotal(MonetaryTotal());
+        note.getLegalMonetaryTotal()->setPayableAmount(Amount(12.1, L"EUR"));
+        note.getLegalMonetaryTotal()->setPrepaidAmount(Amount(0, L"EUR"));
+        note.setAccountingCustomerParty(CustomerParty());
+        note.getAccountingCustomerParty()->setParty(Party());
+        note.setAccountingSupplierParty(SupplierParty());
+        note.getAccountingSupplierParty()->setParty(Party());
+        note.getAccountingSupplierParty()->getParty()->setEndpointID(Identifier(L"0088:5790000435975"));
+        note.getAccountingSupplierParty()->getParty()->getEndpointID()->setSchemeID(L"0088");
+        note.setTypeCode(Code(L"381"));
+        note.setIssueDate(Date(2026, 3, 2));
+        note.setID(Identifier(L"CN-1"));
+        note.setCustomizationID(Identifier(L"urn:cen.eu:en16931:2017"));
+        note.setBuyerReference(Text(L"PO-77"));
+        note.addPaymentMeans(new PaymentMeans());
+        note.getPaymentMeans(0)->setPayeeFinancialAccount(FinancialAccount());
+        note.getPaymentMeans(0)->getPayeeFinancialAccount()->setID(Identifier(L"BE71096123456769"));
+        note.getPaymentMeans(0)->setPaymentMeansCode(Code(L"58"));
+        note.addAllowanceCharge(new AllowanceCharge());
+        note.getAllowanceCharge(0)->setAmount(Amount(1, L"EUR"));
+        note.getAllowanceCharge(0)->setChargeIndicator(false);
+
+        const QString out = m_temp.filePath(QStringLiteral("credit-note.xml"));
+        note.Write(out.toStdString());
+        const QString errors = schemaErrors(out, "UBL-CreditNote-2.1.xsd");
+        QVERIFY2(errors.isEmpty(), qPrintable(errors + QString::fromUtf8(readAll(out))));
+        const QByteArray written = readAll(out);
+        QVERIFY(written.contains("<cbc:CreditedQuantity unitCode=\"C62\">2</cbc:CreditedQuantity>"));
+        QVERIFY(written.contains("<cbc:CreditNoteTypeCode>381</cbc:CreditNoteTypeCode>"));
+        QVERIFY(!written.contains("InvoiceLine"));
+
+        Ostrel::Invoice back;
+        QCOMPARE(CiiReader::readInvoiceFile(out.toStdString(), back), CiiReader::Syntax::UblCreditNote);
+        QVERIFY(back.isCreditNote());
+        QCOMPARE(back.getInvoiceLineCount(), 1);
+        QCOMPARE(back.getInvoiceLine(0)->getInvoicedQuantity()->getValue(), 2.0);
+        QCOMPARE(back.getAccountingSupplierParty()->getParty()->getEndpointID()->getSchemeID(),
+                 std::wstring(L"0088"));
+        QVERIFY(!back.getAllowanceCharge(0)->getChargeIndicator());
+        QCOMPARE(back.getPaymentMeans(0)->getPayeeFinancialAccount()->getID()->getValue(),
+                 std::wstring(L"BE71096123456769"));
+    }
+
+    // The terms EN 16931 binds in both syntaxes arrive where the UBL twin has them.
+    void twinTermsReadAlike()
+    {
+        SKIP_WITHOUT_SHARED("corpus/twins");
+        Ostrel::Invoice ubl;
+        Ostrel::Invoice cii;
+        CiiReader::readInvoiceFile(
+            sharedData(QStringLiteral("corpus/twins/01.15a-INVOICE_ubl.xml")).toStdString(), ubl);
+        CiiReader::readInvoiceFile(
+            sharedData(QStringLiteral("corpus/twins/01.15a-INVOICE_uncefact.xml")).toStdString(), cii);
+        const auto account = [](Ostrel::Invoice& invoice) {
+            return invoice.getPaymentMeans(0)->getPayeeFinancialAccount()->getID()->getValue();
+        };
+        QCOMPARE(account(cii), account(ubl));
+        const auto bic = [](Ostrel::Invoice& invoice) {
+            return invoice.getPaymentMeans(0)
+                ->getPayeeFinancialAccount()
+                ->getFinancialInstitutionBranch()
+                ->getID()
+                ->getValue();
+        };
+        QCOMPARE(bic(cii), bic(ubl));
+        QCOMPARE(cii.getPaymentMeans(0)->getPaymentMeansCode()->getValue(),
+                 ubl.getPaymentMeans(0)->getPaymentMeansCode()->getValue());
+        QCOMPARE(cii.getBuyerReference()->getValue(), ubl.getBuyerReference()->getValue());
+        QCOMPARE(cii.getOrderReference()->getID()->getValue(), std::wstring(L"10520"));
+        QCOMPARE(cii.getOrderReference()->getID()->getValue(), ubl.getOrderReference()->getID()->getValue());
+        const auto vat = [](Ostrel::Invoice& invoice) {
+            return invoice.getAccountingSupplierParty()
+                ->getParty()
+                ->getPartyTaxScheme(0)
+                ->getCompanyID()
+                ->getValue();
+        };
+        QCOMPARE(vat(cii), vat(ubl));
+        QCOMPARE(cii.getTaxTotal(0)->getTaxSubtotalCount(), ubl.getTaxTotal(0)->getTaxSubtotalCount());
+        for (int i = 0; i < ubl.getTaxTotal(0)->getTaxSubtotalCount(); ++i) {
+            TaxSubtotal* expected = ubl.getTaxTotal(0)->getTaxSubtotal(i);
+            TaxSubtotal* actual = cii.getTaxTotal(0)->getTaxSubtotal(i);
+            QCOMPARE(actual->getTaxableAmount()->getValue(), expected->getTaxableAmount()->getValue());
+            QCOMPARE(actual->getTaxAmount()->getValue(), expected->getTaxAmount()->getValue());
+            QCOMPARE(actual->getTaxCategory()->getID()->getValue(),
+                     expected->getTaxCategory()->getID()->getValue());
+            QCOMPARE(actual->getTaxCategory()->getPercent()->getValue(),
+                     expected->getTaxCategory()->getPercent()->getValue());
+        }
+        for (int i = 0; i < ubl.getInvoiceLineCount(); ++i) {
+            InvoiceLine* expected = ubl.getInvoiceLine(i);
+            InvoiceLine* actual = cii.getInvoiceLine(i);
+            QCOMPARE(actual->getID()->getValue(), expected->getID()->getValue());
+            QCOMPARE(actual->getInvoicedQuantity()->getValue(), expected->getInvoicedQuantity()->getValue());
+            QCOMPARE(actual->getInvoicedQuantity()->getUnitCode(),
+                     expected->getInvoicedQuantity()->getUnitCode());
+            QCOMPARE(actual->getLineExtensionAmount()->getValue(),
+                     expected->getLineExtensionAmount()->getValue());
+            QCOMPARE(actual->getItem()->getName()->getValue(), expected->getItem()->getName()->getValue());
+            QCOMPARE(actual->getPrice()->getPriceAmount()->getValue(),
+                     expected->getPrice()->getPriceAmount()->getValue());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCiiReader)
+#include "test_ciireader.moc"
