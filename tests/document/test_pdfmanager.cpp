@@ -178,6 +178,10 @@ private slots:
                             QStringLiteral("/Invoice/cac:AllowanceCharge"),
                             QStringLiteral("(standard rated) needs the seller VAT"),
                             QStringLiteral("Invoice INV-2027-0043")});
+        QTest::newRow("received CII, breaking rules")
+            << QStringLiteral("verifier/cii-seller-without-vat-id.xml") << true
+            << QStringList({QStringLiteral("Checked against EN 16931: 3 errors"), QStringLiteral("BR-S-03"),
+                            QStringLiteral("/rsm:CrossIndustryInvoice/rsm:SupplyChainTradeTransaction/")});
         QTest::newRow("received, passing")
             << QStringLiteral("verifier/complete-invoice.xml") << true << QStringList();
         QTest::newRow("own invoice") << breaking << false << QStringList();
@@ -218,8 +222,11 @@ private slots:
                                   .output;
         QVERIFY(first.contains(QLatin1String("Tilework Utrecht")));
         QVERIFY(!first.contains(QLatin1String("Checked against")));
-        // The attachment is the invoice as received, not what the page was made from.
-        QCOMPARE(readAll(extractUBL(pdf)), readAll(testData(file)));
+        // A UBL invoice is attached as received (a CII one as its model written in UBL).
+        const QByteArray attached = readAll(extractUBL(pdf));
+        QVERIFY(!attached.isEmpty());
+        if (readAll(testData(file)).contains("<Invoice "))
+            QCOMPARE(attached, readAll(testData(file)));
     }
 
     // The UBL inside the PDF carries a plain file name: a temporary file of ours is named after
