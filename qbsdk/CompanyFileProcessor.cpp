@@ -144,6 +144,8 @@ QString CompanyFileProcessor::processRequest(const QString& requestText)
             const std::vector<Element>& records = company.records();
             if (name == QLatin1String("InvoiceQueryRq"))
                 outcome = query(rq, records, {QStringLiteral("InvoiceRet")}, QueryKind::Invoice);
+            else if (name == QLatin1String("CreditMemoQueryRq"))
+                outcome = query(rq, records, {QStringLiteral("CreditMemoRet")}, QueryKind::Invoice);
             else if (name == QLatin1String("CompanyQueryRq"))
                 outcome = query(rq, records, {QStringLiteral("CompanyRet")}, QueryKind::Company);
             else if (name == QLatin1String("CustomerQueryRq"))

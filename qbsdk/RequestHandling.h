@@ -47,7 +47,8 @@ struct RecordFilter
     bool keeps(const QString& name) const
     {
         if (!lineItems &&
-            (name == QLatin1String("InvoiceLineRet") || name == QLatin1String("InvoiceLineGroupRet")))
+            (name == QLatin1String("InvoiceLineRet") || name == QLatin1String("InvoiceLineGroupRet") ||
+             name == QLatin1String("CreditMemoLineRet") || name == QLatin1String("CreditMemoLineGroupRet")))
             return false;
         if (!linkedTxns && name == QLatin1String("LinkedTxn"))
             return false;

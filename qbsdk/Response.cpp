@@ -11,6 +11,7 @@ ResponseType responseTypeOf(QStringView elementName)
     } types[] = {
         {"ItemInventoryAddRs", ResponseType::ItemInventoryAddRs},
         {"CustomerQueryRs", ResponseType::CustomerQueryRs},
+        {"CreditMemoQueryRs", ResponseType::CreditMemoQueryRs},
         {"ItemQueryRs", ResponseType::ItemQueryRs},
         {"BillAddRs", ResponseType::BillAddRs},
         {"VendorAddRs", ResponseType::VendorAddRs},

@@ -116,6 +116,31 @@ Decimal Decimal::operator*(const Decimal& other) const
     return product;
 }
 
+Decimal Decimal::operator-(const Decimal& other) const
+{
+    Decimal negated = other;
+    if (__builtin_mul_overflow(other.m_units, Units(-1), &negated.m_units))
+        throw std::overflow_error("decimal difference out of range");
+    return *this + negated;
+}
+
+Decimal Decimal::rounded(int places) const
+{
+    if (m_scale <= places)
+        return *this;
+    Units divisor = 1;
+    for (int i = places; i < m_scale; ++i)
+        divisor *= 10;
+    Decimal result;
+    result.m_units = m_units / divisor;
+    const Units rest = m_units % divisor;
+    // Compared as rest >= divisor / 2 without the overflow of doubling a large rest.
+    if ((rest < 0 ? -rest : rest) >= divisor - (rest < 0 ? -rest : rest))
+        result.m_units += m_units < 0 ? -1 : 1;
+    result.m_scale = places;
+    return result;
+}
+
 Decimal Decimal::shifted(int places) const
 {
     Decimal result = *this;

@@ -7,7 +7,7 @@ namespace Halvek::Invoicer::QuickBooks {
 
 // A decimal number as QuickBooks and UBL write them: amounts added and multiplied here carry no
 // binary artefact (0.1 + 0.2 is 0.3, 33.33 × 7.25 % is 2.416425). Kept as an integer count of
-// units of 10^-scale; nothing is ever rounded to a number of places.
+// units of 10^-scale; nothing is rounded to a number of places unless rounded() is asked.
 class Decimal
 {
 public:
@@ -27,8 +27,12 @@ public:
     // Both throw std::overflow_error when the result has more digits than a Decimal keeps.
     Decimal operator+(const Decimal& other) const;
     Decimal operator*(const Decimal& other) const;
+    Decimal operator-(const Decimal& other) const;
     // This number divided by 10^places.
     Decimal shifted(int places) const;
+    // To at most the given places after the point, a half away from zero ("2.345" to 2 places
+    // is "2.35", "-2.345" is "-2.35"); a number with fewer places stays as it is.
+    Decimal rounded(int places) const;
 
     int sign() const { return m_units > 0 ? 1 : m_units < 0 ? -1 : 0; }
     // Plain decimal notation, with the places the computation produced ("121.00").

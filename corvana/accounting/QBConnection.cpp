@@ -16,6 +16,9 @@
 #include <QSet>
 #include <QXmlStreamWriter>
 
+#include <optional>
+#include <vector>
+
 namespace Halvek::Invoicer::QuickBooks {
 
 using namespace Halvek::Ostrel::Common;
@@ -104,6 +107,12 @@ SupplierParty& QBConnection::companyParty()
 {
     static SupplierParty party;
     return party;
+}
+
+QbSdk::Element& QBConnection::companyRecord()
+{
+    static QbSdk::Element record;
+    return record;
 }
 
 QString QBConnection::companyName()
@@ -205,6 +214,7 @@ void QBConnection::loadCompanyData()
     else
         log.addWarning(tr("Can't find companies Employer Identification Number."));
     companyParty().setParty(party);
+    companyRecord() = company;
 }
 
 void QBConnection::convertAddress(Address& ubl, const QbSdk::Element& address)
@@ -253,9 +263,9 @@ RecordTable QBConnection::loadCustomers()
     try {
         auto set = createRequestSet();
         QbSdk::CustomerQuery& query = set->appendCustomerQueryRq();
-        for (const char* name :
-             {"ListID", "CompanyName", "Name", "FirstName", "MiddleName", "LastName", "BillAddress",
-              "ShipAddress", "Contact", "Phone", "Fax", "Email", "ResaleNumber", "ParentRef"})
+        for (const char* name : {"ListID", "CompanyName", "Name", "FirstName", "MiddleName", "LastName",
+                                 "BillAddress", "ShipAddress", "Contact", "Phone", "Fax", "Email",
+                                 "ResaleNumber", "AccountNumber", "ParentRef"})
             query.includeRetElementList().add(QLatin1String(name));
         const QbSdk::MsgSetResponse answer = send(*set);
         if (const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::CustomerQueryRs)) {
@@ -322,6 +332,18 @@ QByteArray conversionContext(const RecordTable& taxCodeTable, const QString& com
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray(CorvanaSettings::ublCurrencyCode().toUtf8() + '\n' + company.toUtf8() + '\n'));
+    // The EN 16931 documents take these settings in as well.
+    QStringList eInvoice{CorvanaSettings::eInvoiceFormat(), CorvanaSettings::eInvoiceSellerVATID(),
+                         CorvanaSettings::eInvoiceSellerEndpoint(), CorvanaSettings::eInvoiceSellerIBAN(),
+                         CorvanaSettings::eInvoiceSellerBIC()};
+    const QHash<QString, QString> categories = CorvanaSettings::eInvoiceVATCategories();
+    QStringList mapped = categories.keys();
+    mapped.sort();
+    for (const QString& name : std::as_const(mapped))
+        eInvoice << name + QLatin1Char('=') + categories.value(name);
+    for (const char* category : {"E", "AE", "K", "G", "O"})
+        eInvoice << CorvanaSettings::eInvoiceExemptionReason(QLatin1String(category));
+    hash.addData(eInvoice.join(QLatin1Char('\n')).toUtf8());
     QStringList ids = taxCodeTable.keys();
     ids.sort();
     for (const QString& id : std::as_const(ids))
@@ -330,6 +352,13 @@ QByteArray conversionContext(const RecordTable& taxCodeTable, const QString& com
 }
 
 } // namespace
+
+Document* QBConnection::convert(const QbSdk::Element& record, const QbSdk::Element& customer,
+                                const RecordTable& taxCodeTable, OutputFormat format)
+{
+    return format == OutputFormat::Ubl20 ? QBInvoiceToDocument(record, customer, taxCodeTable)
+                                         : QBTransactionToEInvoice(record, customer, taxCodeTable, format);
+}
 
 QList<Document*> QBConnection::fetchInvoices(const QDate&)
 {
@@ -345,20 +374,45 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
         set->appendInvoiceQueryRq().setIncludeLineItems(true);
         const QbSdk::MsgSetResponse answer = send(*set);
         const QbSdk::Response* response = answerOf(answer, QbSdk::ResponseType::InvoiceQueryRs);
-        if (!response)
+        const OutputFormat format = outputFormat();
+        // Without invoices there may still be credit memos to send, in the formats that have them.
+        if (!response && format == OutputFormat::Ubl20)
             return documents;
         const RecordTable customerTable = loadCustomers();
         const RecordTable taxCodeTable = loadSalesTaxCodes();
         const QByteArray context =
             conversionContext(taxCodeTable, companyParty().isPartySet() ? companyName() : QString());
         QHash<const QbSdk::Element*, QByteArray> customerDigests;
-        for (const QbSdk::Element& invoice : *response->detail()) {
+        // Credit memos have no place in UBL 2.0's invoice; the EN 16931 formats send them as
+        // credit notes beside the invoices.
+        std::optional<QbSdk::MsgSetResponse> memos;
+        if (format != OutputFormat::Ubl20) {
+            auto memoSet = createRequestSet();
+            QbSdk::CreditMemoQuery& query = memoSet->appendCreditMemoQueryRq();
+            query.setIncludeLineItems(true);
+            query.setIncludeLinkedTxns(true);
+            memos = send(*memoSet);
+        }
+        const QbSdk::Response* memoResponse =
+            memos ? answerOf(*memos, QbSdk::ResponseType::CreditMemoQueryRs) : nullptr;
+        std::vector<const QbSdk::Element*> records;
+        if (response) {
+            for (const QbSdk::Element& invoice : *response->detail())
+                records.push_back(&invoice);
+        }
+        if (memoResponse) {
+            for (const QbSdk::Element& memo : *memoResponse->detail())
+                records.push_back(&memo);
+        }
+        for (const QbSdk::Element* record : records) {
+            const QbSdk::Element& invoice = *record;
             const QbSdk::Element* customerRef = invoice.child(u"CustomerRef");
             const QString customerId = customerRef ? customerRef->value(u"ListID") : QString();
             const QbSdk::Element* customer = nullptr;
             switch (topLevelCustomer(customerTable, customerId, customer)) {
             case CustomerChain::Found:
-                documents.append(convertOrReuse(invoice, *customer, taxCodeTable, context, customerDigests));
+                documents.append(
+                    convertOrReuse(invoice, *customer, taxCodeTable, format, context, customerDigests));
                 if (!documents.last())
                     documents.removeLast();
                 break;
@@ -390,7 +444,8 @@ QList<Document*> QBConnection::fetchInvoices(const QDate&)
 }
 
 Document* QBConnection::convertOrReuse(const QbSdk::Element& invoice, const QbSdk::Element& customer,
-                                       const RecordTable& taxCodeTable, const QByteArray& context,
+                                       const RecordTable& taxCodeTable, OutputFormat format,
+                                       const QByteArray& context,
                                        QHash<const QbSdk::Element*, QByteArray>& customerDigests)
 {
     const QString txnId = invoice.value(u"TxnID");
@@ -400,7 +455,7 @@ Document* QBConnection::convertOrReuse(const QbSdk::Element& invoice, const QbSd
     if (!version)
         version = invoice.child(u"TimeModified");
     if (txnId.isEmpty() || !version)
-        return QBInvoiceToDocument(invoice, customer, taxCodeTable);
+        return convert(invoice, customer, taxCodeTable, format);
 
     auto customerDigest = customerDigests.find(&customer);
     if (customerDigest == customerDigests.end()) {
@@ -416,7 +471,7 @@ Document* QBConnection::convertOrReuse(const QbSdk::Element& invoice, const QbSd
 
     ResultLog& log = ResultLog::instance();
     const qsizetype before = log.entries().size();
-    Document* converted = QBInvoiceToDocument(invoice, customer, taxCodeTable);
+    Document* converted = convert(invoice, customer, taxCodeTable, format);
     if (!converted)
         return nullptr;
     return m_outbox->keep(txnId, key, converted, log.entries().mid(before));

@@ -70,6 +70,22 @@ public:
     static CustomerChain topLevelCustomer(const RecordTable& table, const QString& listId,
                                           const QbSdk::Element*& customer);
 
+    // What the Outbox is written as: the setting EInvoice/Format; an unknown value is UBL 2.0
+    // with a warning.
+    enum class OutputFormat
+    {
+        Ubl20,
+        PeppolBis3,
+        XRechnungUbl
+    };
+    static OutputFormat outputFormat();
+    // The VAT category (UNCL 5305) of a line with the sales tax code, on an invoice of the rate.
+    static QString vatCategory(const QbSdk::Element& taxCode, const Decimal& percent);
+    // An invoice (InvoiceRet) or credit memo (CreditMemoRet) as an EN 16931 invoice or credit note
+    // in UBL 2.1 of the format (not Ubl20): a new Document the caller owns, or none.
+    Document* QBTransactionToEInvoice(const QbSdk::Element& record, const QbSdk::Element& customer,
+                                      const RecordTable& taxCodeTable, OutputFormat format);
+
     // Invoice to UBL document: a new Document the caller owns, or none when the conversion failed.
     // Its UUID is named after the own company and the TxnID, so an invoice keeps its identity
     // from fetch to fetch and from process to process.
@@ -98,6 +114,10 @@ protected:
 private:
     // The own company, shared by every connection of the process; no party until a load succeeds.
     static Halvek::Ostrel::Common::SupplierParty& companyParty();
+    // The company record the party was made from, for the terms the party has no place for.
+    static QbSdk::Element& companyRecord();
+    // A warning about the company or a customer, given once per fetch however many invoices share it.
+    void warnOnce(const QString& text);
     static QString invoiceUuid(const QString& txnId);
     const Halvek::Ostrel::Common::TaxCategory& taxCategory(const Decimal& percent,
                                                            const std::wstring& taxTypeCode);
@@ -110,8 +130,11 @@ private:
                        const Decimal& percent, const std::wstring& taxTypeCode);
     // The invoice's Document from the last fetch when nothing it depends on changed, else
     // converted and kept for the next fetch.
+    // The record in the format: QBInvoiceToDocument for UBL 2.0, else QBTransactionToEInvoice.
+    Document* convert(const QbSdk::Element& record, const QbSdk::Element& customer,
+                      const RecordTable& taxCodeTable, OutputFormat format);
     Document* convertOrReuse(const QbSdk::Element& invoice, const QbSdk::Element& customer,
-                             const RecordTable& taxCodeTable, const QByteArray& context,
+                             const RecordTable& taxCodeTable, OutputFormat format, const QByteArray& context,
                              QHash<const QbSdk::Element*, QByteArray>& customerDigests);
     // Sends a request set; raises the SDK's errors.
     QbSdk::MsgSetResponse send(const QbSdk::MsgSetRequest& request);

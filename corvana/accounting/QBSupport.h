@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace Halvek::Invoicer::QuickBooks {
@@ -27,6 +28,8 @@ struct QBConnection::ConversionCache
     std::map<QString, Halvek::Ostrel::Common::Item> items;
     // By percent and tax type.
     std::map<QString, Halvek::Ostrel::Common::TaxCategory> taxCategories;
+    // Warnings already given.
+    std::set<QString> warnings;
 };
 
 } // namespace Halvek::Invoicer::QuickBooks

@@ -26,6 +26,13 @@ const QString keyPdfTemplate = QStringLiteral("Preferences/PDFTemplate");
 const QString keyIsPdfTemplateUN = QStringLiteral("Preferences/isPDFTemplateUN");
 const QString keyPdfTemplateUN = QStringLiteral("Preferences/PDFTemplateUN");
 const QString keyCurrency = QStringLiteral("Preferences/UBLCurrencyCode");
+const QString keyEInvoiceFormat = QStringLiteral("EInvoice/Format");
+const QString keySellerVatId = QStringLiteral("EInvoice/SellerVATID");
+const QString keySellerEndpoint = QStringLiteral("EInvoice/SellerEndpoint");
+const QString keySellerIban = QStringLiteral("EInvoice/SellerIBAN");
+const QString keySellerBic = QStringLiteral("EInvoice/SellerBIC");
+const QString keyVatCategories = QStringLiteral("EInvoice/VATCategories");
+const QString keyExemptionReasons = QStringLiteral("EInvoice/ExemptionReasons/");
 const QString keyRelayHost = QStringLiteral("Preferences/Relay/Host");
 const QString keyRelayPort = QStringLiteral("Preferences/Relay/Port");
 const QString keyRelaySecurity = QStringLiteral("Preferences/Relay/Security");
@@ -171,6 +178,101 @@ QString CorvanaSettings::ublCurrencyCode()
 void CorvanaSettings::setUblCurrencyCode(const QString& value)
 {
     store().setValue(keyCurrency, value);
+}
+
+QString CorvanaSettings::eInvoiceFormat()
+{
+    return text(keyEInvoiceFormat, eInvoiceFormats().constFirst());
+}
+
+void CorvanaSettings::setEInvoiceFormat(const QString& value)
+{
+    store().setValue(keyEInvoiceFormat, value);
+}
+
+QStringList CorvanaSettings::eInvoiceFormats()
+{
+    return {QStringLiteral("ubl20"), QStringLiteral("peppol-bis3"), QStringLiteral("xrechnung-ubl")};
+}
+
+QString CorvanaSettings::eInvoiceSellerVATID()
+{
+    return text(keySellerVatId, QString());
+}
+
+void CorvanaSettings::setEInvoiceSellerVATID(const QString& value)
+{
+    store().setValue(keySellerVatId, value);
+}
+
+QString CorvanaSettings::eInvoiceSellerEndpoint()
+{
+    return text(keySellerEndpoint, QString());
+}
+
+void CorvanaSettings::setEInvoiceSellerEndpoint(const QString& value)
+{
+    store().setValue(keySellerEndpoint, value);
+}
+
+QString CorvanaSettings::eInvoiceSellerIBAN()
+{
+    return text(keySellerIban, QString());
+}
+
+void CorvanaSettings::setEInvoiceSellerIBAN(const QString& value)
+{
+    store().setValue(keySellerIban, value);
+}
+
+QString CorvanaSettings::eInvoiceSellerBIC()
+{
+    return text(keySellerBic, QString());
+}
+
+void CorvanaSettings::setEInvoiceSellerBIC(const QString& value)
+{
+    store().setValue(keySellerBic, value);
+}
+
+QHash<QString, QString> CorvanaSettings::eInvoiceVATCategories()
+{
+    QHash<QString, QString> categories;
+    // An INI store hands a text with commas back as a list; either form is read.
+    const QStringList parts = store().value(keyVatCategories).toStringList();
+    for (const QString& entry : parts.join(QLatin1Char(';')).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // A category code holds no "=", a code name may.
+        const qsizetype equals = entry.lastIndexOf(QLatin1Char('='));
+        if (equals > 0)
+            categories.insert(entry.left(equals).trimmed(), entry.mid(equals + 1).trimmed().toUpper());
+    }
+    return categories;
+}
+
+void CorvanaSettings::setEInvoiceVATCategories(const QHash<QString, QString>& value)
+{
+    QStringList entries;
+    for (auto it = value.constBegin(); it != value.constEnd(); ++it)
+        entries << it.key() + QLatin1Char('=') + it.value();
+    entries.sort();
+    store().setValue(keyVatCategories, entries.join(QLatin1Char(';')));
+}
+
+QString CorvanaSettings::eInvoiceExemptionReason(const QString& category)
+{
+    static const QHash<QString, QString> defaults = {
+        {QStringLiteral("E"), QStringLiteral("Exempt from VAT")},
+        {QStringLiteral("AE"), QStringLiteral("Reverse charge")},
+        {QStringLiteral("K"), QStringLiteral("Intra-Community supply")},
+        {QStringLiteral("G"), QStringLiteral("Export outside the EU")},
+        {QStringLiteral("O"), QStringLiteral("Not subject to VAT")},
+    };
+    return text(keyExemptionReasons + category, defaults.value(category));
+}
+
+void CorvanaSettings::setEInvoiceExemptionReason(const QString& category, const QString& value)
+{
+    store().setValue(keyExemptionReasons + category, value);
 }
 
 QString CorvanaSettings::relayHost()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace Halvek::Invoicer {
 
@@ -42,6 +44,31 @@ public:
     static void setPdfTemplateUN(int value);
     static QString ublCurrencyCode();
     static void setUblCurrencyCode(const QString& value);
+
+    // What the Outbox writes: "ubl20" (UBL 2.0, the default), "peppol-bis3" or "xrechnung-ubl"
+    // (UBL 2.1 after EN 16931 with the rules of those specifications).
+    static QString eInvoiceFormat();
+    static void setEInvoiceFormat(const QString& value);
+    // The values eInvoiceFormat() knows, the default first.
+    static QStringList eInvoiceFormats();
+    // The own company's VAT identifier when its EIN carries none (country prefix and number).
+    static QString eInvoiceSellerVATID();
+    static void setEInvoiceSellerVATID(const QString& value);
+    // The own company's electronic address as SCHEME:ID with an EAS scheme code.
+    static QString eInvoiceSellerEndpoint();
+    static void setEInvoiceSellerEndpoint(const QString& value);
+    static QString eInvoiceSellerIBAN();
+    static void setEInvoiceSellerIBAN(const QString& value);
+    static QString eInvoiceSellerBIC();
+    static void setEInvoiceSellerBIC(const QString& value);
+    // Sales tax code name to VAT category code, overriding what the code's name and its
+    // taxability give. Stored as "NAME=CATEGORY" entries separated by ";".
+    static QHash<QString, QString> eInvoiceVATCategories();
+    static void setEInvoiceVATCategories(const QHash<QString, QString>& value);
+    // The text an invoice gives as the reason for a VAT category without tax (E, AE, K, G, O);
+    // empty for the others.
+    static QString eInvoiceExemptionReason(const QString& category);
+    static void setEInvoiceExemptionReason(const QString& category, const QString& value);
 
     // The user's own mail server for the program's mailer; no host: straight to the recipient's
     // mail exchanger. The password is never kept here but in the desktop's secret store.

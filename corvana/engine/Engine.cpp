@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "accounting/Connection.h"
+#include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
@@ -57,9 +58,6 @@ Halvek::Verifier::RuleSet rulesOfFormat(const QString& format)
         return Halvek::Verifier::RuleSet::XRechnung;
     return Halvek::Verifier::RuleSet::Arithmetic;
 }
-
-// What the Outbox writes today.
-const QString outputFormat = QStringLiteral("ubl20");
 
 } // namespace
 
@@ -203,7 +201,8 @@ int Engine::sendDocument(Document* document)
     // A file that is gone is no broken invoice: making its PDF fails, and the sender says so.
     const QString ubl = document->ublFile();
     if (QFileInfo(ubl).isFile()) {
-        const InvoiceCheck check = InvoiceCheck::ofFile(ubl, rulesOfFormat(outputFormat));
+        const InvoiceCheck check =
+            InvoiceCheck::ofFile(ubl, rulesOfFormat(CorvanaSettings::eInvoiceFormat()));
         if (check.hasFatal()) {
             const QString name = document->identifier().isEmpty() ? document->id() : document->identifier();
             logRefusal(

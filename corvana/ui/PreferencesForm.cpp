@@ -14,6 +14,8 @@
 #include <QIntValidator>
 #include <QTextStream>
 
+#include <algorithm>
+
 using Halvek::Invoicer::CorvanaSettings;
 
 namespace {
@@ -63,6 +65,10 @@ PreferencesForm::PreferencesForm(QWidget* parent)
     if (stored >= 0)
         m_ui->comUBLCurrency->setCurrentIndex(stored);
 
+    // The items stand in the order of eInvoiceFormats(); an unknown stored value shows the default.
+    m_ui->comEInvoiceFormat->setCurrentIndex(
+        std::max(0, int(CorvanaSettings::eInvoiceFormats().indexOf(CorvanaSettings::eInvoiceFormat()))));
+
     m_ui->optUseOutlookAuto->hide();
 
     m_ui->txtRelayHost->setText(CorvanaSettings::relayHost());
@@ -105,6 +111,8 @@ void PreferencesForm::on_btnApply_clicked()
     CorvanaSettings::setPdfTemplate(m_ui->txtPDFCustomStylesheet->text());
     if (m_ui->comUBLCurrency->currentIndex() >= 0)
         CorvanaSettings::setUblCurrencyCode(m_ui->comUBLCurrency->currentText());
+    CorvanaSettings::setEInvoiceFormat(
+        CorvanaSettings::eInvoiceFormats().value(m_ui->comEInvoiceFormat->currentIndex()));
 
     CorvanaSettings::setRelayHost(m_ui->txtRelayHost->text());
     CorvanaSettings::setRelayPort(m_ui->txtRelayPort->text().toInt());

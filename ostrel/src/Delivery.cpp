@@ -50,4 +50,19 @@ void Delivery::setActualDeliveryDate(const Date& value)
     assign(detail::Ns::Cbc, u"ActualDeliveryDate", value);
 }
 
+bool Delivery::isDeliveryLocationSet() const
+{
+    return has(detail::Ns::Cac, u"DeliveryLocation");
+}
+
+Location* Delivery::getDeliveryLocation()
+{
+    return single<Location>(detail::Ns::Cac, u"DeliveryLocation");
+}
+
+void Delivery::setDeliveryLocation(const Location& value)
+{
+    assign(detail::Ns::Cac, u"DeliveryLocation", value);
+}
+
 } // namespace Halvek::Ostrel::Common

@@ -16,7 +16,7 @@ XS = "{http://www.w3.org/2001/XMLSchema}"
 TYPES = [
     "AddressLineType", "AddressType", "AllowanceChargeType", "ContactType", "CountryType",
     "CreditNoteLineType", "CustomerPartyType", "DeliveryType", "DocumentReferenceType",
-    "BillingReferenceType", "BranchType", "FinancialAccountType", "InvoiceLineType", "ItemIdentificationType", "ItemType", "MonetaryTotalType", "OrderLineReferenceType", "OrderReferenceType",
+    "BillingReferenceType", "BranchType", "FinancialAccountType", "InvoiceLineType", "ItemIdentificationType", "ItemType", "LocationType", "MonetaryTotalType", "OrderLineReferenceType", "OrderReferenceType",
     "PartyIdentificationType", "PartyLegalEntityType", "PartyNameType", "PartyTaxSchemeType", "PartyType",
     "PaymentMeansType",
     "PaymentTermsType",

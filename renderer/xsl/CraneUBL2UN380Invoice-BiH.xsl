@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Datum prometa</xsl:variable>
   <xsl:variable name="l.dueDate">Datum dospijeća</xsl:variable>
   <xsl:variable name="l.orderReference">Broj narudžbe</xsl:variable>
+  <xsl:variable name="l.creditNote">Knjižno odobrenje</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Broj knjižnog odobrenja</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referenca kupca</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Odnosi se na račun</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">PDV broj</xsl:variable>
   <xsl:variable name="l.companyId">ID broj</xsl:variable>

@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Datum zdanitelného plnění</xsl:variable>
   <xsl:variable name="l.dueDate">Datum splatnosti</xsl:variable>
   <xsl:variable name="l.orderReference">Číslo objednávky</xsl:variable>
+  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
+  <xsl:variable name="l.buyerReference">Reference kupujícího</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">K faktuře</xsl:variable>
   <xsl:variable name="l.currency">Měna</xsl:variable>
   <xsl:variable name="l.taxId">DIČ</xsl:variable>
   <xsl:variable name="l.companyId">IČO</xsl:variable>

@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Leveringsdato</xsl:variable>
   <xsl:variable name="l.dueDate">Forfaldsdato</xsl:variable>
   <xsl:variable name="l.orderReference">Ordrenummer</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Kreditnotanummer</xsl:variable>
+  <xsl:variable name="l.buyerReference">Købers reference</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Vedrører faktura</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">Momsnummer</xsl:variable>
   <xsl:variable name="l.companyId">CVR-nummer</xsl:variable>

@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Leistungsdatum</xsl:variable>
   <xsl:variable name="l.dueDate">Fälligkeitsdatum</xsl:variable>
   <xsl:variable name="l.orderReference">Bestellnummer</xsl:variable>
+  <xsl:variable name="l.creditNote">Gutschrift</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Gutschriftsnummer</xsl:variable>
+  <xsl:variable name="l.buyerReference">Käuferreferenz</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Bezug auf Rechnung</xsl:variable>
   <xsl:variable name="l.currency">Währung</xsl:variable>
   <xsl:variable name="l.taxId">USt-IdNr.</xsl:variable>
   <xsl:variable name="l.companyId">Handelsregisternummer</xsl:variable>

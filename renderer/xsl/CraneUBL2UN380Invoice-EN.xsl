@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Tax point date</xsl:variable>
   <xsl:variable name="l.dueDate">Due date</xsl:variable>
   <xsl:variable name="l.orderReference">Order reference</xsl:variable>
+  <xsl:variable name="l.creditNote">Credit note</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
+  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Preceding invoice</xsl:variable>
   <xsl:variable name="l.currency">Currency</xsl:variable>
   <xsl:variable name="l.taxId">VAT number</xsl:variable>
   <xsl:variable name="l.companyId">Company number</xsl:variable>

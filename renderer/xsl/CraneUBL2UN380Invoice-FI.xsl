@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Toimituspäivä</xsl:variable>
   <xsl:variable name="l.dueDate">Eräpäivä</xsl:variable>
   <xsl:variable name="l.orderReference">Tilausviite</xsl:variable>
+  <xsl:variable name="l.creditNote">Hyvityslasku</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Hyvityslaskun numero</xsl:variable>
+  <xsl:variable name="l.buyerReference">Ostajan viite</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Hyvitettävä lasku</xsl:variable>
   <xsl:variable name="l.currency">Valuutta</xsl:variable>
   <xsl:variable name="l.taxId">ALV-tunniste</xsl:variable>
   <xsl:variable name="l.companyId">Y-tunnus</xsl:variable>

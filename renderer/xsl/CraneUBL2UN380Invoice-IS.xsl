@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Afhendingardagur</xsl:variable>
   <xsl:variable name="l.dueDate">Gjalddagi</xsl:variable>
   <xsl:variable name="l.orderReference">Pöntunarnúmer</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditreikningur</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Númer kreditreiknings</xsl:variable>
+  <xsl:variable name="l.buyerReference">Tilvísun kaupanda</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Varðar reikning</xsl:variable>
   <xsl:variable name="l.currency">Gjaldmiðill</xsl:variable>
   <xsl:variable name="l.taxId">VSK-númer</xsl:variable>
   <xsl:variable name="l.companyId">Kennitala</xsl:variable>

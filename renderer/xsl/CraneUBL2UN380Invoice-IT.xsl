@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Data di esigibilità dell&apos;IVA</xsl:variable>
   <xsl:variable name="l.dueDate">Data di scadenza</xsl:variable>
   <xsl:variable name="l.orderReference">Riferimento ordine</xsl:variable>
+  <xsl:variable name="l.creditNote">Nota di credito</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Numero nota di credito</xsl:variable>
+  <xsl:variable name="l.buyerReference">Riferimento acquirente</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Fattura di riferimento</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">Partita IVA</xsl:variable>
   <xsl:variable name="l.companyId">Numero di iscrizione</xsl:variable>

@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Datum belastbaar feit</xsl:variable>
   <xsl:variable name="l.dueDate">Vervaldatum</xsl:variable>
   <xsl:variable name="l.orderReference">Ordernummer</xsl:variable>
+  <xsl:variable name="l.creditNote">Creditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Creditnotanummer</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referentie koper</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Betreft factuur</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">Btw-nummer</xsl:variable>
   <xsl:variable name="l.companyId">KvK-nummer</xsl:variable>

@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Leveringsdato</xsl:variable>
   <xsl:variable name="l.dueDate">Forfallsdato</xsl:variable>
   <xsl:variable name="l.orderReference">Ordrereferanse</xsl:variable>
+  <xsl:variable name="l.creditNote">Kreditnota</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Kreditnotanummer</xsl:variable>
+  <xsl:variable name="l.buyerReference">Kjøpers referanse</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Gjelder faktura</xsl:variable>
   <xsl:variable name="l.currency">Valuta</xsl:variable>
   <xsl:variable name="l.taxId">MVA-nummer</xsl:variable>
   <xsl:variable name="l.companyId">Organisasjonsnummer</xsl:variable>

@@ -17,6 +17,10 @@
   <xsl:variable name="l.taxPointDate">Dátum dodania</xsl:variable>
   <xsl:variable name="l.dueDate">Splatnosť</xsl:variable>
   <xsl:variable name="l.orderReference">Číslo objednávky</xsl:variable>
+  <xsl:variable name="l.creditNote">Dobropis</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Číslo dobropisu</xsl:variable>
+  <xsl:variable name="l.buyerReference">Referencia kupujúceho</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">K faktúre</xsl:variable>
   <xsl:variable name="l.currency">Mena</xsl:variable>
   <xsl:variable name="l.taxId">IČ DPH</xsl:variable>
   <xsl:variable name="l.companyId">IČO</xsl:variable>

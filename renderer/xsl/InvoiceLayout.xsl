@@ -15,9 +15,10 @@
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
     xmlns:fo="http://www.w3.org/1999/XSL/Format"
     xmlns:inv="urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"
+    xmlns:cn="urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2"
     xmlns:cac="urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2"
     xmlns:cbc="urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2"
-    exclude-result-prefixes="inv cac cbc">
+    exclude-result-prefixes="inv cn cac cbc">
 
   <xsl:output method="xml" encoding="UTF-8" indent="no"/>
 
@@ -40,19 +41,33 @@
   <xsl:param name="findings" select="''"/>
 
   <!-- Global, so that the pages after the invoice, laid out from another document, name it too. -->
-  <xsl:variable name="invoiceId" select="/inv:Invoice/cbc:ID"/>
+  <xsl:variable name="invoiceId" select="/*/cbc:ID"/>
+
+  <!-- A credit note (UBL CreditNote) is laid out as an invoice under its own title. The language
+       files name these in their languages; a file of one's own that does not gets English. -->
+  <xsl:variable name="l.creditNote">Credit note</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Credit note number</xsl:variable>
+  <xsl:variable name="l.buyerReference">Buyer reference</xsl:variable>
+  <xsl:variable name="l.precedingInvoice">Preceding invoice</xsl:variable>
+  <xsl:variable name="title">
+    <xsl:choose>
+      <xsl:when test="/cn:CreditNote"><xsl:value-of select="$l.creditNote"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$l.invoice"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+
   <xsl:variable name="currency"
-      select="(/inv:Invoice/cbc:DocumentCurrencyCode | /inv:Invoice/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
+      select="(/*/cbc:DocumentCurrencyCode | /*/cac:LegalMonetaryTotal/cbc:PayableAmount/@currencyID)[1]"/>
 
   <!-- Which tax the invoice carries decides how the breakdown and the totals are labelled: VAT
        (also Denmark's scheme code 63, "moms"), a US or Canadian sales tax (a seller there, or in
        dollars without a country, as many accounting files leave it), or a tax of another kind
        under a neutral label. -->
   <xsl:variable name="schemes"
-      select="/inv:Invoice//cac:TaxScheme"/>
+      select="/*//cac:TaxScheme"/>
   <xsl:variable name="sellerCountry"
-      select="translate(normalize-space((/inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
-          | /inv:Invoice/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
+      select="translate(normalize-space((/*/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:IdentificationCode
+          | /*/cac:AccountingSupplierParty/cac:Party/cac:PostalAddress/cac:Country/cbc:Name)[1]), $lower, $upper)"/>
   <xsl:variable name="allSchemeText">
     <xsl:for-each select="$schemes">
       <xsl:value-of select="translate(concat(' ', cbc:ID, ' ', cbc:Name, ' ', cbc:TaxTypeCode, ' '), $lower, $upper)"/>
@@ -71,18 +86,18 @@
 
   <xsl:template match="/">
     <xsl:choose>
-      <xsl:when test="inv:Invoice">
-        <xsl:apply-templates select="inv:Invoice"/>
+      <xsl:when test="inv:Invoice | cn:CreditNote">
+        <xsl:apply-templates select="inv:Invoice | cn:CreditNote"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:message terminate="yes">The input is not a UBL Invoice document.</xsl:message>
+        <xsl:message terminate="yes">The input is not a UBL Invoice or CreditNote document.</xsl:message>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <!-- script="none": right-to-left text is reordered and joined, but no ligatures are formed,
        so that the text of a PDF reads back as written. -->
-  <xsl:template match="inv:Invoice">
+  <xsl:template match="inv:Invoice | cn:CreditNote">
     <fo:root font-family="{$font}" font-size="9pt" line-height="1.25" script="none">
       <fo:layout-master-set>
         <fo:simple-page-master master-name="A4" page-width="210mm" page-height="297mm"
@@ -115,7 +130,7 @@
   <xsl:template name="footer">
     <fo:static-content flow-name="xsl-region-after">
       <fo:block text-align="end" font-size="7.5pt" color="{$muted}">
-        <xsl:value-of select="$l.invoice"/>
+        <xsl:value-of select="$title"/>
         <xsl:text> </xsl:text>
         <xsl:value-of select="$invoiceId"/>
         <xsl:text> · </xsl:text>
@@ -190,7 +205,7 @@
           </fo:table-cell>
           <fo:table-cell>
             <fo:block text-align="end" font-size="20pt" font-weight="bold">
-              <xsl:value-of select="$l.invoice"/>
+              <xsl:value-of select="$title"/>
             </fo:block>
           </fo:table-cell>
         </fo:table-row>
@@ -217,7 +232,12 @@
               <fo:table-column column-width="45%"/>
               <fo:table-body>
                 <xsl:call-template name="reference">
-                  <xsl:with-param name="label" select="$l.invoiceNumber"/>
+                  <xsl:with-param name="label">
+                    <xsl:choose>
+                      <xsl:when test="/cn:CreditNote"><xsl:value-of select="$l.creditNoteNumber"/></xsl:when>
+                      <xsl:otherwise><xsl:value-of select="$l.invoiceNumber"/></xsl:otherwise>
+                    </xsl:choose>
+                  </xsl:with-param>
                   <xsl:with-param name="value" select="cbc:ID"/>
                   <xsl:with-param name="strong" select="true()"/>
                 </xsl:call-template>
@@ -237,6 +257,17 @@
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.orderReference"/>
                   <xsl:with-param name="value" select="cac:OrderReference/cbc:ID"/>
+                </xsl:call-template>
+                <!-- The buyer's reference where it says more than the order number. -->
+                <xsl:if test="string(cbc:BuyerReference) != string(cac:OrderReference/cbc:ID)">
+                  <xsl:call-template name="reference">
+                    <xsl:with-param name="label" select="$l.buyerReference"/>
+                    <xsl:with-param name="value" select="cbc:BuyerReference"/>
+                  </xsl:call-template>
+                </xsl:if>
+                <xsl:call-template name="reference">
+                  <xsl:with-param name="label" select="$l.precedingInvoice"/>
+                  <xsl:with-param name="value" select="(cac:BillingReference/cac:InvoiceDocumentReference/cbc:ID)[1]"/>
                 </xsl:call-template>
                 <xsl:call-template name="reference">
                   <xsl:with-param name="label" select="$l.currency"/>
@@ -467,8 +498,8 @@
         </fo:table-row>
       </fo:table-header>
       <fo:table-body>
-        <xsl:apply-templates select="cac:InvoiceLine"/>
-        <xsl:if test="not(cac:InvoiceLine)">
+        <xsl:apply-templates select="cac:InvoiceLine | cac:CreditNoteLine"/>
+        <xsl:if test="not(cac:InvoiceLine | cac:CreditNoteLine)">
           <fo:table-row><fo:table-cell number-columns-spanned="8"><fo:block/></fo:table-cell></fo:table-row>
         </xsl:if>
       </fo:table-body>
@@ -489,7 +520,7 @@
     </fo:table-cell>
   </xsl:template>
 
-  <xsl:template match="cac:InvoiceLine">
+  <xsl:template match="cac:InvoiceLine | cac:CreditNoteLine">
     <xsl:variable name="itemName" select="normalize-space(cac:Item/cbc:Name)"/>
     <xsl:variable name="itemId" select="normalize-space(cac:Item/cac:SellersItemIdentification/cbc:ID)"/>
     <fo:table-row keep-together.within-page="always">
@@ -537,13 +568,13 @@
       </fo:table-cell>
       <fo:table-cell padding="1mm">
         <fo:block text-align="end">
-          <xsl:call-template name="number"><xsl:with-param name="value" select="cbc:InvoicedQuantity"/></xsl:call-template>
+          <xsl:call-template name="number"><xsl:with-param name="value" select="cbc:InvoicedQuantity | cbc:CreditedQuantity"/></xsl:call-template>
         </fo:block>
       </fo:table-cell>
       <fo:table-cell padding="1mm">
         <fo:block>
           <xsl:call-template name="breakable">
-            <xsl:with-param name="text" select="string(cbc:InvoicedQuantity/@unitCode)"/>
+            <xsl:with-param name="text" select="string((cbc:InvoicedQuantity | cbc:CreditedQuantity)/@unitCode)"/>
             <xsl:with-param name="piece" select="5"/>
           </xsl:call-template>
         </fo:block>

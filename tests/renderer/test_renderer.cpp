@@ -356,6 +356,21 @@ private slots:
                            QStringLiteral("100,000 C62 0.0003 30.00"),
                            QStringLiteral("Amount payable 5,871.71 EUR")}
             << QStringList{QStringLiteral("158.12 "), QStringLiteral(" 0.00 ")};
+        QTest::newRow("credit note under its own title")
+            << fixture("credit-note.xml") << en
+            << QStringList{QStringLiteral("Credit note"),
+                           QStringLiteral("Credit note number 2026-C001"),
+                           QStringLiteral("Buyer reference 2026-C001"),
+                           QStringLiteral("Preceding invoice 2026-0101"),
+                           QStringLiteral("Returned: bluestone pavers"),
+                           QStringLiteral("4 H87 42.50 170.00 21")}
+            << QStringList{QStringLiteral("Invoice number")};
+        QTest::newRow("credit note in German")
+            << fixture("credit-note.xml") << QStringLiteral("DE")
+            << QStringList{QStringLiteral("Gutschrift"), QStringLiteral("Gutschriftsnummer 2026-C001"),
+                           QStringLiteral("Käuferreferenz 2026-C001"),
+                           QStringLiteral("Bezug auf Rechnung 2026-0101")}
+            << QStringList{QStringLiteral("Rechnungsnummer"), QStringLiteral("Credit note")};
         QTest::newRow("buyer named by its registration")
             << fixture("buyer-with-registration-name-only.xml") << en
             << QStringList{QStringLiteral("Nordlys Kontorforsyning ApS")}
@@ -736,8 +751,10 @@ private:
              {"unit-prices-with-many-decimals.xml", "buyer-with-registration-name-only.xml",
               "allowances-and-charges.xml", "payment-by-bank-transfer.xml", "us-sales-tax-invoice.xml",
               "sales-tax-without-country.xml", "names-in-many-scripts.xml",
-              "arabic-as-character-references.xml", "arabic-in-utf-16.xml", "letter-no-font-has.xml"})
+              "arabic-as-character-references.xml", "arabic-in-utf-16.xml", "letter-no-font-has.xml",
+              "credit-note.xml"})
             renders.emplace_back(QString::fromLatin1(fixture), QStringLiteral("EN"));
+        renders.emplace_back(QStringLiteral("credit-note.xml"), QStringLiteral("DE"));
         return renders;
     }
 

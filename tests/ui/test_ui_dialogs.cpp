@@ -341,6 +341,38 @@ private slots:
         QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("By OK"));
     }
 
+    // The e-invoice format on the Document creation page: the stored value shown, an unknown one
+    // shown as the default, the choice stored as its key.
+    void eInvoiceFormat_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("default to XRechnung") << "" << 0 << 2 << "xrechnung-ubl";
+        QTest::newRow("Peppol kept") << "peppol-bis3" << 1 << 1 << "peppol-bis3";
+        QTest::newRow("unknown to UBL 2.0") << "ubl21" << 0 << 0 << "ubl20";
+    }
+
+    void eInvoiceFormat()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, shown);
+        QFETCH(int, chosen);
+        QFETCH(QString, written);
+        if (stored.isEmpty())
+            QSettings().remove(QStringLiteral("EInvoice/Format"));
+        else
+            CorvanaSettings::setEInvoiceFormat(stored);
+        PreferencesForm form;
+        auto* combo = child<QComboBox>(form, "comEInvoiceFormat");
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentIndex(), shown);
+        combo->setCurrentIndex(chosen);
+        child<QPushButton>(form, "btnApply")->click();
+        QCOMPARE(CorvanaSettings::eInvoiceFormat(), written);
+    }
+
     // Return presses OK wherever it is typed, whichever page is open, also the one that holds
     // the update button.
     void returnPressesOk_data()

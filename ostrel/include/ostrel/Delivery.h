@@ -3,6 +3,7 @@
 #include <ostrel/Address.h>
 #include <ostrel/Date.h>
 #include <ostrel/Element.h>
+#include <ostrel/Location.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -21,6 +22,10 @@ public:
     bool isActualDeliveryDateSet() const;
     Date* getActualDeliveryDate();
     void setActualDeliveryDate(const Date& value);
+
+    bool isDeliveryLocationSet() const;
+    Location* getDeliveryLocation();
+    void setDeliveryLocation(const Location& value);
 
 private:
     friend class Element;

@@ -20,6 +20,7 @@
 #include <ostrel/InvoiceLine.h>
 #include <ostrel/Item.h>
 #include <ostrel/ItemIdentification.h>
+#include <ostrel/Location.h>
 #include <ostrel/MonetaryTotal.h>
 #include <ostrel/Numeric.h>
 #include <ostrel/OrderLineReference.h>

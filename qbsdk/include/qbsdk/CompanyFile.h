@@ -11,7 +11,7 @@ namespace QbSdk {
 
 // The embedded company file: an XML file whose root "CompanyFile" holds qbXML Ret records
 // (CompanyRet, AccountRet, StandardTermsRet, CustomerMsgRet, SalesTaxCodeRet, CustomerRet,
-// VendorRet, the Item...Ret kinds, InvoiceRet, BillRet) exactly as queries return them.
+// VendorRet, the Item...Ret kinds, InvoiceRet, CreditMemoRet, BillRet) exactly as queries return them.
 class CompanyFile
 {
 public:

@@ -27,6 +27,7 @@ public:
     void setOnError(OnError onError) { m_onError = onError; }
 
     InvoiceQuery& appendInvoiceQueryRq() { return append<InvoiceQuery>(); }
+    CreditMemoQuery& appendCreditMemoQueryRq() { return append<CreditMemoQuery>(); }
     CompanyQuery& appendCompanyQueryRq() { return append<CompanyQuery>(); }
     CustomerQuery& appendCustomerQueryRq() { return append<CustomerQuery>(); }
     SalesTaxCodeQuery& appendSalesTaxCodeQueryRq() { return append<SalesTaxCodeQuery>(); }

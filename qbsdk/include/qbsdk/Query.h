@@ -67,4 +67,23 @@ private:
     IncludeRetElementList m_includeRetElementList;
 };
 
+// Every credit memo; with IncludeLineItems each carries its CreditMemoLineRet and
+// CreditMemoLineGroupRet children, with IncludeLinkedTxns the invoices it was applied to.
+class CreditMemoQuery : public Request
+{
+public:
+    QString elementName() const override { return QStringLiteral("CreditMemoQueryRq"); }
+    void setIncludeLineItems(bool include) { m_includeLineItems = include; }
+    void setIncludeLinkedTxns(bool include) { m_includeLinkedTxns = include; }
+    IncludeRetElementList& includeRetElementList() { return m_includeRetElementList; }
+
+protected:
+    void writeBody(QXmlStreamWriter& writer) const override;
+
+private:
+    std::optional<bool> m_includeLineItems;
+    std::optional<bool> m_includeLinkedTxns;
+    IncludeRetElementList m_includeRetElementList;
+};
+
 } // namespace QbSdk

@@ -13,6 +13,7 @@ enum class ResponseType
     Unknown = 0,
     ItemInventoryAddRs = 1009,
     CustomerQueryRs = 1015,
+    CreditMemoQueryRs = 1019,
     ItemQueryRs = 1023,
     BillAddRs = 1048,
     VendorAddRs = 1050,
