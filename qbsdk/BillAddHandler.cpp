@@ -8,14 +8,28 @@
 
 namespace QbSdk::detail {
 
-Outcome billAdd(const Element& rq, CompanyFile& company)
+namespace {
+
+// A bill and a vendor credit are built alike; a credit has no due date, and its total is the
+// credit the vendor gives instead of an amount due.
+Outcome vendorTransactionAdd(const Element& rq, CompanyFile& company, bool isCredit)
 {
     Outcome outcome;
-    const Element* add = addAggregate(rq, "BillAdd", outcome);
+    const QString objectName = isCredit ? QStringLiteral("VendorCredit") : QStringLiteral("Bill");
+    const Element* add = addAggregate(rq, isCredit ? "VendorCreditAdd" : "BillAdd", outcome);
     if (!add)
         return outcome;
     static const char* const billable = "Billable|NotBillable|HasBeenBilled";
-    static const std::vector<Field> fields = {
+    static const std::vector<Field> creditFields = {
+        {"VendorRef", Kind::Ref, 0, true, "Vendor"},
+        {"APAccountRef", Kind::Ref, 0, false, "Account"},
+        {"TxnDate", Kind::Date},
+        {"RefNumber", Kind::Text, 20},
+        {"Memo", Kind::Text, 4095},
+        {"ExpenseLineAdd", Kind::Repeated},
+        {"ItemLineAdd", Kind::Repeated},
+    };
+    static const std::vector<Field> billFields = {
         {"VendorRef", Kind::Ref, 0, true, "Vendor"},
         {"APAccountRef", Kind::Ref, 0, false, "Account"},
         {"TxnDate", Kind::Date},
@@ -46,9 +60,9 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
         {"OverrideItemAccountRef", Kind::Ref, 0, false, "Account"},
     };
     QStringList unsupported;
-    AddChecker checker(company.records(), QStringLiteral("Bill"), unsupported);
+    AddChecker checker(company.records(), objectName, unsupported);
     std::map<QString, Element> values;
-    if (auto fault = checker.check(*add, fields, values)) {
+    if (auto fault = checker.check(*add, isCredit ? creditFields : billFields, values)) {
         outcome.status = *fault;
         return outcome;
     }
@@ -57,7 +71,7 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
         lineCount +=
             child.name() == QLatin1String("ExpenseLineAdd") || child.name() == QLatin1String("ItemLineAdd");
     if (!company.hasNumbersLeft(lineCount + 1, true)) {
-        outcome.status = numbersUsedUp(QStringLiteral("Bill"));
+        outcome.status = numbersUsedUp(objectName);
         return outcome;
     }
     double total = 0;
@@ -84,9 +98,10 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
         if (!inRange(amount) || !inRange(total + amount)) {
             outcome.status = Status::error(
                 3040,
-                QStringLiteral("There was an error when converting the amount of a line of the Bill: the "
-                               "line's amount or the bill's total is out of range (at most %1 digits "
-                               "before the point).")
+                QStringLiteral("There was an error when converting the amount of a line of the %1: the "
+                               "line's amount or the %2 total is out of range (at most %3 digits before the "
+                               "point).")
+                    .arg(objectName, isCredit ? QStringLiteral("credit's") : QStringLiteral("bill's"))
                     .arg(maxIntegerDigits));
             return outcome;
         }
@@ -107,7 +122,7 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
     std::stable_partition(lines.begin(), lines.end(),
                           [](const Element& line) { return line.name() == QLatin1String("ExpenseLineRet"); });
 
-    Element record(QStringLiteral("BillRet"));
+    Element record(objectName + QStringLiteral("Ret"));
     const QString now = timeStamp();
     record.appendChild(Element(QStringLiteral("TxnID"), company.newId()));
     record.appendChild(Element(QStringLiteral("TimeCreated"), now));
@@ -118,18 +133,38 @@ Outcome billAdd(const Element& rq, CompanyFile& company)
     if (!values.count(QStringLiteral("TxnDate")))
         values[QStringLiteral("TxnDate")] =
             Element(QStringLiteral("TxnDate"), QDate::currentDate().toString(Qt::ISODate));
-    values[QStringLiteral("AmountDue")] = Element(QStringLiteral("AmountDue"), money(total));
-    values[QStringLiteral("IsPaid")] = Element(QStringLiteral("IsPaid"), QStringLiteral("false"));
-    appendInOrder(record, values,
-                  {"VendorRef", "APAccountRef", "TxnDate", "DueDate", "AmountDue", "RefNumber", "TermsRef",
-                   "Memo", "IsPaid"});
-    for (Element& line : lines)
-        record.appendChild(std::move(line));
-    record.appendChild(Element(QStringLiteral("OpenAmount"), money(total)));
+    if (isCredit) {
+        values[QStringLiteral("CreditAmount")] = Element(QStringLiteral("CreditAmount"), money(total));
+        appendInOrder(record, values,
+                      {"VendorRef", "APAccountRef", "TxnDate", "CreditAmount", "RefNumber", "Memo"});
+        for (Element& line : lines)
+            record.appendChild(std::move(line));
+    } else {
+        values[QStringLiteral("AmountDue")] = Element(QStringLiteral("AmountDue"), money(total));
+        values[QStringLiteral("IsPaid")] = Element(QStringLiteral("IsPaid"), QStringLiteral("false"));
+        appendInOrder(record, values,
+                      {"VendorRef", "APAccountRef", "TxnDate", "DueDate", "AmountDue", "RefNumber",
+                       "TermsRef", "Memo", "IsPaid"});
+        for (Element& line : lines)
+            record.appendChild(std::move(line));
+        record.appendChild(Element(QStringLiteral("OpenAmount"), money(total)));
+    }
     if (!unsupported.isEmpty())
         outcome.status = unsupportedFields(unsupported);
     outcome.created = std::move(record);
     return outcome;
+}
+
+} // namespace
+
+Outcome billAdd(const Element& rq, CompanyFile& company)
+{
+    return vendorTransactionAdd(rq, company, false);
+}
+
+Outcome vendorCreditAdd(const Element& rq, CompanyFile& company)
+{
+    return vendorTransactionAdd(rq, company, true);
 }
 
 } // namespace QbSdk::detail

@@ -82,6 +82,8 @@ Outcome add(const Element& rq, CompanyFile& company)
     const QString& name = rq.name();
     if (name == QLatin1String("BillAddRq"))
         outcome = billAdd(rq, company);
+    else if (name == QLatin1String("VendorCreditAddRq"))
+        outcome = vendorCreditAdd(rq, company);
     else if (name == QLatin1String("VendorAddRq"))
         outcome = vendorAdd(rq, company);
     else
@@ -137,8 +139,8 @@ QString CompanyFileProcessor::processRequest(const QString& requestText)
         const Element& rq = message.element;
         const QString& name = rq.name();
         Outcome outcome;
-        if (name == QLatin1String("BillAddRq") || name == QLatin1String("VendorAddRq") ||
-            name == QLatin1String("ItemInventoryAddRq")) {
+        if (name == QLatin1String("BillAddRq") || name == QLatin1String("VendorCreditAddRq") ||
+            name == QLatin1String("VendorAddRq") || name == QLatin1String("ItemInventoryAddRq")) {
             outcome = add(rq, company);
         } else {
             const std::vector<Element>& records = company.records();

@@ -77,10 +77,11 @@ Status nameInUseStatus(const QString& name);
 // The Add aggregate of an add request; null, with the outcome's status set, when it is missing.
 const Element* addAggregate(const Element& rq, const char* name, Outcome& outcome);
 
-// The three adds: each checks its aggregate and builds the record, which the caller saves.
+// The adds: each checks its aggregate and builds the record, which the caller saves.
 Outcome vendorAdd(const Element& rq, CompanyFile& company);
 Outcome itemInventoryAdd(const Element& rq, CompanyFile& company);
 Outcome billAdd(const Element& rq, CompanyFile& company);
+Outcome vendorCreditAdd(const Element& rq, CompanyFile& company);
 
 enum class QueryKind
 {

@@ -14,6 +14,7 @@ ResponseType responseTypeOf(QStringView elementName)
         {"CreditMemoQueryRs", ResponseType::CreditMemoQueryRs},
         {"ItemQueryRs", ResponseType::ItemQueryRs},
         {"BillAddRs", ResponseType::BillAddRs},
+        {"VendorCreditAddRs", ResponseType::VendorCreditAddRs},
         {"VendorAddRs", ResponseType::VendorAddRs},
         {"InvoiceQueryRs", ResponseType::InvoiceQueryRs},
         {"CompanyQueryRs", ResponseType::CompanyQueryRs},

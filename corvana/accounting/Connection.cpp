@@ -19,6 +19,11 @@ bool Connection::connect()
     return true;
 }
 
+QString Connection::uploadQuestion(Document*)
+{
+    return QString();
+}
+
 void Connection::disconnect()
 {
     if (m_sessionOpen)

@@ -31,6 +31,9 @@ public:
     // New Documents of the own invoices; they belong to the caller.
     virtual QList<Document*> fetchInvoices(const QDate& from) = 0;
     virtual bool uploadBill(Document* document) = 0;
+    // What the user should confirm before the document is uploaded (its buyer is clearly another
+    // company); empty when there is nothing to ask. Called inside the session, like uploadBill.
+    virtual QString uploadQuestion(Document* document);
     virtual QString companyName() = 0;
     virtual Halvek::Ostrel::Common::SupplierParty supplierParty() = 0;
 

@@ -106,6 +106,30 @@ Decimal Decimal::operator+(const Decimal& other) const
     return sum;
 }
 
+Decimal Decimal::operator-() const
+{
+    Decimal negated = *this;
+    if (__builtin_sub_overflow(Units(0), m_units, &negated.m_units))
+        throw std::overflow_error("decimal negation out of range");
+    return negated;
+}
+
+Decimal Decimal::rounded(int places) const
+{
+    if (m_scale <= places)
+        return *this;
+    Units divisor = 1;
+    timesTen(divisor, m_scale - places);
+    const Units magnitude = m_units < 0 ? -m_units : m_units;
+    Units kept = magnitude / divisor;
+    if (magnitude % divisor * 2 >= divisor)
+        ++kept;
+    Decimal result;
+    result.m_units = m_units < 0 ? -kept : kept;
+    result.m_scale = places;
+    return result;
+}
+
 Decimal Decimal::operator*(const Decimal& other) const
 {
     Decimal product;
@@ -114,31 +138,6 @@ Decimal Decimal::operator*(const Decimal& other) const
         throw std::overflow_error("decimal product out of range");
     product.m_scale = m_scale + other.m_scale;
     return product;
-}
-
-Decimal Decimal::operator-(const Decimal& other) const
-{
-    Decimal negated = other;
-    if (__builtin_mul_overflow(other.m_units, Units(-1), &negated.m_units))
-        throw std::overflow_error("decimal difference out of range");
-    return *this + negated;
-}
-
-Decimal Decimal::rounded(int places) const
-{
-    if (m_scale <= places)
-        return *this;
-    Units divisor = 1;
-    for (int i = places; i < m_scale; ++i)
-        divisor *= 10;
-    Decimal result;
-    result.m_units = m_units / divisor;
-    const Units rest = m_units % divisor;
-    // Compared as rest >= divisor / 2 without the overflow of doubling a large rest.
-    if ((rest < 0 ? -rest : rest) >= divisor - (rest < 0 ? -rest : rest))
-        result.m_units += m_units < 0 ? -1 : 1;
-    result.m_scale = places;
-    return result;
 }
 
 Decimal Decimal::shifted(int places) const

@@ -26,8 +26,12 @@ public:
 
     // Both throw std::overflow_error when the result has more digits than a Decimal keeps.
     Decimal operator+(const Decimal& other) const;
+    Decimal operator-(const Decimal& other) const { return *this + -other; }
+    Decimal operator-() const;
     Decimal operator*(const Decimal& other) const;
-    Decimal operator-(const Decimal& other) const;
+    // Equal values compare equal whatever their places ("1.50" and "1.5").
+    bool operator==(const Decimal& other) const { return (*this - other).sign() == 0; }
+    bool operator!=(const Decimal& other) const { return !(*this == other); }
     // This number divided by 10^places.
     Decimal shifted(int places) const;
     // To at most the given places after the point, a half away from zero ("2.345" to 2 places

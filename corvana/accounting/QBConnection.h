@@ -6,7 +6,9 @@
 #include <ostrel/Invoice.h>
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
@@ -27,6 +29,23 @@ class OutboxCache;
 using RecordTable = QHash<QString, QbSdk::Element>;
 // A name to the ListID of the vendor or item that carries it; keys compare exactly.
 using ListIdTable = QHash<QString, QString>;
+
+// The vendors of the company file by the three things a supplier is known by.
+struct VendorTable
+{
+    ListIdTable byTaxIdent;    // VendorTaxIdent, as normalizedTaxIdent makes it
+    ListIdTable byCompanyName; // CompanyName, else Name (what the vendor is shown as)
+    ListIdTable byName;        // Name
+    // Every vendor as read, for the lookups that ignore letter case.
+    struct Vendor
+    {
+        QString listId;
+        QString name;
+        QString companyName;
+        QString taxIdent; // normalized
+    };
+    QList<Vendor> all;
+};
 
 // The accounting link to QuickBooks over its SDK: the company's own invoices become the Outbox,
 // received invoices become bills. The session manager exists from the first connect on; what
@@ -50,6 +69,7 @@ public:
     // the last fetch of this connection are converted again.
     QList<Document*> fetchInvoices(const QDate& from) override;
     bool uploadBill(Document* document) override;
+    QString uploadQuestion(Document* document) override;
     QString companyName() override;
     Halvek::Ostrel::Common::SupplierParty supplierParty() override;
 
@@ -98,10 +118,27 @@ public:
         using std::runtime_error::runtime_error;
     };
     // Vendor and item lookup and creation for the bill upload.
-    ListIdTable loadVendors();
+    VendorTable loadVendors();
     ListIdTable loadItems();
     QString createVendor(Halvek::Ostrel::Common::SupplierParty& supplier);
     QString createItem(Halvek::Ostrel::Common::InvoiceLine& line);
+
+    // QuickBooks holds 41 characters in a vendor's names and 31 in an item's.
+    static constexpr int vendorNameLimit = 41;
+    static constexpr int itemNameLimit = 31;
+    // A name that fits the limit: a longer one keeps its start and ends in "~" and four hex
+    // digits of its digest, so that two long names with the same start stay apart and the same
+    // name is shortened alike at every upload.
+    static QString fittedName(const QString& name, int limit);
+    // A tax identifier as compared: letters and digits only, upper case.
+    static QString normalizedTaxIdent(const QString& ident);
+    // The supplier's company name (PartyName, else RegistrationName) and vendor name
+    // (RegistrationName, else PartyName), whole.
+    static QString supplierCompanyName(Halvek::Ostrel::Common::Party& party);
+    static QString supplierVendorName(Halvek::Ostrel::Common::Party& party);
+    // The supplier's tax identifier: its VAT id (PartyTaxScheme), else its legal CompanyID, else its
+    // first PartyIdentification.
+    static QString supplierTaxIdent(Halvek::Ostrel::Common::Party& party);
 
     const QString& incomeAccountId() const { return m_incomeAccountId; }
     const QString& cogsAccountId() const { return m_cogsAccountId; }
@@ -128,6 +165,15 @@ private:
     convertInvoiceLine(Halvek::Ostrel::Invoice& invoice, const QbSdk::Element& line,
                        const std::wstring& currency, int lineNumber, const RecordTable& taxCodeTable,
                        const Decimal& percent, const std::wstring& taxTypeCode);
+    // What tells an invoice of our own apart: the company's names, postal codes and tax
+    // identifier (normalized), as the company file holds them.
+    struct OwnCompany
+    {
+        QStringList names;
+        QStringList postalCodes;
+        QString taxIdent;
+    };
+    OwnCompany loadOwnCompany();
     // The invoice's Document from the last fetch when nothing it depends on changed, else
     // converted and kept for the next fetch.
     // The record in the format: QBInvoiceToDocument for UBL 2.0, else QBTransactionToEInvoice.
@@ -144,6 +190,8 @@ private:
     QString m_incomeAccountId;
     QString m_cogsAccountId;
     QString m_assetAccountId;
+    // The document being uploaded, as the vendor and item entries name it ("Invoice 17").
+    QString m_uploading;
     // The parts that repeat from invoice to invoice (a customer's party, an item, a tax
     // category), made once while fetchInvoices runs (or for one conversion outside it): building
     // UBL elements is most of a conversion, and copying a finished one costs a fraction of it.

@@ -258,6 +258,11 @@ void Engine::uploadDocument(Document* document)
     }
 }
 
+QString Engine::uploadQuestion(Document* document)
+{
+    return m_connection->uploadQuestion(document);
+}
+
 void Engine::removeDocument(Document* document)
 {
     m_checks.remove(document->uuid());

@@ -42,6 +42,8 @@ public:
     // engine keeps a copy, files it again at each commit and never offers it for sending again.
     void fileSent(Document* document);
     void uploadDocument(Document* document);
+    // The accounting link's question before uploading the document; empty: none.
+    QString uploadQuestion(Document* document);
     void removeDocument(Document* document);
 
     // What a received document's stored file breaks, held to the rules it declares. Kept per

@@ -712,7 +712,7 @@ void Corvana::uploadDocuments(QList<Document*> documents)
         const QString name = (*it)->id().isEmpty() ? (*it)->identifier() : (*it)->id();
         if (!check.hasFatal() ||
             Interaction::current().askYesNo(
-                this, tr("Upload document"),
+                this, tr("Upload"),
                 tr("Invoice %1 breaks %2. Upload it anyway?").arg(name, check.brokenRules()))) {
             ++it;
             continue;
@@ -730,10 +730,16 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     results->clear();
     const qsizetype count = documents.size();
     qsizetype uploaded = 0;
+    // Documents the user chose to keep back count neither as uploaded nor as failed.
+    qsizetype declined = 0;
     for (qsizetype k = 1; !documents.isEmpty(); ++k) {
         bar->setValue(start + int(k * (maximum - start) / count));
         Document* document = documents.takeFirst();
-        m_engine->uploadDocument(document);
+        const QString question = m_engine->uploadQuestion(document);
+        if (question.isEmpty() || Interaction::current().askYesNo(this, tr("Upload"), question))
+            m_engine->uploadDocument(document);
+        else
+            ++declined;
         uploaded += document->status() == Document::StatusProcessed;
         if (!listed.contains(document))
             delete document;
@@ -743,7 +749,7 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     results->showResults(false);
     bar->setValue(0);
     selectFolder(Document::FolderInbox);
-    const qsizetype failed = count - uploaded;
+    const qsizetype failed = count - uploaded - declined;
     showSummary(failed == 0
                     ? tr("%1 uploaded").arg(invoiceCount(uploaded))
                     : tr("%1 uploaded, %2 failed").arg(invoiceCount(uploaded), m_locale.toString(failed)));

@@ -4,6 +4,7 @@
 #include "TestHome.h"
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
+#include "core/Utils.h"
 #include "document/Document.h"
 
 #include <ostrel/Invoice.h>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +104,15 @@ std::vector<QbSdk::Element> saved(const QString& path, const QString& kind)
             found.push_back(record);
     }
     return found;
+}
+
+// The expense lines of a bill or vendor credit, each as "memo = amount".
+QStringList expenseLines(const QbSdk::Element& record)
+{
+    QStringList lines;
+    for (const QbSdk::Element* line : record.childrenNamed(u"ExpenseLineRet"))
+        lines << line->value(u"Memo") + QStringLiteral(" = ") + line->value(u"Amount");
+    return lines;
 }
 
 QStringList itemLineValues(const QbSdk::Element& bill, QStringView name)
@@ -199,12 +210,13 @@ private slots:
             terms->setSettlementPeriod(period);
             invoice.addNote(new Text(L"First"));
             invoice.addNote(new Text(L"Second"));
+            invoice.getLegalMonetaryTotal()->getPayableAmount()->setValue(121);
         });
         QVERIFY(books.link.uploadBill(document.get()));
         QCOMPARE(logTexts(), QStringList(QStringLiteral("1 Bill QL-100 was uploaded successfully")));
         QCOMPARE(books.link.script->sent,
-                 QStringList({QStringLiteral("VendorQueryRq"), QStringLiteral("ItemQueryRq"),
-                              QStringLiteral("BillAddRq")}));
+                 QStringList({QStringLiteral("CompanyQueryRq"), QStringLiteral("VendorQueryRq"),
+                              QStringLiteral("ItemQueryRq"), QStringLiteral("BillAddRq")}));
         const std::vector<QbSdk::Element> bills = saved(books.company.path(), QStringLiteral("BillRet"));
         QCOMPARE(int(bills.size()), 1);
         const QbSdk::Element& bill = bills.front();
@@ -232,8 +244,8 @@ private slots:
         QTest::newRow("no tax total") << 100.0 << QList<double>() << "100";
         QTest::newRow("only the first tax total") << 100.0 << QList<double>{21, 9} << "121";
         QTest::newRow("0.1 and 0.2 tax, no binary artefact") << 0.1 << QList<double>{0.2} << "0.3";
-        QTest::newRow("33.33 and 2.416425 tax, never rounded")
-            << 33.33 << QList<double>{2.416425} << "35.746425";
+        QTest::newRow("33.33 and 2.416425 tax, in cents as the company file keeps them")
+            << 33.33 << QList<double>{2.416425} << "35.75";
     }
 
     void lineAmount()
@@ -253,6 +265,314 @@ private slots:
         QVERIFY(request.contains(QLatin1String("<BillAddRq")));
         QVERIFY2(request.contains(QStringLiteral("<Amount>%1</Amount>").arg(column<QString>("amount"))),
                  qPrintable(request));
+    }
+
+    // The bill totals what the invoice asks to be paid, whatever part of the invoice carries it.
+    void documentTotals_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("itemAmounts");
+        QTest::addColumn<QStringList>("expenses");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QStringList>("warnings");
+
+        QTest::newRow("VAT only at document level")
+            << "vat-only-at-document-level.xml" << QStringList{"100.00"} << QStringList{"VAT 21 % = 21.00"}
+            << "121.00" << QStringList();
+        QTest::newRow("allowances and charges")
+            << "allowances-and-charges.xml" << QStringList{"100.00"}
+            << QStringList{"VAT 21 % = 19.95", "Allowance: Loyalty discount = -10.00",
+                           "Charge: Freight = 5.00"}
+            << "114.95" << QStringList();
+        QTest::newRow("prepaid") << "prepaid.xml" << QStringList{"100.00"}
+                                 << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00"} << "71.00"
+                                 << QStringList();
+        QTest::newRow("amount due not stated: total with tax less prepaid")
+            << "amount-due-not-stated.xml" << QStringList{"100.00"}
+            << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00", "Difference to the amount due = 4.00"}
+            << "75.00"
+            << QStringList{
+                   "2 Invoice D-8 does not add up: it asks for 75.00, its lines, tax, allowances, charges "
+                   "and prepaid amount make 71.00, 4.00 apart. The bill has a line \"Difference to the "
+                   "amount due\" of 4.00."};
+        QTest::newRow("rounding") << "rounding.xml" << QStringList{"10.37"}
+                                  << QStringList{"VAT 21 % = 2.18", "Rounding = -0.05"} << "12.50"
+                                  << QStringList();
+        QTest::newRow("several rates, a tax total in the tax currency beside")
+            << "several-rates.xml" << QStringList{"100.00", "50.00"}
+            << QStringList{"VAT 21 % = 21.00", "VAT 9 % = 4.50"} << "175.50" << QStringList();
+        QTest::newRow("line and document tax both present: the lines carry it")
+            << "line-and-document-tax.xml" << QStringList{"121.00"} << QStringList() << "121.00"
+            << QStringList();
+        QTest::newRow("an invoice that does not add up")
+            << "does-not-add-up.xml" << QStringList{"100.00"}
+            << QStringList{"VAT 21 % = 21.00", "Difference to the amount due = 4.00"} << "125.00"
+            << QStringList{
+                   "2 Invoice D-7 does not add up: it asks for 125.00, its lines, tax, allowances, charges "
+                   "and prepaid amount make 121.00, 4.00 apart. The bill has a line \"Difference to the "
+                   "amount due\" of 4.00."};
+    }
+
+    void documentTotals()
+    {
+        QFETCH(QString, fixture);
+        Books books;
+        QVERIFY(books.open);
+        Document document;
+        document.setUBLFile(testData(QStringLiteral("accounting/bills/") + fixture));
+        document.setIsReceived(true);
+        QVERIFY2(books.link.uploadBill(&document), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logTexts().filter(QRegularExpression(QStringLiteral("^2 "))),
+                 column<QStringList>("warnings"));
+        const std::vector<QbSdk::Element> bills = saved(books.company.path(), QStringLiteral("BillRet"));
+        QCOMPARE(int(bills.size()), 1);
+        const QbSdk::Element& bill = bills.front();
+        QCOMPARE(itemLineValues(bill, u"Amount"), column<QStringList>("itemAmounts"));
+        QCOMPARE(expenseLines(bill), column<QStringList>("expenses"));
+        QCOMPARE(bill.value(u"AmountDue"), column<QString>("total"));
+        // The company file's own sum of the lines is the amount due, to the cent.
+        Decimal sum;
+        for (const char16_t* kind : {u"ExpenseLineRet", u"ItemLineRet"}) {
+            for (const QbSdk::Element* line : bill.childrenNamed(kind))
+                sum = sum + Decimal::fromText(line->value(u"Amount"));
+        }
+        QCOMPARE(sum.toString(), column<QString>("total"));
+    }
+
+    void aCreditNoteBecomesAVendorCredit()
+    {
+        Books books;
+        QVERIFY(books.open);
+        Document document;
+        document.setUBLFile(testData(QStringLiteral("accounting/bills/credit-note.xml")));
+        document.setIsReceived(true);
+        QVERIFY2(books.link.uploadBill(&document), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logTexts(), QStringList(QStringLiteral("1 Vendor credit C-1 was uploaded successfully")));
+        QVERIFY(books.link.script->sent.contains(QStringLiteral("VendorCreditAddRq")));
+        QVERIFY(saved(books.company.path(), QStringLiteral("BillRet")).empty());
+        const std::vector<QbSdk::Element> credits =
+            saved(books.company.path(), QStringLiteral("VendorCreditRet"));
+        QCOMPARE(int(credits.size()), 1);
+        const QbSdk::Element& credit = credits.front();
+        QCOMPARE(credit.child(u"VendorRef")->value(u"ListID"), QStringLiteral("V-QUARRY"));
+        QCOMPARE(credit.value(u"RefNumber"), QStringLiteral("C-1"));
+        QCOMPARE(credit.value(u"TxnDate"), QStringLiteral("2026-12-01"));
+        QCOMPARE(credit.value(u"CreditAmount"), QStringLiteral("48.40"));
+        QCOMPARE(itemLineValues(credit, u"ItemRef"), QStringList(QStringLiteral("I-BOLT")));
+        QCOMPARE(itemLineValues(credit, u"Amount"), QStringList(QStringLiteral("40.00")));
+        QCOMPARE(expenseLines(credit), QStringList(QStringLiteral("VAT 21 % = 8.40")));
+        QVERIFY(!credit.has(u"DueDate"));
+    }
+
+    // Our own invoice, taken from the Outbox and imported back, is refused: by the tax identifier
+    // it carries, or without one by our name at our postal code.
+    void ownInvoiceIsNoBill_data()
+    {
+        QTest::addColumn<bool>("withEin");
+        QTest::newRow("by the company's tax identifier") << true;
+        QTest::newRow("by name and postal code") << false;
+    }
+
+    void ownInvoiceIsNoBill()
+    {
+        QString text = QString::fromUtf8(
+            readAll(Utils::applicationDir() + QStringLiteral("/company/SampleCompany.xml")));
+        if (!column<bool>("withEin"))
+            text.remove(QRegularExpression(QStringLiteral("<EIN>[^<]*</EIN>")));
+        CompanyCopy company = CompanyCopy::fromRecords(QString());
+        QFile file(company.path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+        file.close();
+        LinkUnderTest link(company.path());
+        QVERIFY(link.connect() && link.beginSession());
+        // The own company is held for the process; load the one of this file.
+        link.loadCompanyData();
+        const QList<Document*> outbox = link.fetchInvoices(QDate());
+        QVERIFY(!outbox.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("own.xml"));
+        outbox.first()->invoice()->Write(QFile::encodeName(path).toStdString());
+        const QString id = QString::fromStdWString(outbox.first()->invoice()->getID()->getValue());
+        qDeleteAll(outbox);
+        ResultLog::instance().clear();
+        QString reason;
+        QString warning;
+        std::unique_ptr<Document> imported(Document::fromFile(path, reason, warning));
+        QVERIFY2(imported, qPrintable(reason));
+        QVERIFY(!link.uploadBill(imported.get()));
+        QCOMPARE(logTexts(),
+                 QStringList(
+                     QStringLiteral("3 Invoice %1 was issued by this company; it is not a bill.").arg(id)));
+        QVERIFY(!link.script->sent.contains(QStringLiteral("VendorAddRq")));
+        QVERIFY(!link.script->sent.contains(QStringLiteral("BillAddRq")));
+    }
+
+    // The small company's tax identifier is 12-3456789.
+    void taxIdentifiersOfSellerAndBuyer_data()
+    {
+        QTest::addColumn<QString>("seller");
+        QTest::addColumn<QString>("buyer");
+        QTest::addColumn<QStringList>("entries");
+
+        QTest::newRow("seller with our identifier")
+            << "12 3456789"
+            << ""
+            << QStringList{"3 Invoice QL-100 was issued by this company; "
+                           "it is not a bill."};
+        QTest::newRow("seller whose digits are ours behind a country code is another company")
+            << "DE123456789"
+            << "" << QStringList{"1 Bill QL-100 was uploaded successfully"};
+        QTest::newRow("buyer with our identifier")
+            << ""
+            << "12-3456789" << QStringList{"1 Bill QL-100 was uploaded successfully"};
+        QTest::newRow("buyer clearly another company")
+            << ""
+            << "NL123456789B01"
+            << QStringList{
+                   "2 Invoice QL-100 is addressed to another company (tax identifier NL123456789B01, not "
+                   "ours); it is uploaded all the same.",
+                   "1 Bill QL-100 was uploaded successfully"};
+    }
+
+    void taxIdentifiersOfSellerAndBuyer()
+    {
+        QFETCH(QString, seller);
+        QFETCH(QString, buyer);
+        Books books;
+        QVERIFY(books.open);
+        std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+            if (!seller.isEmpty()) {
+                auto* scheme = new PartyTaxScheme();
+                invoice.getAccountingSupplierParty()->getParty()->addPartyTaxScheme(scheme);
+                scheme->setCompanyID(Identifier(wide(seller)));
+            }
+            if (!buyer.isEmpty()) {
+                auto* scheme = new PartyTaxScheme();
+                invoice.getAccountingCustomerParty()->getParty()->addPartyTaxScheme(scheme);
+                scheme->setCompanyID(Identifier(wide(buyer)));
+            }
+        });
+        // The window asks before such an upload; the link's question says why.
+        const QString question = books.link.uploadQuestion(document.get());
+        QCOMPARE(question.isEmpty(), !column<QStringList>("entries").first().startsWith(QLatin1String("2 ")));
+        if (!question.isEmpty())
+            QCOMPARE(question,
+                     QStringLiteral("Invoice QL-100 is addressed to another company (tax identifier %1, "
+                                    "not ours). Upload it as a bill of this company all the same?")
+                         .arg(buyer));
+        books.link.uploadBill(document.get());
+        QCOMPARE(logTexts(), column<QStringList>("entries"));
+    }
+
+    // A supplier is found by its tax identifier first, whatever name it trades under now, then by
+    // company name, then by name.
+    void vendorFoundByTaxIdentifier()
+    {
+        Books books(QStringLiteral("small-company.xml"),
+                    QStringLiteral("<VendorRet><ListID>V-DIJK</ListID><Name>Van Dijk Staal B.V.</Name>"
+                                   "<IsActive>true</IsActive><CompanyName>Van Dijk Staal</CompanyName>"
+                                   "<VendorTaxIdent>NL123456789B01</VendorTaxIdent></VendorRet>"));
+        QVERIFY(books.open);
+        std::unique_ptr<Document> document = simple([](Invoice& invoice) {
+            setSupplierName(invoice, QStringLiteral("Dijk Steel Trading"));
+            auto* scheme = new PartyTaxScheme();
+            invoice.getAccountingSupplierParty()->getParty()->addPartyTaxScheme(scheme);
+            scheme->setCompanyID(Identifier(L"nl 1234.56789.B01"));
+        });
+        QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QVERIFY(!books.link.script->sent.contains(QStringLiteral("VendorAddRq")));
+        const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
+        QCOMPARE(bill.child(u"VendorRef")->value(u"ListID"), QStringLiteral("V-DIJK"));
+    }
+
+    // Peppol sellers often carry only their registered name.
+    void aSupplierWithOnlyARegistrationName()
+    {
+        Books books;
+        QVERIFY(books.open);
+        std::unique_ptr<Document> document =
+            received(QStringLiteral("bills/vat-only-at-document-level.xml"), [](Invoice& invoice) {
+                Party party;
+                auto* legal = new PartyLegalEntity();
+                party.addPartyLegalEntity(legal);
+                legal->setRegistrationName(Name(L"Oakridge Timber BV"));
+                invoice.getAccountingSupplierParty()->setParty(party);
+            });
+        QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        const QbSdk::Element vendor = saved(books.company.path(), QStringLiteral("VendorRet")).back();
+        QCOMPARE(vendor.value(u"CompanyName"), QStringLiteral("Oakridge Timber BV"));
+        QCOMPARE(vendor.value(u"Name"), QStringLiteral("Oakridge Timber BV"));
+        QVERIFY(logTexts().contains(QStringLiteral("2 Created Vendor 'Oakridge Timber BV' (invoice D-1)")));
+    }
+
+    // Names longer than QuickBooks holds are shortened alike at every upload, and two that start
+    // alike stay apart.
+    void longNamesAreShortenedStablyAndKeptApart()
+    {
+        const QString longSupplier = QStringLiteral("Harrow Steel and Wire Works of the Upper Ohio Valley");
+        const QString otherSupplier = QStringLiteral("Harrow Steel and Wire Works of the Upper Ohio Basin");
+        const QString longItem = QStringLiteral("Galvanised hex bolt M12 x 80, pack of 50");
+        Books books;
+        QVERIFY(books.open);
+        const auto upload = [&](const QString& supplier, const std::wstring& id) {
+            std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+                setSupplierName(invoice, supplier);
+                invoice.setID(Identifier(id));
+                firstLine(invoice).getItem()->setName(Name(wide(longItem)));
+            });
+            return books.link.uploadBill(document.get());
+        };
+        QVERIFY2(upload(longSupplier, L"QL-1"), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        const QString vendorName = QBConnection::fittedName(longSupplier, 41);
+        const QString itemName = QBConnection::fittedName(longItem, 31);
+        QCOMPARE(vendorName.size(), 41);
+        QVERIFY(vendorName.startsWith(QLatin1String("Harrow Steel and Wire Works of the ")));
+        QVERIFY(QRegularExpression(QStringLiteral("~[0-9a-f]{4}$")).match(vendorName).hasMatch());
+        QVERIFY(itemName.size() <= 31);
+        QVERIFY(logTexts().contains(
+            QStringLiteral("2 The supplier name '%1' is longer than the 41 characters QuickBooks allows; the "
+                           "vendor holds it as '%2'. (invoice QL-1)")
+                .arg(longSupplier, vendorName)));
+        QVERIFY(
+            logTexts().contains(QStringLiteral("2 The item name '%1' is longer than the 31 characters "
+                                               "QuickBooks allows; the item holds it as '%2'. (invoice QL-1)")
+                                    .arg(longItem, itemName)));
+        const QbSdk::Element vendor = saved(books.company.path(), QStringLiteral("VendorRet")).back();
+        QCOMPARE(vendor.value(u"CompanyName"), vendorName);
+        QCOMPARE(vendor.value(u"Name"), vendorName);
+        QCOMPARE(saved(books.company.path(), QStringLiteral("ItemInventoryRet")).back().value(u"Name"),
+                 itemName);
+
+        // The same supplier again: found under the shortened names.
+        ResultLog::instance().clear();
+        books.link.script->sent.clear();
+        QVERIFY(upload(longSupplier, L"QL-2"));
+        QVERIFY(!books.link.script->sent.contains(QStringLiteral("VendorAddRq")));
+        QVERIFY(!books.link.script->sent.contains(QStringLiteral("ItemInventoryAddRq")));
+
+        // Another with the same start: a vendor of its own.
+        QVERIFY(upload(otherSupplier, L"QL-3"));
+        const std::vector<QbSdk::Element> vendors = saved(books.company.path(), QStringLiteral("VendorRet"));
+        QCOMPARE(int(vendors.size()), 4);
+        QVERIFY(vendors.back().value(u"Name") != vendorName);
+        QCOMPARE(vendors.back().value(u"Name"), QBConnection::fittedName(otherSupplier, 41));
+    }
+
+    void aLongInvoiceNumberIsCutAndKeptWholeInTheMemo()
+    {
+        Books books;
+        QVERIFY(books.open);
+        const QString number = QStringLiteral("QL-100-2026-000000000042");
+        std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+            invoice.setID(Identifier(wide(number)));
+            invoice.addNote(new Text(L"Order 7"));
+        });
+        QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
+        QCOMPARE(logTexts(), QStringList(QStringLiteral("1 Bill %1 was uploaded successfully").arg(number)));
+        const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
+        QCOMPARE(bill.value(u"RefNumber"), number.left(20));
+        QCOMPARE(bill.value(u"Memo"), QStringLiteral("Invoice number %1; Order 7").arg(number));
     }
 
     void memo_data()
@@ -291,15 +611,24 @@ private slots:
     {
         QTest::addColumn<QString>("supplier");
         QTest::addColumn<QString>("vendorId"); // "new": a vendor is created
+        QTest::addColumn<QString>("registration");
 
         QTest::newRow("company name matches") << "Quarry Lane Tools"
-                                              << "V-QUARRY";
+                                              << "V-QUARRY"
+                                              << "";
         QTest::newRow("letter case differs: not found") << "quarry lane tools"
-                                                        << "new";
+                                                        << "new"
+                                                        << "";
         QTest::newRow("vendor without company name, by its name") << "Petra Holm"
-                                                                  << "V-HOLM";
+                                                                  << "V-HOLM"
+                                                                  << "";
+        QTest::newRow("name held in other letter case by the vendor of that company name")
+            << "quarry lane tools"
+            << "V-QUARRY"
+            << "QUARRY LANE TOOLS LTD";
         QTest::newRow("unknown supplier") << "Harrow Steel"
-                                          << "new";
+                                          << "new"
+                                          << "";
     }
 
     void vendorLookup()
@@ -308,8 +637,14 @@ private slots:
         QFETCH(QString, vendorId);
         Books books;
         QVERIFY(books.open);
-        std::unique_ptr<Document> document =
-            simple([&](Invoice& invoice) { setSupplierName(invoice, supplier); });
+        std::unique_ptr<Document> document = simple([&](Invoice& invoice) {
+            setSupplierName(invoice, supplier);
+            if (!column<QString>("registration").isEmpty()) {
+                auto* legal = new PartyLegalEntity();
+                invoice.getAccountingSupplierParty()->getParty()->addPartyLegalEntity(legal);
+                legal->setRegistrationName(Name(wide(column<QString>("registration"))));
+            }
+        });
         QVERIFY2(books.link.uploadBill(document.get()), qPrintable(logTexts().join(QLatin1Char('\n'))));
         const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
         const QString used = bill.child(u"VendorRef")->value(u"ListID");
@@ -319,7 +654,8 @@ private slots:
             QCOMPARE(used, vendors.back().value(u"ListID"));
             QCOMPARE(vendors.back().value(u"CompanyName"), supplier);
             QCOMPARE(vendors.back().value(u"Name"), supplier);
-            QVERIFY(logTexts().contains(QStringLiteral("2 Created Vendor '%1'").arg(supplier)));
+            QVERIFY(
+                logTexts().contains(QStringLiteral("2 Created Vendor '%1' (invoice QL-100)").arg(supplier)));
         } else {
             QCOMPARE(int(vendors.size()), 2);
             QCOMPARE(used, vendorId);
@@ -365,14 +701,14 @@ private slots:
         QCOMPARE(item.child(u"IncomeAccountRef")->value(u"ListID"), QStringLiteral("A-INCOME"));
         QCOMPARE(item.child(u"COGSAccountRef")->value(u"ListID"), QStringLiteral("A-COGS"));
         QCOMPARE(item.child(u"AssetAccountRef")->value(u"ListID"), QStringLiteral("A-ASSET"));
-        QCOMPARE(logTexts(), QStringList({QStringLiteral("2 Created Vendor 'Bright Tools'"),
-                                          QStringLiteral("2 Created Item 'FJ-HEX'"),
+        QCOMPARE(logTexts(), QStringList({QStringLiteral("2 Created Vendor 'Bright Tools' (invoice BT-7)"),
+                                          QStringLiteral("2 Created Item 'FJ-HEX' (invoice BT-7)"),
                                           QStringLiteral("1 Bill BT-7 was uploaded successfully")}));
         const QbSdk::Element bill = saved(books.company.path(), QStringLiteral("BillRet")).front();
         QCOMPARE(bill.value(u"DueDate"), QStringLiteral("2026-12-20"));
         QCOMPARE(bill.value(u"Memo"), QStringLiteral("Delivered to the workshop; Order 4471"));
 
-        // A second invoice of that supplier finds vendor and item: the trading name is the key.
+        // A second invoice of that supplier finds vendor and item: its tax identifier is the key.
         ResultLog::instance().clear();
         books.link.script->sent.clear();
         std::unique_ptr<Document> again =
@@ -380,8 +716,8 @@ private slots:
                      [](Invoice& invoice) { invoice.setID(Identifier(L"BT-8")); });
         QVERIFY(books.link.uploadBill(again.get()));
         QCOMPARE(books.link.script->sent,
-                 QStringList({QStringLiteral("VendorQueryRq"), QStringLiteral("ItemQueryRq"),
-                              QStringLiteral("BillAddRq")}));
+                 QStringList({QStringLiteral("CompanyQueryRq"), QStringLiteral("VendorQueryRq"),
+                              QStringLiteral("ItemQueryRq"), QStringLiteral("BillAddRq")}));
         QCOMPARE(int(saved(books.company.path(), QStringLiteral("VendorRet")).size()), 3);
     }
 
@@ -431,7 +767,7 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("sent");
 
-        const QStringList queries{"VendorQueryRq", "ItemQueryRq"};
+        const QStringList queries{"CompanyQueryRq", "VendorQueryRq", "ItemQueryRq"};
         QTest::newRow("supplier without party")
             << "no supplier party" << QStringList{"3 Unable to import Bill 'QL-100'. Supplier party not set."}
             << queries;
@@ -442,51 +778,35 @@ private slots:
             << "unknown supplier, creation off"
             << QStringList{"3 Unable to create supplier Harrow Steel. Your settings does not allow to create "
                            "new "
-                           "suppliers.",
+                           "suppliers. (invoice QL-100)",
                            "3 Unable to import Bill 'QL-100'."}
             << queries;
         QTest::newRow("item creation refused by the preferences")
             << "unknown item, creation off"
             << QStringList{"3 Unable to create item 1. Your settings does not allow to create new items "
-                           "automatically.",
-                           "3 Unable to create item Hinge", "3 Unable to import Bill 'QL-100'"}
+                           "automatically. (invoice QL-100)",
+                           "3 Unable to create item Hinge (invoice QL-100)",
+                           "3 Unable to import Bill 'QL-100'"}
             << queries;
         QTest::newRow("failure at line 3")
             << "third line without item name"
             << QStringList{"3 Unable to import Bill QL-100. Can't find item name at line 3."} << queries;
         QTest::newRow("vendor created, then the item refused: the entries say so")
             << "unknown supplier and item, item creation off"
-            << QStringList{"2 Created Vendor 'Harrow Steel'",
+            << QStringList{"2 Created Vendor 'Harrow Steel' (invoice QL-100)",
                            "3 Unable to create item 1. Your settings does not allow to create new items "
-                           "automatically.",
-                           "3 Unable to create item Hinge", "3 Unable to import Bill 'QL-100'",
+                           "automatically. (invoice QL-100)",
+                           "3 Unable to create item Hinge (invoice QL-100)",
+                           "3 Unable to import Bill 'QL-100'",
                            "2 Bill QL-100 was not uploaded; these records made for it stay in QuickBooks: "
                            "vendor "
                            "Harrow Steel"}
-            << QStringList{"VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
-        QTest::newRow("a reference number longer than QuickBooks holds is refused, not cut")
-            << "long reference"
-            << QStringList{"3 Unable to import Bill 'QL-100-0000000000000000'. The string "
-                           "&quot;QL-100-0000000000000000&quot; in the field &quot;RefNumber&quot; is too "
-                           "long; it may hold "
-                           "20 "
-                           "characters."}
-            << QStringList{"VendorQueryRq", "ItemQueryRq", "BillAddRq"};
-        QTest::newRow("a vendor name longer than QuickBooks holds is refused with the reason")
-            << "long supplier name"
-            << QStringList{"3 Unable to create vendor Harrow Steel and Wire Works of the Upper Ohio Valley. "
-                           "The "
-                           "string &quot;Harrow Steel and Wire Works of the Upper Ohio Valley&quot; in the "
-                           "field "
-                           "&quot;Name&quot; "
-                           "is too long; it may hold 41 characters.",
-                           "3 Unable to import Bill 'QL-100'."}
-            << QStringList{"VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
+            << QStringList{"CompanyQueryRq", "VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
         QTest::newRow("markup in a supplier name reaches the log as text")
             << "markup supplier, creation off"
             << QStringList{"3 Unable to create supplier &lt;b&gt;Steel&lt;/b&gt; &amp; Co. Your settings "
                            "does not "
-                           "allow to create new suppliers.",
+                           "allow to create new suppliers. (invoice QL-100)",
                            "3 Unable to import Bill 'QL-100'."}
             << queries;
     }
@@ -520,11 +840,6 @@ private slots:
                     addLine(invoice, QStringLiteral("Bolt"));
                     addLine(invoice, QString());
                 }
-                if (change == QLatin1String("long reference"))
-                    invoice.setID(Identifier(L"QL-100-0000000000000000"));
-                if (change == QLatin1String("long supplier name"))
-                    setSupplierName(invoice,
-                                    QStringLiteral("Harrow Steel and Wire Works of the Upper Ohio Valley"));
                 if (change == QLatin1String("markup supplier, creation off"))
                     setSupplierName(invoice, QStringLiteral("<b>Steel</b> & Co"));
             });
@@ -538,6 +853,7 @@ private slots:
     void anSdkErrorOnALookupFailsThatBillAndTheNextGoesOn_data()
     {
         QTest::addColumn<QString>("failOn");
+        QTest::newRow("company query") << "CompanyQueryRq";
         QTest::newRow("vendor query") << "VendorQueryRq";
         QTest::newRow("item query") << "ItemQueryRq";
         QTest::newRow("bill add") << "BillAddRq";
@@ -570,8 +886,9 @@ private slots:
             simple([](Invoice& invoice) { firstLine(invoice).getItem()->setName(Name(L"Hinge")); });
         QVERIFY(!books.link.uploadBill(document.get()));
         QCOMPARE(logTexts(),
-                 QStringList({QStringLiteral("3 Unable to create item 1. Can't find income account"),
-                              QStringLiteral("3 Unable to create item Hinge"),
+                 QStringList({QStringLiteral("3 Unable to create item 1. Can't find income account (invoice "
+                                             "QL-100)"),
+                              QStringLiteral("3 Unable to create item Hinge (invoice QL-100)"),
                               QStringLiteral("3 Unable to import Bill 'QL-100'")}));
         QVERIFY(books.link.incomeAccountId().isEmpty());
 

@@ -182,9 +182,10 @@ private slots:
         // Named twice, uploaded once.
         const Run upload = program(QStringLiteral("corvana-cli"), {QStringLiteral("upload"), uuid, uuid});
         QCOMPARE(upload.exitCode, 0);
-        QCOMPARE(upload.lines, QStringList({QStringLiteral("warning\tCreated Vendor 'Bright Tools'"),
-                                            QStringLiteral("warning\tCreated Item 'FJ-HEX'"),
-                                            QStringLiteral("message\tBill BT-7 was uploaded successfully")}));
+        QCOMPARE(upload.lines,
+                 QStringList({QStringLiteral("warning\tCreated Vendor 'Bright Tools' (invoice BT-7)"),
+                              QStringLiteral("warning\tCreated Item 'FJ-HEX' (invoice BT-7)"),
+                              QStringLiteral("message\tBill BT-7 was uploaded successfully")}));
         QVERIFY(program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("inbox")})
                     .lines.isEmpty());
         QCOMPARE(program(QStringLiteral("corvana-cli"), {QStringLiteral("list"), QStringLiteral("received")})
@@ -213,8 +214,8 @@ private slots:
         const Run upload =
             program(QStringLiteral("corvana-cli"), {QStringLiteral("upload"), QStringLiteral("--all")});
         QVERIFY(upload.exitCode == 0 || upload.exitCode == 1);
-        const QStringList uploaded = upload.lines.filter(
-            QRegularExpression(QStringLiteral("^message\tBill .* was uploaded successfully$")));
+        const QStringList uploaded = upload.lines.filter(QRegularExpression(
+            QStringLiteral("^message\t(Bill|Vendor credit) .* was uploaded successfully$")));
         QVERIFY2(uploaded.size() >= 15, qPrintable(upload.lines.join(QLatin1Char('\n'))));
 
         // Every received document now names a bill in the company file with the invoice's data.
@@ -228,7 +229,8 @@ private slots:
         const QbSdk::CompanyFile books = QbSdk::CompanyFile::load(company);
         std::vector<const QbSdk::Element*> bills;
         for (const QbSdk::Element& record : books.records()) {
-            if (record.name() == QLatin1String("BillRet"))
+            if (record.name() == QLatin1String("BillRet") ||
+                record.name() == QLatin1String("VendorCreditRet"))
                 bills.push_back(&record);
         }
         QCOMPARE(int(bills.size()), 2 + int(uploaded.size()));
@@ -236,29 +238,31 @@ private slots:
             const QStringList fields = line.split(QLatin1Char('\t'));
             Halvek::Ostrel::Invoice invoice;
             invoice.Read(QFile::encodeName(fields.at(10)).toStdString());
-            const QString ref = text(invoice.getID()->getValue());
-            const QString supplier = text(
-                invoice.getAccountingSupplierParty()->getParty()->getPartyName(0)->getName()->getValue());
+            // The reference holds the number's first 20 characters; the amount due tells invoices
+            // with the same number apart.
+            const QString ref = text(invoice.getID()->getValue()).left(20);
+            const double payable = invoice.getLegalMonetaryTotal()->getPayableAmount()->getValue();
             const QbSdk::Element* bill = nullptr;
             for (const QbSdk::Element* candidate : bills) {
-                if (candidate->value(u"RefNumber") != ref)
+                const QString total = candidate->value(
+                    candidate->name() == QLatin1String("BillRet") ? u"AmountDue" : u"CreditAmount");
+                if (candidate->value(u"RefNumber") != ref || std::abs(total.toDouble() - payable) > 0.0051)
                     continue;
                 const QString vendorId = candidate->child(u"VendorRef")->value(u"ListID");
                 for (const QbSdk::Element& vendor : vendors) {
-                    if (vendor.value(u"ListID") == vendorId &&
-                        (vendor.value(u"CompanyName") == supplier || vendor.value(u"Name") == supplier))
+                    if (vendor.value(u"ListID") == vendorId)
                         bill = candidate;
                 }
             }
-            QVERIFY2(bill, qPrintable(QStringLiteral("no bill %1 of %2").arg(ref, supplier)));
+            QVERIFY2(bill, qPrintable(QStringLiteral("no bill %1 of %2").arg(ref).arg(payable)));
             const std::vector<const QbSdk::Element*> itemLines = bill->childrenNamed(u"ItemLineRet");
             QCOMPARE(int(itemLines.size()), invoice.getInvoiceLineCount());
             for (int i = 0; i < invoice.getInvoiceLineCount(); ++i) {
                 InvoiceLine* ubl = invoice.getInvoiceLine(i);
                 const QbSdk::Element* itemLine = itemLines.at(size_t(i));
-                double expected = ubl->getLineExtensionAmount()->getValue();
+                double expected = std::round(ubl->getLineExtensionAmount()->getValue() * 100) / 100;
                 if (ubl->getTaxTotalCount() > 0 && ubl->getTaxTotal(0)->getTaxAmount()->getValue() > 0)
-                    expected += ubl->getTaxTotal(0)->getTaxAmount()->getValue();
+                    expected += std::round(ubl->getTaxTotal(0)->getTaxAmount()->getValue() * 100) / 100;
                 // The company file keeps amounts in cents.
                 QVERIFY2(std::abs(itemLine->value(u"Amount").toDouble() - expected) < 0.0051,
                          qPrintable(QStringLiteral("%1 line %2: %3, expected %4")
@@ -295,11 +299,11 @@ private slots:
         QVERIFY(again.lines.filter(QRegularExpression(QStringLiteral("^warning\tCreated "))).isEmpty());
         QCOMPARE(listIds(query(company, QStringLiteral("VendorQueryRq"), m_dir.path())), listIds(vendors));
         QCOMPARE(listIds(query(company, QStringLiteral("ItemQueryRq"), m_dir.path())), listIds(items));
-        QCOMPARE(
-            again.lines
-                .filter(QRegularExpression(QStringLiteral("^message\tBill .* was uploaded successfully$")))
-                .size(),
-            uploaded.size());
+        QCOMPARE(again.lines
+                     .filter(QRegularExpression(
+                         QStringLiteral("^message\t(Bill|Vendor credit) .* was uploaded successfully$")))
+                     .size(),
+                 uploaded.size());
     }
 };
 

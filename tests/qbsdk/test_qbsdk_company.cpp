@@ -132,6 +132,7 @@ private slots:
     void addRefusals();
     void itemInventoryAddCreates();
     void billAddResolvesReferences();
+    void vendorCreditAddKeepsExpenseAndItemLines();
     void hostileTextRoundTrip();
     void unknownFieldsWarn();
     void stopOnErrorStops();
@@ -544,6 +545,51 @@ void TestQbSdkCompany::billAddResolvesReferences()
     QCOMPARE(lines.at(0)->value(u"Amount"), QStringLiteral("121.00"));
     QCOMPARE(lines.at(1)->value(u"Amount"), QStringLiteral("9.00"));
     QVERIFY(lines.at(0)->value(u"TxnLineID") != lines.at(1)->value(u"TxnLineID"));
+}
+
+void TestQbSdkCompany::vendorCreditAddKeepsExpenseAndItemLines()
+{
+    Company company;
+    auto set = company.newSet();
+    VendorCreditAdd& credit = set->appendVendorCreditAddRq();
+    credit.vendorRef().setListId(QStringLiteral("80000009-1700000000"));
+    credit.setTxnDate(46374);
+    credit.setRefNumber(QStringLiteral("CN-7"));
+    ItemLineAdd& item = credit.appendItemLineAdd();
+    item.itemRef().setListId(QStringLiteral("8000000C-1700000000"));
+    item.setAmount(QStringLiteral("40"));
+    ExpenseLineAdd& tax = credit.appendExpenseLineAdd();
+    tax.setAmount(QStringLiteral("8.4"));
+    tax.setMemo(QStringLiteral("VAT 21 %"));
+    // Expense lines come first in qbXML, whatever order they were added in.
+    const QString text = set->toXMLString();
+    QVERIFY(text.indexOf(QLatin1String("<ExpenseLineAdd>")) < text.indexOf(QLatin1String("<ItemLineAdd>")));
+    QVERIFY(!text.contains(QLatin1String("DueDate")));
+    const Response response = company.send(*set);
+    QCOMPARE(response.type(), ResponseType::VendorCreditAddRs);
+    QCOMPARE(response.statusCode(), 0);
+    const Element& ret = response.detail()->front();
+    QCOMPARE(ret.name(), QStringLiteral("VendorCreditRet"));
+    QCOMPARE(ret.child(u"VendorRef")->value(u"FullName"), QStringLiteral("Stone Supply"));
+    QCOMPARE(ret.value(u"RefNumber"), QStringLiteral("CN-7"));
+    QCOMPARE(ret.value(u"CreditAmount"), QStringLiteral("48.40"));
+    QVERIFY(!ret.has(u"AmountDue") && !ret.has(u"OpenAmount"));
+    const auto expenses = ret.childrenNamed(u"ExpenseLineRet");
+    QCOMPARE(expenses.size(), size_t(1));
+    QCOMPARE(expenses.front()->value(u"Memo"), QStringLiteral("VAT 21 %"));
+    QCOMPARE(expenses.front()->value(u"Amount"), QStringLiteral("8.40"));
+    QCOMPARE(ret.childrenNamed(u"ItemLineRet").front()->value(u"Amount"), QStringLiteral("40.00"));
+
+    // A due date has no place in a credit: the field is reported and left out.
+    const Response withDue =
+        company
+            .sendText(QStringLiteral(
+                "<VendorCreditAddRq "
+                "requestID=\"1\"><VendorCreditAdd><VendorRef><ListID>80000009-1700000000</ListID>"
+                "</VendorRef><DueDate>2027-01-01</DueDate></VendorCreditAdd></VendorCreditAddRq>"))
+            .at(0);
+    QCOMPARE(withDue.statusCode(), 530);
+    QVERIFY(!withDue.detail()->front().has(u"DueDate"));
 }
 
 void TestQbSdkCompany::hostileTextRoundTrip()

@@ -13,6 +13,12 @@ bool FakeConnection::connect()
     return connectResult && Connection::connect();
 }
 
+bool FakeConnection::uploadBill(Document* document)
+{
+    uploaded << document->identifier();
+    return uploadResult;
+}
+
 bool FakeConnection::beginSession()
 {
     return sessionResult && Connection::beginSession();

@@ -19,11 +19,14 @@ public:
     QString ownMail;
     int companyNameCalls = 0;
     QDate fetchedFrom;
+    QString question;     // what uploadQuestion asks of every document
+    QStringList uploaded; // the identifiers of the documents uploadBill was given
 
     bool connect() override;
     bool beginSession() override;
     QList<Document*> fetchInvoices(const QDate& from) override;
-    bool uploadBill(Document*) override { return uploadResult; }
+    bool uploadBill(Document* document) override;
+    QString uploadQuestion(Document*) override { return question; }
     QString companyName() override;
     Halvek::Ostrel::Common::SupplierParty supplierParty() override;
 };

@@ -950,8 +950,7 @@ private slots:
         passing->setSelected(false);
         action(*window, "actionUpload_document")->trigger();
         QCOMPARE(m_interaction.questions,
-                 QStringList{
-                     "Upload document|Invoice INV-2027-0043 breaks 3 rules of EN 16931. Upload it anyway?"});
+                 QStringList{"Upload|Invoice INV-2027-0043 breaks 3 rules of EN 16931. Upload it anyway?"});
         QCOMPARE(rows->topLevelItemCount(), yes ? 1 : 2);
         window->selectFolder(101);
         QCOMPARE(rows->topLevelItemCount(), yes ? 1 : 0);
@@ -966,6 +965,28 @@ private slots:
         QVERIFY(m_interaction.questions.isEmpty());
         QVERIFY(!rowOf(QStringLiteral("INV-2027-0042")));
         ResultForm::instance()->hide();
+    }
+
+    // A document whose buyer is clearly another company is uploaded only when the user agrees.
+    void uploadAsksFirstWhenTheLinkHasAQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes: uploaded") << true;
+        QTest::newRow("no: stays in the Inbox") << false;
+    }
+
+    void uploadAsksFirstWhenTheLinkHasAQuestion()
+    {
+        QFETCH(bool, yes);
+        auto window = makeWindow();
+        importInbox(*window, {"store/invoice-with-contacts.xml"});
+        m_connection->question = QStringLiteral("Invoice 7 is addressed to another company.");
+        m_interaction.answerYes = yes;
+        action(*window, "actionUpload_All")->trigger();
+        QCOMPARE(m_interaction.questions, QStringList{"Upload|Invoice 7 is addressed to another company."});
+        QCOMPARE(m_connection->uploaded.size(), yes ? 1 : 0);
+        QCOMPARE(list(*window)->topLevelItemCount(), yes ? 0 : 1);
+        m_connection->question.clear();
     }
 
     void updater_data()

@@ -34,6 +34,7 @@ public:
     VendorQuery& appendVendorQueryRq() { return append<VendorQuery>(); }
     ItemQuery& appendItemQueryRq() { return append<ItemQuery>(); }
     BillAdd& appendBillAddRq() { return append<BillAdd>(); }
+    VendorCreditAdd& appendVendorCreditAddRq() { return append<VendorCreditAdd>(); }
     VendorAdd& appendVendorAddRq() { return append<VendorAdd>(); }
     ItemInventoryAdd& appendItemInventoryAddRq() { return append<ItemInventoryAdd>(); }
 

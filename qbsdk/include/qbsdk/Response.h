@@ -16,6 +16,7 @@ enum class ResponseType
     CreditMemoQueryRs = 1019,
     ItemQueryRs = 1023,
     BillAddRs = 1048,
+    VendorCreditAddRs = 1104,
     VendorAddRs = 1050,
     InvoiceQueryRs = 1069,
     CompanyQueryRs = 1077,

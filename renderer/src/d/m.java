@@ -55,10 +55,10 @@ import org.xml.sax.XMLReader;
  *
  * With the single option -serve it stays up for many invoices: each line on standard input is a
  * job, "render" and the three paths separated by tabs (%, tab, CR and LF in a path written as
- * %25, %09, %0D, %0A), and a fourth one as -findings takes it. Each job is answered on standard output by the line
- * "done CODE ERRLEN OUTLEN" followed by the job's diagnostics, ERRLEN bytes of what it wrote to
- * standard error and OUTLEN bytes of what it wrote to standard output (UTF-8). CODE is the exit
- * code the job would have had on its own. End of input ends the renderer.
+ * %25, %09, %0D, %0A), and a fourth one as -findings takes it. Each job is answered on standard
+ * output by the line "done CODE ERRLEN OUTLEN" followed by the job's diagnostics, ERRLEN bytes of
+ * what it wrote to standard error and OUTLEN bytes of what it wrote to standard output (UTF-8).
+ * CODE is the exit code the job would have had on its own. End of input ends the renderer.
  */
 public final class m {
     private static final String CONFIG_NAME = "fop.xconf";
