@@ -63,14 +63,14 @@ QString attachmentName(const QString& xml)
 
 } // namespace
 
-QString generatePDF(const QString& xml)
+QString generatePDF(const QString& xml, const QString& findings)
 {
     if (!QFileInfo::exists(Utils::rendererPath()))
         return QString();
 
     const QString intermediate = Utils::tempFileName(QStringLiteral(".pdf"));
     const Renderer::Result run =
-        Renderer::shared().render(xml, CorvanaSettings::pdfStylesheet(), intermediate);
+        Renderer::shared().render(xml, CorvanaSettings::pdfStylesheet(), intermediate, findings);
 
     if (!run.started) {
         ResultLog::instance().addError(DocumentTexts::tr("Can not generate PDF because can not start Java"));

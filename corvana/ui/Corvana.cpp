@@ -8,6 +8,7 @@
 #include "delivery/SMTPEmailSender.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
+#include "document/InvoiceCheck.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 #include "ui/AboutForm.h"
@@ -390,6 +391,8 @@ QTreeWidgetItem* Corvana::makeRow(Document* document) const
                     QStringLiteral("%L1").arg(document->amount(), 0, 'f', 2, QLatin1Char(' '))},
         document);
     row->setIcon(0, document->status() == Document::StatusProcessed ? m_sentIcon : m_pendingIcon);
+    if (document->isReceived() && document->status() == Document::StatusPending)
+        row->showCheck(m_engine);
     return row;
 }
 
@@ -698,13 +701,29 @@ void Corvana::on_actionUpload_All_triggered()
 
 void Corvana::uploadDocuments(QList<Document*> documents)
 {
+    // The rows' Documents stay with the rows until the Inbox is listed again below; the others
+    // are released one by one as they are done.
+    const QSet<Document*> listed(m_listed.cbegin(), m_listed.cend());
+    // A bill is booked at once: one that breaks the rules is asked about first, and one the user
+    // keeps back stays in the Inbox.
+    for (auto it = documents.begin(); it != documents.end();) {
+        const InvoiceCheck check = m_engine->receivedCheck(*it);
+        const QString name = (*it)->id().isEmpty() ? (*it)->identifier() : (*it)->id();
+        if (!check.hasFatal() ||
+            Interaction::current().askYesNo(
+                this, tr("Upload"),
+                tr("Invoice %1 breaks %2. Upload it anyway?").arg(name, check.brokenRules()))) {
+            ++it;
+            continue;
+        }
+        if (!listed.contains(*it))
+            delete *it;
+        it = documents.erase(it);
+    }
     WaitCursor wait;
     QProgressBar* bar = m_ui->progressBar;
     const int start = bar->value();
     const int maximum = bar->maximum();
-    // The rows' Documents stay with the rows until the Inbox is listed again below; the others
-    // are released one by one as they are done.
-    const QSet<Document*> listed(m_listed.cbegin(), m_listed.cend());
     m_engine->openConnection();
     ResultForm* results = ResultForm::instance();
     results->clear();

@@ -773,6 +773,12 @@ private slots:
                            QStringLiteral("-xsl"), en,
                            QStringLiteral("-pdf"), pdf}
             << 3 << QStringLiteral("UBL file not found");
+        QTest::newRow("findings missing")
+            << QStringList{QStringLiteral("-xml"),      invoice,
+                           QStringLiteral("-xsl"),      en,
+                           QStringLiteral("-pdf"),      pdf,
+                           QStringLiteral("-findings"), m_dir.filePath(QStringLiteral("findings.xml"))}
+            << 3 << QStringLiteral("findings not found");
         QTest::newRow("not an invoice")
             << QStringList{QStringLiteral("-xml"), testData(QStringLiteral("renderer/not-an-invoice.xml")),
                            QStringLiteral("-xsl"), en,
