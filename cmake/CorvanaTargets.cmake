@@ -5,7 +5,8 @@ target_compile_features(corvana_common INTERFACE cxx_std_17)
 target_compile_options(corvana_common INTERFACE -Wall -Wextra -Wpedantic -Wshadow
     $<$<BOOL:${CORVANA_WERROR}>:-Werror>)
 target_compile_definitions(corvana_common INTERFACE
-    QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER
     CORVANA_VERSION_STRING="${PROJECT_VERSION}")
 
 # Generated sources build with the same standard but without our warning policy.

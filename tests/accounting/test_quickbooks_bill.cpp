@@ -277,40 +277,48 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
 
         QTest::newRow("VAT only at document level")
-            << "vat-only-at-document-level.xml" << QStringList{"100.00"} << QStringList{"VAT 21 % = 21.00"}
-            << "121.00" << QStringList();
+            << QStringLiteral("vat-only-at-document-level.xml") << QStringList{QStringLiteral("100.00")}
+            << QStringList{QStringLiteral("VAT 21 % = 21.00")} << "121.00" << QStringList();
         QTest::newRow("allowances and charges")
-            << "allowances-and-charges.xml" << QStringList{"100.00"}
-            << QStringList{"VAT 21 % = 19.95", "Allowance: Loyalty discount = -10.00",
-                           "Charge: Freight = 5.00"}
+            << QStringLiteral("allowances-and-charges.xml") << QStringList{QStringLiteral("100.00")}
+            << QStringList{QStringLiteral("VAT 21 % = 19.95"),
+                           QStringLiteral("Allowance: Loyalty discount = -10.00"),
+                           QStringLiteral("Charge: Freight = 5.00")}
             << "114.95" << QStringList();
-        QTest::newRow("prepaid") << "prepaid.xml" << QStringList{"100.00"}
-                                 << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00"} << "71.00"
-                                 << QStringList();
+        QTest::newRow("prepaid") << QStringLiteral("prepaid.xml") << QStringList{QStringLiteral("100.00")}
+                                 << QStringList{QStringLiteral("VAT 21 % = 21.00"),
+                                                QStringLiteral("Prepaid = -50.00")}
+                                 << QStringLiteral("71.00") << QStringList();
         QTest::newRow("amount due not stated: total with tax less prepaid")
-            << "amount-due-not-stated.xml" << QStringList{"100.00"}
-            << QStringList{"VAT 21 % = 21.00", "Prepaid = -50.00", "Difference to the amount due = 4.00"}
+            << QStringLiteral("amount-due-not-stated.xml") << QStringList{QStringLiteral("100.00")}
+            << QStringList{QStringLiteral("VAT 21 % = 21.00"), QStringLiteral("Prepaid = -50.00"),
+                           QStringLiteral("Difference to the amount due = 4.00")}
             << "75.00"
-            << QStringList{
+            << QStringList{QStringLiteral(
                    "2 Invoice D-8 does not add up: it asks for 75.00, its lines, tax, allowances, charges "
                    "and prepaid amount make 71.00, 4.00 apart. The bill has a line \"Difference to the "
-                   "amount due\" of 4.00."};
-        QTest::newRow("rounding") << "rounding.xml" << QStringList{"10.37"}
-                                  << QStringList{"VAT 21 % = 2.18", "Rounding = -0.05"} << "12.50"
-                                  << QStringList();
+                   "amount due\" of 4.00.")};
+        QTest::newRow("rounding") << QStringLiteral("rounding.xml") << QStringList{QStringLiteral("10.37")}
+                                  << QStringList{QStringLiteral("VAT 21 % = 2.18"),
+                                                 QStringLiteral("Rounding = -0.05")}
+                                  << QStringLiteral("12.50") << QStringList();
         QTest::newRow("several rates, a tax total in the tax currency beside")
-            << "several-rates.xml" << QStringList{"100.00", "50.00"}
-            << QStringList{"VAT 21 % = 21.00", "VAT 9 % = 4.50"} << "175.50" << QStringList();
+            << QStringLiteral("several-rates.xml")
+            << QStringList{QStringLiteral("100.00"), QStringLiteral("50.00")}
+            << QStringList{QStringLiteral("VAT 21 % = 21.00"), QStringLiteral("VAT 9 % = 4.50")}
+            << QStringLiteral("175.50") << QStringList();
         QTest::newRow("line and document tax both present: the lines carry it")
-            << "line-and-document-tax.xml" << QStringList{"121.00"} << QStringList() << "121.00"
-            << QStringList();
+            << QStringLiteral("line-and-document-tax.xml") << QStringList{QStringLiteral("121.00")}
+            << QStringList() << QStringLiteral("121.00") << QStringList();
         QTest::newRow("an invoice that does not add up")
-            << "does-not-add-up.xml" << QStringList{"100.00"}
-            << QStringList{"VAT 21 % = 21.00", "Difference to the amount due = 4.00"} << "125.00"
-            << QStringList{
+            << QStringLiteral("does-not-add-up.xml") << QStringList{QStringLiteral("100.00")}
+            << QStringList{QStringLiteral("VAT 21 % = 21.00"),
+                           QStringLiteral("Difference to the amount due = 4.00")}
+            << QStringLiteral("125.00")
+            << QStringList{QStringLiteral(
                    "2 Invoice D-7 does not add up: it asks for 125.00, its lines, tax, allowances, charges "
                    "and prepaid amount make 121.00, 4.00 apart. The bill has a line \"Difference to the "
-                   "amount due\" of 4.00."};
+                   "amount due\" of 4.00.")};
     }
 
     void documentTotals()
@@ -416,23 +424,23 @@ private slots:
         QTest::addColumn<QStringList>("entries");
 
         QTest::newRow("seller with our identifier")
-            << "12 3456789"
-            << ""
-            << QStringList{"3 Invoice QL-100 was issued by this company; "
-                           "it is not a bill."};
+            << QStringLiteral("12 3456789") << QStringLiteral("")
+            << QStringList{QStringLiteral("3 Invoice QL-100 was issued by this company; "
+                                          "it is not a bill.")};
         QTest::newRow("seller whose digits are ours behind a country code is another company")
-            << "DE123456789"
-            << "" << QStringList{"1 Bill QL-100 was uploaded successfully"};
+            << QStringLiteral("DE123456789") << QStringLiteral("")
+            << QStringList{QStringLiteral("1 Bill QL-100 was uploaded successfully")};
         QTest::newRow("buyer with our identifier")
-            << ""
-            << "12-3456789" << QStringList{"1 Bill QL-100 was uploaded successfully"};
+            << QStringLiteral("") << QStringLiteral("12-3456789")
+            << QStringList{QStringLiteral("1 Bill QL-100 was uploaded successfully")};
         QTest::newRow("buyer clearly another company")
             << ""
             << "NL123456789B01"
             << QStringList{
-                   "2 Invoice QL-100 is addressed to another company (tax identifier NL123456789B01, not "
-                   "ours); it is uploaded all the same.",
-                   "1 Bill QL-100 was uploaded successfully"};
+                   QStringLiteral(
+                       "2 Invoice QL-100 is addressed to another company (tax identifier NL123456789B01, not "
+                       "ours); it is uploaded all the same."),
+                   QStringLiteral("1 Bill QL-100 was uploaded successfully")};
     }
 
     void taxIdentifiersOfSellerAndBuyer()
@@ -767,47 +775,57 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("sent");
 
-        const QStringList queries{"CompanyQueryRq", "VendorQueryRq", "ItemQueryRq"};
+        const QStringList queries{QStringLiteral("CompanyQueryRq"), QStringLiteral("VendorQueryRq"),
+                                  QStringLiteral("ItemQueryRq")};
         QTest::newRow("supplier without party")
-            << "no supplier party" << QStringList{"3 Unable to import Bill 'QL-100'. Supplier party not set."}
+            << QStringLiteral("no supplier party")
+            << QStringList{QStringLiteral("3 Unable to import Bill 'QL-100'. Supplier party not set.")}
             << queries;
         QTest::newRow("supplier without name")
-            << "no supplier name" << QStringList{"3 Unable to import Bill 'QL-100'. Supplier name not set."}
+            << QStringLiteral("no supplier name")
+            << QStringList{QStringLiteral("3 Unable to import Bill 'QL-100'. Supplier name not set.")}
             << queries;
         QTest::newRow("vendor creation refused by the preferences sends nothing")
-            << "unknown supplier, creation off"
-            << QStringList{"3 Unable to create supplier Harrow Steel. Your settings does not allow to create "
-                           "new "
-                           "suppliers. (invoice QL-100)",
-                           "3 Unable to import Bill 'QL-100'."}
+            << QStringLiteral("unknown supplier, creation off")
+            << QStringList{QStringLiteral("3 Unable to create supplier Harrow Steel. Your settings does not "
+                                          "allow to create "
+                                          "new "
+                                          "suppliers. (invoice QL-100)"),
+                           QStringLiteral("3 Unable to import Bill 'QL-100'.")}
             << queries;
         QTest::newRow("item creation refused by the preferences")
-            << "unknown item, creation off"
-            << QStringList{"3 Unable to create item 1. Your settings does not allow to create new items "
-                           "automatically. (invoice QL-100)",
-                           "3 Unable to create item Hinge (invoice QL-100)",
-                           "3 Unable to import Bill 'QL-100'"}
+            << QStringLiteral("unknown item, creation off")
+            << QStringList{QStringLiteral(
+                               "3 Unable to create item 1. Your settings does not allow to create new items "
+                               "automatically. (invoice QL-100)"),
+                           QStringLiteral("3 Unable to create item Hinge (invoice QL-100)"),
+                           QStringLiteral("3 Unable to import Bill 'QL-100'")}
             << queries;
         QTest::newRow("failure at line 3")
-            << "third line without item name"
-            << QStringList{"3 Unable to import Bill QL-100. Can't find item name at line 3."} << queries;
+            << QStringLiteral("third line without item name")
+            << QStringList{QStringLiteral("3 Unable to import Bill QL-100. Can't find item name at line 3.")}
+            << queries;
         QTest::newRow("vendor created, then the item refused: the entries say so")
-            << "unknown supplier and item, item creation off"
-            << QStringList{"2 Created Vendor 'Harrow Steel' (invoice QL-100)",
-                           "3 Unable to create item 1. Your settings does not allow to create new items "
-                           "automatically. (invoice QL-100)",
-                           "3 Unable to create item Hinge (invoice QL-100)",
-                           "3 Unable to import Bill 'QL-100'",
-                           "2 Bill QL-100 was not uploaded; these records made for it stay in QuickBooks: "
-                           "vendor "
-                           "Harrow Steel"}
-            << QStringList{"CompanyQueryRq", "VendorQueryRq", "ItemQueryRq", "VendorAddRq"};
+            << QStringLiteral("unknown supplier and item, item creation off")
+            << QStringList{QStringLiteral("2 Created Vendor 'Harrow Steel' (invoice QL-100)"),
+                           QStringLiteral(
+                               "3 Unable to create item 1. Your settings does not allow to create new items "
+                               "automatically. (invoice QL-100)"),
+                           QStringLiteral("3 Unable to create item Hinge (invoice QL-100)"),
+                           QStringLiteral("3 Unable to import Bill 'QL-100'"),
+                           QStringLiteral("2 Bill QL-100 was not uploaded; these records made for it stay in "
+                                          "QuickBooks: "
+                                          "vendor "
+                                          "Harrow Steel")}
+            << QStringList{QStringLiteral("CompanyQueryRq"), QStringLiteral("VendorQueryRq"),
+                           QStringLiteral("ItemQueryRq"), QStringLiteral("VendorAddRq")};
         QTest::newRow("markup in a supplier name reaches the log as text")
-            << "markup supplier, creation off"
-            << QStringList{"3 Unable to create supplier &lt;b&gt;Steel&lt;/b&gt; &amp; Co. Your settings "
-                           "does not "
-                           "allow to create new suppliers. (invoice QL-100)",
-                           "3 Unable to import Bill 'QL-100'."}
+            << QStringLiteral("markup supplier, creation off")
+            << QStringList{QStringLiteral(
+                               "3 Unable to create supplier &lt;b&gt;Steel&lt;/b&gt; &amp; Co. Your settings "
+                               "does not "
+                               "allow to create new suppliers. (invoice QL-100)"),
+                           QStringLiteral("3 Unable to import Bill 'QL-100'.")}
             << queries;
     }
 

@@ -311,9 +311,11 @@ private slots:
             "</cbc:CustomizationID><cbc:ProfileID>urn:fdc:peppol.eu:2017:poacc:billing:01:1.0</"
             "cbc:ProfileID>"));
         for (const QString& fragment : present)
-            QVERIFY2(xml.contains(fragment.toUtf8()), qPrintable(fragment + QStringLiteral("\nin\n") + xml));
+            QVERIFY2(xml.contains(fragment.toUtf8()),
+                     qPrintable(fragment + QStringLiteral("\nin\n") + QString::fromUtf8(xml)));
         for (const QString& fragment : absent)
-            QVERIFY2(!xml.contains(fragment.toUtf8()), qPrintable(fragment + QStringLiteral("\nin\n") + xml));
+            QVERIFY2(!xml.contains(fragment.toUtf8()),
+                     qPrintable(fragment + QStringLiteral("\nin\n") + QString::fromUtf8(xml)));
         // Only the reverse charge to a customer without VAT identifier is a fault of the data: the
         // rules refuse it, and it is not offered.
         QVERIFY(!outbox.written.contains(QStringLiteral("R-AE-NOVAT")));
@@ -404,7 +406,8 @@ private slots:
         CompanyCopy copy = CompanyCopy::fromFixture(ruleFamilyCompany);
         const QByteArray xml = fetch(copy.path()).written.value(QStringLiteral("R-K"));
         for (const QString& fragment : present)
-            QVERIFY2(xml.contains(fragment.toUtf8()), qPrintable(fragment + QStringLiteral("\nin\n") + xml));
+            QVERIFY2(xml.contains(fragment.toUtf8()),
+                     qPrintable(fragment + QStringLiteral("\nin\n") + QString::fromUtf8(xml)));
         if (!warning.isEmpty())
             QCOMPARE(warnings().count(warning), 1);
     }

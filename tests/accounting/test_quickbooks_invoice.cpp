@@ -217,19 +217,24 @@ private slots:
         QTest::addColumn<QStringList>("names");
 
         QTest::newRow("a subtotal line takes no number")
-            << line("A") + line("Subtotal") + line("B") << QStringList{"A", "B"};
+            << line(QStringLiteral("A")) + line(QStringLiteral("Subtotal")) + line(QStringLiteral("B"))
+            << QStringList{QStringLiteral("A"), QStringLiteral("B")};
         QTest::newRow("a group of two, then a plain line")
-            << group(line("X") + line("Y")) + line("Z") << QStringList{"X", "Y", "Z"};
+            << group(line(QStringLiteral("X")) + line(QStringLiteral("Y"))) + line(QStringLiteral("Z"))
+            << QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
         QTest::newRow("a subtotal inside a group is a line")
-            << group(line("Subtotal")) << QStringList{"Subtotal"};
-        QTest::newRow("the subtotal test minds letter case") << line("subtotal") << QStringList{"subtotal"};
-        QTest::newRow("three-part item name") << line("Garden:Tools:Spade") << QStringList{"Spade"};
+            << group(line(QStringLiteral("Subtotal"))) << QStringList{QStringLiteral("Subtotal")};
+        QTest::newRow("the subtotal test minds letter case")
+            << line(QStringLiteral("subtotal")) << QStringList{QStringLiteral("subtotal")};
+        QTest::newRow("three-part item name")
+            << line(QStringLiteral("Garden:Tools:Spade")) << QStringList{QStringLiteral("Spade")};
         QTest::newRow("a name ending in a colon has an empty last part")
-            << line("Garden:") << QStringList{""};
+            << line(QStringLiteral("Garden:")) << QStringList{QStringLiteral("")};
         QTest::newRow("lines without an item are not lines")
-            << QStringLiteral("<InvoiceLineRet><Desc>Thank you</Desc></InvoiceLineRet>") + line("A") +
+            << QStringLiteral("<InvoiceLineRet><Desc>Thank you</Desc></InvoiceLineRet>") +
+                   line(QStringLiteral("A")) +
                    group(QStringLiteral("<InvoiceLineRet><Desc>note</Desc></InvoiceLineRet>"))
-            << QStringList{"A"};
+            << QStringList{QStringLiteral("A")};
     }
 
     void lines()
@@ -308,35 +313,31 @@ private slots:
 
         const QString taxable = QStringLiteral("<Amount>%1</Amount><SalesTaxCodeRef><ListID>T-TAX</ListID>"
                                                "<FullName>Tax</FullName></SalesTaxCodeRef>");
-        QTest::newRow("33.33 at 7.25 %") << taxedInvoice.arg("7.25") << taxable.arg("33.33") << "2.416425"
-                                         << "7.25"
-                                         << "Franklin County";
-        QTest::newRow("200 at 7.5 %") << taxedInvoice.arg("7.5") << taxable.arg("200.00") << "15"
-                                      << "7.5"
-                                      << "Franklin County";
+        QTest::newRow("33.33 at 7.25 %")
+            << taxedInvoice.arg(QStringLiteral("7.25")) << taxable.arg(QStringLiteral("33.33"))
+            << QStringLiteral("2.416425") << QStringLiteral("7.25") << QStringLiteral("Franklin County");
+        QTest::newRow("200 at 7.5 %")
+            << taxedInvoice.arg(QStringLiteral("7.5")) << taxable.arg(QStringLiteral("200.00"))
+            << QStringLiteral("15") << QStringLiteral("7.5") << QStringLiteral("Franklin County");
         QTest::newRow("no ItemSalesTaxRef: tax 0, percent 0, empty type")
-            << "" << taxable.arg("200.00") << "0"
-            << "0"
-            << "";
+            << QStringLiteral("") << taxable.arg(QStringLiteral("200.00")) << QStringLiteral("0")
+            << QStringLiteral("0") << QStringLiteral("");
         QTest::newRow("no SalesTaxPercentage")
-            << taxedInvoice.arg("").remove(QRegularExpression("<SalesTax.*")) << taxable.arg("200.00") << "0"
-            << "0"
-            << "Franklin County";
+            << taxedInvoice.arg(QStringLiteral("")).remove(QRegularExpression(QStringLiteral("<SalesTax.*")))
+            << taxable.arg(QStringLiteral("200.00")) << QStringLiteral("0") << QStringLiteral("0")
+            << QStringLiteral("Franklin County");
         QTest::newRow("non-taxable code")
-            << taxedInvoice.arg("7.5")
-            << "<Amount>200.00</Amount><SalesTaxCodeRef><ListID>T-NON</ListID></SalesTaxCodeRef>"
-            << "(none)"
-            << ""
-            << "";
-        QTest::newRow("no tax code") << taxedInvoice.arg("7.5") << "<Amount>200.00</Amount>"
-                                     << "(none)"
-                                     << ""
-                                     << "";
+            << taxedInvoice.arg(QStringLiteral("7.5"))
+            << QStringLiteral(
+                   "<Amount>200.00</Amount><SalesTaxCodeRef><ListID>T-NON</ListID></SalesTaxCodeRef>")
+            << QStringLiteral("(none)") << QStringLiteral("") << QStringLiteral("");
+        QTest::newRow("no tax code") << taxedInvoice.arg(QStringLiteral("7.5"))
+                                     << QStringLiteral("<Amount>200.00</Amount>") << QStringLiteral("(none)")
+                                     << QStringLiteral("") << QStringLiteral("");
         QTest::newRow("no amount, no line tax")
-            << taxedInvoice.arg("7.5") << "<SalesTaxCodeRef><ListID>T-TAX</ListID></SalesTaxCodeRef>"
-            << "(none)"
-            << ""
-            << "";
+            << taxedInvoice.arg(QStringLiteral("7.5"))
+            << QStringLiteral("<SalesTaxCodeRef><ListID>T-TAX</ListID></SalesTaxCodeRef>")
+            << QStringLiteral("(none)") << QStringLiteral("") << QStringLiteral("");
     }
 
     void lineTax()
@@ -371,8 +372,8 @@ private slots:
         TaxTotal* tax = document->invoice()->getTaxTotal(0);
         QCOMPARE(tax->getTaxAmount()->getValue(), 3.5);
         QCOMPARE(tax->getTaxSubtotalCount(), 0);
-        std::unique_ptr<Document> taxed =
-            convert(taxedInvoice.arg("7.5") + QStringLiteral("<SalesTaxTotal>3.50</SalesTaxTotal>"));
+        std::unique_ptr<Document> taxed = convert(taxedInvoice.arg(QStringLiteral("7.5")) +
+                                                  QStringLiteral("<SalesTaxTotal>3.50</SalesTaxTotal>"));
         TaxSubtotal* subtotal = taxed->invoice()->getTaxTotal(0)->getTaxSubtotal(0);
         QCOMPARE(subtotal->getTaxAmount()->getValue(), 3.5);
         QVERIFY(!subtotal->isTaxableAmountSet());
@@ -422,7 +423,8 @@ private slots:
     {
         CorvanaSettings::setUblCurrencyCode(QStringLiteral("EUR"));
         std::unique_ptr<Document> document =
-            convert(QStringLiteral("<Subtotal>5</Subtotal>") + line("A", "<Amount>5</Amount>"));
+            convert(QStringLiteral("<Subtotal>5</Subtotal>") +
+                    line(QStringLiteral("A"), QStringLiteral("<Amount>5</Amount>")));
         QVERIFY2(document, qPrintable(logTexts().join(QLatin1Char('\n'))));
         Invoice* invoice = document->invoice();
         QCOMPARE(document->id(), QStringLiteral("TX-1"));
@@ -467,19 +469,24 @@ private slots:
         QTest::addColumn<QDate>("date");
 
         QTest::newRow("customer and date")
-            << "<CustomerRef><ListID>C</ListID><FullName>Garcia, Linda</FullName></CustomerRef>"
-               "<TxnDate>2026-11-16</TxnDate>"
-            << QStringList{"2 Invoice of Garcia, Linda dated 2026-11-16 has no number."}
+            << QStringLiteral(
+                   "<CustomerRef><ListID>C</ListID><FullName>Garcia, Linda</FullName></CustomerRef>"
+                   "<TxnDate>2026-11-16</TxnDate>")
+            << QStringList{QStringLiteral("2 Invoice of Garcia, Linda dated 2026-11-16 has no number.")}
             << QDate(2026, 11, 16);
         // The log is rich text: a name's markup is shown, not applied.
         QTest::newRow("markup in the customer's name")
-            << "<CustomerRef><ListID>C</ListID><FullName>Lee &amp; &lt;b&gt;Sons</FullName></CustomerRef>"
-               "<TxnDate>2026-11-16</TxnDate>"
-            << QStringList{"2 Invoice of Lee &amp; &lt;b&gt;Sons dated 2026-11-16 has no number."}
+            << QStringLiteral(
+                   "<CustomerRef><ListID>C</ListID><FullName>Lee &amp; &lt;b&gt;Sons</FullName></CustomerRef>"
+                   "<TxnDate>2026-11-16</TxnDate>")
+            << QStringList{QStringLiteral(
+                   "2 Invoice of Lee &amp; &lt;b&gt;Sons dated 2026-11-16 has no number.")}
             << QDate(2026, 11, 16);
         // Without its own reference the invoice is named after the customer it was converted for.
         QTest::newRow("no customer reference, no date")
-            << "" << QStringList{"2 Invoice of Harbor has no number.", "2 Can't find invoice TxnDate."}
+            << QStringLiteral("")
+            << QStringList{QStringLiteral("2 Invoice of Harbor has no number."),
+                           QStringLiteral("2 Can't find invoice TxnDate.")}
             << QDate(2000, 1, 1);
     }
 

@@ -291,16 +291,17 @@ private slots:
                                     << "US"
                                     << "";
         QTest::newRow("every part")
-            << "<Addr1>a1</Addr1><Addr2>a2</Addr2><Addr3>a3</Addr3><Addr4>a4</Addr4><Addr5>a5</Addr5>"
-               "<City>Columbus</City><State>OH</State><PostalCode>43215</PostalCode><Country>US</Country>"
-            << QStringList{"a2", "a3", "a4", "a5"} << "Columbus"
-            << "OH"
-            << "US"
-            << "43215";
-        QTest::newRow("gap in the lines") << "<Addr1>a1</Addr1><Addr4>a4</Addr4>" << QStringList{"a4"} << ""
-                                          << ""
-                                          << ""
-                                          << "";
+            << QStringLiteral(
+                   "<Addr1>a1</Addr1><Addr2>a2</Addr2><Addr3>a3</Addr3><Addr4>a4</Addr4><Addr5>a5</Addr5>"
+                   "<City>Columbus</City><State>OH</State><PostalCode>43215</PostalCode><Country>US</"
+                   "Country>")
+            << QStringList{QStringLiteral("a2"), QStringLiteral("a3"), QStringLiteral("a4"),
+                           QStringLiteral("a5")}
+            << QStringLiteral("Columbus") << QStringLiteral("OH") << QStringLiteral("US")
+            << QStringLiteral("43215");
+        QTest::newRow("gap in the lines")
+            << QStringLiteral("<Addr1>a1</Addr1><Addr4>a4</Addr4>") << QStringList{QStringLiteral("a4")}
+            << QStringLiteral("") << QStringLiteral("") << QStringLiteral("") << QStringLiteral("");
     }
 
     void address()

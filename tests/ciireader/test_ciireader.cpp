@@ -52,8 +52,8 @@ private slots:
 
     void writtenFormValidates_data()
     {
-        SKIP_WITHOUT_SHARED("ubl/xsd-2.1");
-        SKIP_WITHOUT_SHARED("corpus/cii");
+        SKIP_WITHOUT_SHARED(QStringLiteral("ubl/xsd-2.1"));
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/cii"));
         QTest::addColumn<QString>("path");
         QStringList files;
         for (const char* folder : {"corpus/cii", "corpus/twins"}) {
@@ -95,7 +95,7 @@ private slots:
     // take the credit note's names and places.
     void creditNoteBuiltThroughTheModel()
     {
-        SKIP_WITHOUT_SHARED("ubl/xsd-2.1");
+        SKIP_WITHOUT_SHARED(QStringLiteral("ubl/xsd-2.1"));
         Ostrel::Invoice note(Ostrel::Invoice::Kind::CreditNote);
         QVERIFY(note.isCreditNote());
         note.addInvoiceLine(new InvoiceLine());
@@ -151,7 +151,7 @@ private slots:
     // The terms EN 16931 binds in both syntaxes arrive where the UBL twin has them.
     void twinTermsReadAlike()
     {
-        SKIP_WITHOUT_SHARED("corpus/twins");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/twins"));
         Ostrel::Invoice ubl;
         Ostrel::Invoice cii;
         CiiReader::readInvoiceFile(

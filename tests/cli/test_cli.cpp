@@ -485,9 +485,9 @@ private slots:
 
         const Run forced = cli({QStringLiteral("upload"), QStringLiteral("--force"), uuid});
         QVERIFY2(forced.lines.filter(QStringLiteral("not uploaded")).isEmpty(),
-                 qPrintable(forced.lines.join('\n')));
+                 qPrintable(forced.lines.join(QLatin1Char('\n'))));
         QVERIFY2(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.isEmpty(),
-                 qPrintable(forced.lines.join('\n')));
+                 qPrintable(forced.lines.join(QLatin1Char('\n'))));
         QCOMPARE(ids(cli({QStringLiteral("list"), QStringLiteral("received")}).lines),
                  QStringList(QStringLiteral("INV-2027-0043")));
     }
@@ -643,8 +643,8 @@ private slots:
         settings.sync();
         EnvironmentGuard secret("CORVANA_SMTP_PASSWORD", password);
         EnvironmentGuard authority(
-            "SSL_CERT_FILE",
-            QFile::encodeName(trustAuthority ? relay.authorityFile() : m_files.filePath("none")));
+            "SSL_CERT_FILE", QFile::encodeName(trustAuthority ? relay.authorityFile()
+                                                              : m_files.filePath(QStringLiteral("none"))));
         EnvironmentGuard authorities("SSL_CERT_DIR", QByteArrayLiteral("/nonexistent"));
 
         QStringList outbox = ids(cli({QStringLiteral("list"), QStringLiteral("outbox")}).lines);

@@ -67,7 +67,7 @@ private slots:
     // Every attachment of every corpus PDF, by name and byte for byte as qpdf gives it.
     void corpusAttachmentsAreListedWhole()
     {
-        SKIP_WITHOUT_SHARED("corpus/pdf-hybrid");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/pdf-hybrid"));
         QStringList pdfs;
         for (const QString& folder : {QStringLiteral("corpus/pdf"), QStringLiteral("corpus/pdf-hybrid")}) {
             const QDir dir(sharedData(folder));

@@ -331,10 +331,10 @@ private slots:
     {
         // kind of file, and its name in the test's folder (a device: its path)
         QTest::addColumn<QStringList>("file");
-        QTest::newRow("pipe") << QStringList{"pipe", "in <1>.xml"};
-        QTest::newRow("pipe named as a PDF") << QStringList{"pipe", "in.pdf"};
-        QTest::newRow("folder") << QStringList{"folder", "folder.xml"};
-        QTest::newRow("device") << QStringList{"device", "/dev/null"};
+        QTest::newRow("pipe") << QStringList{QStringLiteral("pipe"), QStringLiteral("in <1>.xml")};
+        QTest::newRow("pipe named as a PDF") << QStringList{QStringLiteral("pipe"), QStringLiteral("in.pdf")};
+        QTest::newRow("folder") << QStringList{QStringLiteral("folder"), QStringLiteral("folder.xml")};
+        QTest::newRow("device") << QStringList{QStringLiteral("device"), QStringLiteral("/dev/null")};
     }
 
     void whatIsNoRegularFileIsRefusedWithoutOpeningIt()

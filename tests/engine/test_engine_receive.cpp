@@ -118,7 +118,7 @@ private slots:
 
     void twinsShowAndFileAlike_data()
     {
-        SKIP_WITHOUT_SHARED("corpus/twins");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/twins"));
         QTest::addColumn<QString>("stem");
         const QStringList pairs = twinPairs();
         QVERIFY(pairs.size() >= 10);
@@ -155,7 +155,7 @@ private slots:
 
     void ciiCorpusImports_data()
     {
-        SKIP_WITHOUT_SHARED("corpus/cii");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/cii"));
         QTest::addColumn<QString>("path");
         QDirIterator it(sharedData(QStringLiteral("corpus/cii")), {QStringLiteral("*.xml")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -239,7 +239,7 @@ private slots:
     // The UBL corpus's credit notes file with the amount they credit taken off.
     void corpusCreditNotesAreNegative_data()
     {
-        SKIP_WITHOUT_SHARED("corpus/ubl");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/ubl"));
         QTest::addColumn<QString>("path");
         QDirIterator it(sharedData(QStringLiteral("corpus/ubl")), {QStringLiteral("*.xml")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -340,7 +340,7 @@ private slots:
     // The renderer reads UBL: a CII invoice is rendered from its UBL form, with the same content.
     void ciiInvoiceRendersItsContent()
     {
-        SKIP_WITHOUT_SHARED("corpus/twins");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/twins"));
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
         std::unique_ptr<Document> document(
@@ -370,7 +370,7 @@ private slots:
     // A PDF is shown by the invoice it carries: the amount due is the one its XML states.
     void pdfsShowTheirInvoice_data()
     {
-        SKIP_WITHOUT_SHARED("corpus/pdf-hybrid");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/pdf-hybrid"));
         QTest::addColumn<QString>("path");
         QStringList files;
         for (const char* folder : {"corpus/pdf-hybrid", "corpus/pdf"}) {

@@ -206,43 +206,60 @@ void TestQbSdkCodec::encodesInQbXmlOrder_data()
     QTest::addColumn<QStringList>("order");
 
     // Element order of the qbXML 4.0 aggregates (Addr5 accepted after Addr4).
-    QTest::newRow("BillAdd") << "BillAdd" << QStringList{"VendorRef", "APAccountRef", "TxnDate",
-                                                         "DueDate",   "RefNumber",    "TermsRef",
-                                                         "Memo",      "ItemLineAdd",  "ItemLineAdd"};
-    QTest::newRow("ItemLineAdd") << "ItemLineAdd" << QStringList{"ItemRef", "Desc",   "Quantity",
-                                                                 "Cost",    "Amount", "CustomerRef"};
-    QTest::newRow("VendorAdd") << "VendorAdd"
-                               << QStringList{"Name",
-                                              "IsActive",
-                                              "CompanyName",
-                                              "Salutation",
-                                              "FirstName",
-                                              "MiddleName",
-                                              "LastName",
-                                              "VendorAddress",
-                                              "Phone",
-                                              "AltPhone",
-                                              "Fax",
-                                              "Email",
-                                              "Contact",
-                                              "AltContact",
-                                              "NameOnCheck",
-                                              "AccountNumber",
-                                              "Notes",
-                                              "VendorTypeRef",
-                                              "TermsRef",
-                                              "CreditLimit",
-                                              "VendorTaxIdent",
-                                              "IsVendorEligibleFor1099"};
-    QTest::newRow("VendorAddress") << "VendorAddress"
-                                   << QStringList{"Addr1", "Addr2", "Addr3",      "Addr4",  "Addr5",
-                                                  "City",  "State", "PostalCode", "Country"};
-    QTest::newRow("ItemInventoryAdd")
-        << "ItemInventoryAdd"
-        << QStringList{"Name",         "IsActive",       "ParentRef",        "SalesTaxCodeRef",
-                       "SalesDesc",    "SalesPrice",     "IncomeAccountRef", "PurchaseDesc",
-                       "PurchaseCost", "COGSAccountRef", "PrefVendorRef",    "AssetAccountRef"};
-    QTest::newRow("VendorRef") << "VendorRef" << QStringList{"ListID", "FullName"};
+    QTest::newRow("BillAdd") << QStringLiteral("BillAdd")
+                             << QStringList{QStringLiteral("VendorRef"),  QStringLiteral("APAccountRef"),
+                                            QStringLiteral("TxnDate"),    QStringLiteral("DueDate"),
+                                            QStringLiteral("RefNumber"),  QStringLiteral("TermsRef"),
+                                            QStringLiteral("Memo"),       QStringLiteral("ItemLineAdd"),
+                                            QStringLiteral("ItemLineAdd")};
+    QTest::newRow("ItemLineAdd") << QStringLiteral("ItemLineAdd")
+                                 << QStringList{QStringLiteral("ItemRef"),  QStringLiteral("Desc"),
+                                                QStringLiteral("Quantity"), QStringLiteral("Cost"),
+                                                QStringLiteral("Amount"),   QStringLiteral("CustomerRef")};
+    QTest::newRow("VendorAdd") << QStringLiteral("VendorAdd")
+                               << QStringList{QStringLiteral("Name"),
+                                              QStringLiteral("IsActive"),
+                                              QStringLiteral("CompanyName"),
+                                              QStringLiteral("Salutation"),
+                                              QStringLiteral("FirstName"),
+                                              QStringLiteral("MiddleName"),
+                                              QStringLiteral("LastName"),
+                                              QStringLiteral("VendorAddress"),
+                                              QStringLiteral("Phone"),
+                                              QStringLiteral("AltPhone"),
+                                              QStringLiteral("Fax"),
+                                              QStringLiteral("Email"),
+                                              QStringLiteral("Contact"),
+                                              QStringLiteral("AltContact"),
+                                              QStringLiteral("NameOnCheck"),
+                                              QStringLiteral("AccountNumber"),
+                                              QStringLiteral("Notes"),
+                                              QStringLiteral("VendorTypeRef"),
+                                              QStringLiteral("TermsRef"),
+                                              QStringLiteral("CreditLimit"),
+                                              QStringLiteral("VendorTaxIdent"),
+                                              QStringLiteral("IsVendorEligibleFor1099")};
+    QTest::newRow("VendorAddress") << QStringLiteral("VendorAddress")
+                                   << QStringList{QStringLiteral("Addr1"),  QStringLiteral("Addr2"),
+                                                  QStringLiteral("Addr3"),  QStringLiteral("Addr4"),
+                                                  QStringLiteral("Addr5"),  QStringLiteral("City"),
+                                                  QStringLiteral("State"),  QStringLiteral("PostalCode"),
+                                                  QStringLiteral("Country")};
+    QTest::newRow("ItemInventoryAdd") << QStringLiteral("ItemInventoryAdd")
+                                      << QStringList{QStringLiteral("Name"),
+                                                     QStringLiteral("IsActive"),
+                                                     QStringLiteral("ParentRef"),
+                                                     QStringLiteral("SalesTaxCodeRef"),
+                                                     QStringLiteral("SalesDesc"),
+                                                     QStringLiteral("SalesPrice"),
+                                                     QStringLiteral("IncomeAccountRef"),
+                                                     QStringLiteral("PurchaseDesc"),
+                                                     QStringLiteral("PurchaseCost"),
+                                                     QStringLiteral("COGSAccountRef"),
+                                                     QStringLiteral("PrefVendorRef"),
+                                                     QStringLiteral("AssetAccountRef")};
+    QTest::newRow("VendorRef") << QStringLiteral("VendorRef")
+                               << QStringList{QStringLiteral("ListID"), QStringLiteral("FullName")};
 }
 
 void TestQbSdkCodec::encodesInQbXmlOrder()
@@ -317,9 +334,9 @@ void TestQbSdkCodec::queriesRepeatIncludeRetElement()
     vendors.includeRetElementList().add(QStringLiteral("ListID"));
     const QString xml = set->toXMLString();
     QCOMPARE(childNames(xml, QStringLiteral("InvoiceQueryRq")),
-             (QStringList{"IncludeLineItems", "IncludeRetElement"}));
+             (QStringList{QStringLiteral("IncludeLineItems"), QStringLiteral("IncludeRetElement")}));
     QCOMPARE(childNames(xml, QStringLiteral("VendorQueryRq")),
-             (QStringList{"IncludeRetElement", "IncludeRetElement"}));
+             (QStringList{QStringLiteral("IncludeRetElement"), QStringLiteral("IncludeRetElement")}));
     QVERIFY(xml.contains(QLatin1String("<VendorQueryRq requestID=\"2\">")));
     QVERIFY_THROWS_EXCEPTION(SdkError, vendors.includeRetElementList().add(QString(51, QLatin1Char('x'))));
 }
@@ -417,18 +434,20 @@ void TestQbSdkCodec::refusesBadResponses_data()
         << "<!DOCTYPE QBXML [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><QBXML><QBXMLMsgsRs>"
            "<VendorQueryRs statusCode=\"0\"><VendorRet><Name>&x;</Name></VendorRet></VendorQueryRs>"
            "</QBXMLMsgsRs></QBXML>";
-    QTest::newRow("too deep") << "<QBXML><QBXMLMsgsRs><VendorQueryRs statusCode=\"0\">" +
+    QTest::newRow("too deep") << QStringLiteral("<QBXML><QBXMLMsgsRs><VendorQueryRs statusCode=\"0\">") +
                                      QString(QStringLiteral("<a>")).repeated(40) +
                                      QString(QStringLiteral("</a>")).repeated(40) +
-                                     "</VendorQueryRs></QBXMLMsgsRs></QBXML>";
+                                     QStringLiteral("</VendorQueryRs></QBXMLMsgsRs></QBXML>");
     QString attributes;
     for (int i = 0; i < 100000; ++i)
         attributes += QStringLiteral(" a%1=\"\"").arg(i);
     QTest::newRow("100,000 attributes")
-        << "<QBXML><QBXMLMsgsRs><VendorQueryRs statusCode=\"0\"" + attributes + "/></QBXMLMsgsRs></QBXML>";
+        << QStringLiteral("<QBXML><QBXMLMsgsRs><VendorQueryRs statusCode=\"0\"") + attributes +
+               QStringLiteral("/></QBXMLMsgsRs></QBXML>");
     QTest::newRow("1001 responses")
-        << "<QBXML><QBXMLMsgsRs>" + QStringLiteral("<VendorQueryRs statusCode=\"1\"/>").repeated(1001) +
-               "</QBXMLMsgsRs></QBXML>";
+        << QStringLiteral("<QBXML><QBXMLMsgsRs>") +
+               QStringLiteral("<VendorQueryRs statusCode=\"1\"/>").repeated(1001) +
+               QStringLiteral("</QBXMLMsgsRs></QBXML>");
 }
 
 void TestQbSdkCodec::refusesBadResponses()

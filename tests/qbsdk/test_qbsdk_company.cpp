@@ -155,13 +155,14 @@ void TestQbSdkCompany::listQueriesReturnEveryRecord_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("customers, inactive left out")
-        << "customer" << int(ResponseType::CustomerQueryRs) << QStringList{"Acme", "Yard"};
-    QTest::newRow("vendors") << "vendor" << int(ResponseType::VendorQueryRs)
-                             << QStringList{"Stone Supply", "Tom Becker"};
-    QTest::newRow("tax codes") << "tax" << int(ResponseType::SalesTaxCodeQueryRs)
-                               << QStringList{"Tax", "Non"};
-    QTest::newRow("company") << "company" << int(ResponseType::CompanyQueryRs)
-                             << QStringList{"Test Landscapes"};
+        << QStringLiteral("customer") << int(ResponseType::CustomerQueryRs)
+        << QStringList{QStringLiteral("Acme"), QStringLiteral("Yard")};
+    QTest::newRow("vendors") << QStringLiteral("vendor") << int(ResponseType::VendorQueryRs)
+                             << QStringList{QStringLiteral("Stone Supply"), QStringLiteral("Tom Becker")};
+    QTest::newRow("tax codes") << QStringLiteral("tax") << int(ResponseType::SalesTaxCodeQueryRs)
+                               << QStringList{QStringLiteral("Tax"), QStringLiteral("Non")};
+    QTest::newRow("company") << QStringLiteral("company") << int(ResponseType::CompanyQueryRs)
+                             << QStringList{QStringLiteral("Test Landscapes")};
 }
 
 void TestQbSdkCompany::listQueriesReturnEveryRecord()
@@ -197,8 +198,8 @@ void TestQbSdkCompany::includeRetElementListFilters()
     QVERIFY(response.detail());
     const Element& acme = response.detail()->at(0);
     const Element& yard = response.detail()->at(1);
-    QCOMPARE(childNames(acme), (QStringList{"ListID", "CompanyName"}));
-    QCOMPARE(childNames(yard), (QStringList{"ListID", "ParentRef"}));
+    QCOMPARE(childNames(acme), (QStringList{QStringLiteral("ListID"), QStringLiteral("CompanyName")}));
+    QCOMPARE(childNames(yard), (QStringList{QStringLiteral("ListID"), QStringLiteral("ParentRef")}));
     QCOMPARE(yard.child(u"ParentRef")->value(u"ListID"), acme.value(u"ListID"));
 }
 
@@ -226,7 +227,8 @@ void TestQbSdkCompany::invoiceLinesOnlyWithIncludeLineItems()
         if (child.name().startsWith(QLatin1String("InvoiceLine")))
             lines.append(child.name());
     }
-    QCOMPARE(lines, (QStringList{"InvoiceLineRet", "InvoiceLineGroupRet", "InvoiceLineRet"}));
+    QCOMPARE(lines, (QStringList{QStringLiteral("InvoiceLineRet"), QStringLiteral("InvoiceLineGroupRet"),
+                                 QStringLiteral("InvoiceLineRet")}));
     const Element* group = invoice.child(u"InvoiceLineGroupRet");
     QCOMPARE(group->value(u"TotalAmount"), QStringLiteral("93.00"));
     const auto groupLines = group->childrenNamed(u"InvoiceLineRet");
@@ -253,10 +255,12 @@ void TestQbSdkCompany::itemKindsUnderTheirOwnElements()
     QStringList kinds;
     for (const Element& item : *response.detail())
         kinds.append(item.name() + QLatin1Char(':') + item.value(u"Name"));
-    QCOMPARE(kinds,
-             (QStringList{"ItemServiceRet:Mowing", "ItemInventoryRet:Mulch", "ItemDiscountRet:Discount",
-                          "ItemNonInventoryRet:Plants", "ItemSubtotalRet:Subtotal", "ItemGroupRet:Cleanup",
-                          "ItemSalesTaxRet:County"}));
+    QCOMPARE(
+        kinds,
+        (QStringList{QStringLiteral("ItemServiceRet:Mowing"), QStringLiteral("ItemInventoryRet:Mulch"),
+                     QStringLiteral("ItemDiscountRet:Discount"), QStringLiteral("ItemNonInventoryRet:Plants"),
+                     QStringLiteral("ItemSubtotalRet:Subtotal"), QStringLiteral("ItemGroupRet:Cleanup"),
+                     QStringLiteral("ItemSalesTaxRet:County")}));
     const Element& inventory = response.detail()->at(1);
     QCOMPARE(inventory.child(u"COGSAccountRef")->value(u"ListID"), QStringLiteral("80000002-1700000000"));
     QVERIFY(!response.detail()->at(0).has(u"IncomeAccountRef"));
@@ -269,23 +273,27 @@ void TestQbSdkCompany::queryFilters_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("by FullName, any case, inactive too")
-        << "<CustomerQueryRq><FullName>ACME:yard</FullName><FullName>Old Client</FullName></CustomerQueryRq>"
-        << 0 << QStringList{"Yard", "Old Client"};
-    QTest::newRow("by ListID") << "<VendorQueryRq><ListID>8000000A-1700000000</ListID></VendorQueryRq>" << 0
-                               << QStringList{"Tom Becker"};
+        << QStringLiteral("<CustomerQueryRq><FullName>ACME:yard</FullName><FullName>Old "
+                          "Client</FullName></CustomerQueryRq>")
+        << 0 << QStringList{QStringLiteral("Yard"), QStringLiteral("Old Client")};
+    QTest::newRow("by ListID") << QStringLiteral(
+                                      "<VendorQueryRq><ListID>8000000A-1700000000</ListID></VendorQueryRq>")
+                               << 0 << QStringList{QStringLiteral("Tom Becker")};
     QTest::newRow("inactive only")
-        << "<CustomerQueryRq><ActiveStatus>InactiveOnly</ActiveStatus></CustomerQueryRq>" << 0
-        << QStringList{"Old Client"};
-    QTest::newRow("max returned") << "<ItemQueryRq><MaxReturned>2</MaxReturned></ItemQueryRq>" << 0
-                                  << QStringList{"Mowing", "Mulch"};
+        << QStringLiteral("<CustomerQueryRq><ActiveStatus>InactiveOnly</ActiveStatus></CustomerQueryRq>") << 0
+        << QStringList{QStringLiteral("Old Client")};
+    QTest::newRow("max returned") << QStringLiteral("<ItemQueryRq><MaxReturned>2</MaxReturned></ItemQueryRq>")
+                                  << 0 << QStringList{QStringLiteral("Mowing"), QStringLiteral("Mulch")};
     QTest::newRow("no match") << "<VendorQueryRq><FullName>Nobody</FullName></VendorQueryRq>" << 1
                               << QStringList{};
     QTest::newRow("invoice by RefNumber")
-        << "<InvoiceQueryRq><RefNumber>1001</RefNumber></InvoiceQueryRq>" << 0 << QStringList{"1001"};
+        << QStringLiteral("<InvoiceQueryRq><RefNumber>1001</RefNumber></InvoiceQueryRq>") << 0
+        << QStringList{QStringLiteral("1001")};
     QTest::newRow("filter not supported: a warning, nothing narrowed")
-        << "<VendorQueryRq><NameFilter><MatchCriterion>StartsWith</MatchCriterion><Name>T</Name></NameFilter>"
-           "</VendorQueryRq>"
-        << 530 << QStringList{"Stone Supply", "Tom Becker"};
+        << QStringLiteral("<VendorQueryRq><NameFilter><MatchCriterion>StartsWith</MatchCriterion><Name>T</"
+                          "Name></NameFilter>"
+                          "</VendorQueryRq>")
+        << 530 << QStringList{QStringLiteral("Stone Supply"), QStringLiteral("Tom Becker")};
 }
 
 void TestQbSdkCompany::queryFilters()
@@ -323,8 +331,10 @@ void TestQbSdkCompany::vendorAddCreatesAndSaves()
     QCOMPARE(vendor.name(), QStringLiteral("VendorRet"));
     QVERIFY(
         QRegularExpression(QStringLiteral("^[0-9A-F]{8}-\\d+$")).match(vendor.value(u"ListID")).hasMatch());
-    QCOMPARE(childNames(vendor).mid(0, 6),
-             (QStringList{"ListID", "TimeCreated", "TimeModified", "EditSequence", "Name", "IsActive"}));
+    QCOMPARE(
+        childNames(vendor).mid(0, 6),
+        (QStringList{QStringLiteral("ListID"), QStringLiteral("TimeCreated"), QStringLiteral("TimeModified"),
+                     QStringLiteral("EditSequence"), QStringLiteral("Name"), QStringLiteral("IsActive")}));
     QVERIFY(vendor.dateValue(u"TimeCreated") > 46000);
     QVERIFY(!vendor.value(u"EditSequence").isEmpty());
     QCOMPARE(vendor.child(u"VendorAddress")->value(u"Addr5"), QStringLiteral("Dock 5"));
@@ -386,9 +396,9 @@ void TestQbSdkCompany::addRefusals_data()
         << "<VendorAddRq><VendorAdd><CompanyName>X</CompanyName></VendorAdd></VendorAddRq>" << 3180
         << "the field \"Name\" is required";
     QTest::newRow("vendor name too long")
-        << "<VendorAddRq><VendorAdd><Name>" + QString(42, QLatin1Char('n')) +
-               "</Name></VendorAdd></VendorAddRq>"
-        << 3070 << "may hold 41 characters";
+        << QStringLiteral("<VendorAddRq><VendorAdd><Name>") + QString(42, QLatin1Char('n')) +
+               QStringLiteral("</Name></VendorAdd></VendorAddRq>")
+        << 3070 << QStringLiteral("may hold 41 characters");
     QTest::newRow("bad boolean")
         << "<VendorAddRq><VendorAdd><Name>N</Name><IsActive>yes</IsActive></VendorAdd></VendorAddRq>" << 3010
         << "\"yes\"";
@@ -442,9 +452,9 @@ void TestQbSdkCompany::addRefusals_data()
            "</ItemInventoryAddRq>"
         << 3180 << "the field \"Name\" may not be empty";
     QTest::newRow("400-digit open balance")
-        << "<VendorAddRq><VendorAdd><Name>N</Name><OpenBalance>" + QString(400, QLatin1Char('9')) +
-               "</OpenBalance></VendorAdd></VendorAddRq>"
-        << 3040 << "in the field \"OpenBalance\": it is out of range";
+        << QStringLiteral("<VendorAddRq><VendorAdd><Name>N</Name><OpenBalance>") +
+               QString(400, QLatin1Char('9')) + QStringLiteral("</OpenBalance></VendorAdd></VendorAddRq>")
+        << 3040 << QStringLiteral("in the field \"OpenBalance\": it is out of range");
     QTest::newRow("14 digits before the point")
         << "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
            "<ItemLineAdd><ItemRef><FullName>Mulch</FullName></ItemRef><Amount>-10000000000000.00</Amount>"
@@ -687,13 +697,13 @@ void TestQbSdkCompany::addClearsAbandonedSaves()
 void TestQbSdkCompany::numbersAtTheLimitAreKept()
 {
     Company company;
-    const std::vector<Response> responses = company.sendText(
+    const std::vector<Response> responses = company.sendText(QStringLiteral(
         "<VendorAddRq><VendorAdd><Name>Big</Name><OpenBalance>9999999999999.99</OpenBalance></VendorAdd>"
         "</VendorAddRq><ItemInventoryAddRq><ItemInventoryAdd><Name>Sand</Name>"
         "<IncomeAccountRef><FullName>Sales</FullName></IncomeAccountRef>"
         "<COGSAccountRef><FullName>Cost of Goods Sold</FullName></COGSAccountRef>"
         "<AssetAccountRef><FullName>Inventory Asset</FullName></AssetAccountRef>"
-        "<QuantityOnHand>1234567</QuantityOnHand></ItemInventoryAdd></ItemInventoryAddRq>");
+        "<QuantityOnHand>1234567</QuantityOnHand></ItemInventoryAdd></ItemInventoryAddRq>"));
     QCOMPARE(responses.at(0).statusCode(), 0);
     QCOMPARE(responses.at(0).detail()->at(0).value(u"Balance"), QStringLiteral("9999999999999.99"));
     QCOMPARE(responses.at(1).statusCode(), 0);
@@ -709,10 +719,12 @@ void TestQbSdkCompany::countersNeverWrap_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("value");
 
-    const QString bill = "<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
-                         "<ItemLineAdd><ItemRef><FullName>Mulch</FullName></ItemRef><Amount>1</Amount>"
-                         "</ItemLineAdd></BillAdd></BillAddRq>";
-    const QString vendor = "<VendorAddRq><VendorAdd><Name>New</Name></VendorAdd></VendorAddRq>";
+    const QString bill =
+        QStringLiteral("<BillAddRq><BillAdd><VendorRef><FullName>Tom Becker</FullName></VendorRef>"
+                       "<ItemLineAdd><ItemRef><FullName>Mulch</FullName></ItemRef><Amount>1</Amount>"
+                       "</ItemLineAdd></BillAdd></BillAddRq>");
+    const QString vendor =
+        QStringLiteral("<VendorAddRq><VendorAdd><Name>New</Name></VendorAdd></VendorAddRq>");
     QTest::newRow("last transaction number")
         << QByteArray("<RefNumber>1001</RefNumber>")
         << QByteArray("<RefNumber>1001</RefNumber><TxnNumber>2147483646</TxnNumber>") << bill << 0
@@ -794,12 +806,14 @@ void TestQbSdkCompany::messageSetsRefused_data()
         << messageSet(query, QStringLiteral("<?qbxml version=\"4.0\"?>"), QStringLiteral("trailing"))
         << "cannot be read";
     QTest::newRow("101 requests") << messageSet(query.repeated(101)) << "holds more than 100 requests";
-    QTest::newRow("100,000 attributes") << messageSet("<VendorQueryRq" + attributes(100000) + "/>")
-                                        << "an element has more than 32 attributes";
+    QTest::newRow("100,000 attributes")
+        << messageSet(QStringLiteral("<VendorQueryRq") + attributes(100000) + QStringLiteral("/>"))
+        << QStringLiteral("an element has more than 32 attributes");
     QTest::newRow("1,000,001 elements")
-        << messageSet("<VendorQueryRq>" + QStringLiteral("<IncludeRetElement/>").repeated(1000001) +
-                      "</VendorQueryRq>")
-        << "more than 1000000 elements";
+        << messageSet(QStringLiteral("<VendorQueryRq>") +
+                      QStringLiteral("<IncludeRetElement/>").repeated(1000001) +
+                      QStringLiteral("</VendorQueryRq>"))
+        << QStringLiteral("more than 1000000 elements");
 }
 
 void TestQbSdkCompany::messageSetsRefused()
@@ -821,7 +835,8 @@ void TestQbSdkCompany::messageSetsAccepted_data()
     QTest::newRow("comment after the root")
         << messageSet(query, QStringLiteral("<?qbxml version=\"4.0\"?>"), QStringLiteral("<!-- end -->\n"));
     QTest::newRow("100 requests") << messageSet(query.repeated(100));
-    QTest::newRow("32 attributes") << messageSet("<VendorQueryRq requestID=\"1\"" + attributes(31) + "/>");
+    QTest::newRow("32 attributes") << messageSet(QStringLiteral("<VendorQueryRq requestID=\"1\"") +
+                                                 attributes(31) + QStringLiteral("/>"));
 }
 
 void TestQbSdkCompany::messageSetsAccepted()

@@ -111,8 +111,9 @@ private slots:
                 widget = widget->nextInFocusChain();
             order << widget->objectName();
         }
-        QCOMPARE(order, (QStringList{"errorsButton", "warningsButton", "messagesButton", "tekstoLaukas",
-                                     "pushButton"}));
+        QCOMPARE(order, (QStringList{QStringLiteral("errorsButton"), QStringLiteral("warningsButton"),
+                                     QStringLiteral("messagesButton"), QStringLiteral("tekstoLaukas"),
+                                     QStringLiteral("pushButton")}));
     }
 
     // Result window
@@ -410,11 +411,15 @@ private slots:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("shown");
         QTest::newRow("blank-separated")
-            << QByteArray("EUR USD GBP") << true << "USD" << QStringList{"EUR", "USD", "GBP"} << "USD";
+            << QByteArray("EUR USD GBP") << true << QStringLiteral("USD")
+            << QStringList{QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP")}
+            << QStringLiteral("USD");
         QTest::newRow("stored code not listed")
-            << QByteArray("EUR GBP") << true << "USD" << QStringList{"EUR", "GBP"} << "EUR";
-        QTest::newRow("one per line") << QByteArray("EUR\nUSD\nGBP") << true << "USD"
-                                      << QStringList{"EUR\nUSD\nGBP"} << "EUR\nUSD\nGBP";
+            << QByteArray("EUR GBP") << true << QStringLiteral("USD")
+            << QStringList{QStringLiteral("EUR"), QStringLiteral("GBP")} << QStringLiteral("EUR");
+        QTest::newRow("one per line")
+            << QByteArray("EUR\nUSD\nGBP") << true << QStringLiteral("USD")
+            << QStringList{QStringLiteral("EUR\nUSD\nGBP")} << QStringLiteral("EUR\nUSD\nGBP");
         QTest::newRow("missing") << QByteArray() << false << "USD" << QStringList() << "";
     }
 
@@ -471,7 +476,7 @@ private slots:
         auto* edit = form.findChild<QLineEdit*>(field);
         const QString before = edit->text();
         form.findChild<QAbstractButton*>(button)->click();
-        QCOMPARE(m_interaction.fileDialogs, QStringList{"Select template|" + filter});
+        QCOMPARE(m_interaction.fileDialogs, QStringList{QStringLiteral("Select template|") + filter});
         QCOMPARE(edit->text(), chosen.isEmpty() ? before : chosen);
     }
 

@@ -165,18 +165,24 @@ private slots:
         QStringList titles;
         for (const QAction* menu : window->menuBar()->actions())
             titles << menu->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Action", "&View", "&Help"}));
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Action"),
+                              QStringLiteral("&View"), QStringLiteral("&Help")}));
         auto menu = [&](const char* name) {
             return window->findChild<QMenu*>(QLatin1String(name))->actions();
         };
-        QCOMPARE(names(menu("menuFile")), (QStringList{"actionImport", "-", "actionExit"}));
+        QCOMPARE(names(menu("menuFile")), (QStringList{QStringLiteral("actionImport"), QStringLiteral("-"),
+                                                       QStringLiteral("actionExit")}));
         QCOMPARE(names(menu("menuAction")),
-                 (QStringList{"action_View_PDF", "actionSend_All", "actionSend_Document",
-                              "action_Remove_Selected", "actionUpload_document", "actionUpload_All"}));
+                 (QStringList{QStringLiteral("action_View_PDF"), QStringLiteral("actionSend_All"),
+                              QStringLiteral("actionSend_Document"), QStringLiteral("action_Remove_Selected"),
+                              QStringLiteral("actionUpload_document"), QStringLiteral("actionUpload_All")}));
         QCOMPARE(names(menu("menuHelp")),
-                 (QStringList{"actionHelp", "-", "actionCheck_for_updates", "action_About"}));
+                 (QStringList{QStringLiteral("actionHelp"), QStringLiteral("-"),
+                              QStringLiteral("actionCheck_for_updates"), QStringLiteral("action_About")}));
         QCOMPARE(names(window->findChild<QToolBar*>(QStringLiteral("toolBar"))->actions()),
-                 (QStringList{"actionImport", "actionUpload_All", "actionSend_All"}));
+                 (QStringList{QStringLiteral("actionImport"), QStringLiteral("actionUpload_All"),
+                              QStringLiteral("actionSend_All")}));
         QCOMPARE(action(*window, "actionUpload_All")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Shift+U")));
         QCOMPARE(action(*window, "action_View_PDF")->shortcut(), QKeySequence(Qt::Key_Return));
@@ -234,7 +240,10 @@ private slots:
         QCOMPARE(row->text(1).left(4), QStringLiteral("INV-"));
         QVERIFY(Corvana::documentOf(row));
         QCOMPARE(list(*window)->columnCount(), 7);
-        const QStringList headers{"When", "Identifier", "Date", "Issuer", "Recipient", "Amount", "Currency"};
+        const QStringList headers{QStringLiteral("When"),      QStringLiteral("Identifier"),
+                                  QStringLiteral("Date"),      QStringLiteral("Issuer"),
+                                  QStringLiteral("Recipient"), QStringLiteral("Amount"),
+                                  QStringLiteral("Currency")};
         for (int column = 0; column < 7; ++column) {
             QCOMPARE(list(*window)->headerItem()->text(column), headers.at(column));
             // What a narrow column cuts can be read in full.
@@ -246,15 +255,16 @@ private slots:
 
     void currencyIsReadFromTheInvoice()
     {
-        importInbox(*makeWindow(), {"store/invoice-with-contacts.xml"});
+        importInbox(*makeWindow(), {QStringLiteral("store/invoice-with-contacts.xml")});
         auto window = makeWindow();
         window->selectFolder(100);
         QTreeWidgetItem* row = list(*window)->topLevelItem(0);
         QVERIFY(row);
         QVERIFY(!Corvana::documentOf(row)->heldUBLFile().isEmpty());
-        QCOMPARE(row->text(6), QString::fromLatin1(readAll(testData("store/invoice-with-contacts.xml")))
-                                   .section(QLatin1String("DocumentCurrencyCode>"), 1, 1)
-                                   .section(QLatin1Char('<'), 0, 0));
+        QCOMPARE(row->text(6),
+                 QString::fromLatin1(readAll(testData(QStringLiteral("store/invoice-with-contacts.xml"))))
+                     .section(QLatin1String("DocumentCurrencyCode>"), 1, 1)
+                     .section(QLatin1Char('<'), 0, 0));
         QVERIFY(!row->text(6).isEmpty());
     }
 
@@ -271,7 +281,7 @@ private slots:
     {
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
-        m_invoiceIds = {"A", "B", "C"};
+        m_invoiceIds = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
         const QList<QDateTime> when{QDateTime(QDate(2027, 1, 1), QTime(9, 0)),
                                     QDateTime(QDate(2026, 12, 31), QTime(23, 0)),
                                     QDateTime(QDate(2027, 1, 1), QTime(10, 0))};
@@ -306,9 +316,11 @@ private slots:
 
     void searchFiltersTheCurrentFolderAsOneTypes()
     {
-        m_invoiceIds = {"INV-100", "INV-200", "CR-300"};
-        const QStringList issuers{"Brightwater", "Brightwater", "Oakhurst"};
-        const QStringList recipients{"Acme Supply", "Lindqvist AB", "Acme Supply"};
+        m_invoiceIds = {QStringLiteral("INV-100"), QStringLiteral("INV-200"), QStringLiteral("CR-300")};
+        const QStringList issuers{QStringLiteral("Brightwater"), QStringLiteral("Brightwater"),
+                                  QStringLiteral("Oakhurst")};
+        const QStringList recipients{QStringLiteral("Acme Supply"), QStringLiteral("Lindqvist AB"),
+                                     QStringLiteral("Acme Supply")};
         m_shape = [&](int i, Document* document) {
             document->setSenderName(issuers.at(i));
             document->setReceiverName(recipients.at(i));
@@ -330,12 +342,13 @@ private slots:
             const char* typed;
             QStringList ids;
         };
-        const Case cases[] = {{"inv-", {"INV-100", "INV-200"}},
-                              {"acme", {"CR-300", "INV-100"}},
-                              {"OAK", {"CR-300"}},
-                              {"  lindqvist ", {"INV-200"}},
-                              {"nothing like it", {}},
-                              {"", {"CR-300", "INV-100", "INV-200"}}};
+        const Case cases[] = {
+            {"inv-", {QStringLiteral("INV-100"), QStringLiteral("INV-200")}},
+            {"acme", {QStringLiteral("CR-300"), QStringLiteral("INV-100")}},
+            {"OAK", {QStringLiteral("CR-300")}},
+            {"  lindqvist ", {QStringLiteral("INV-200")}},
+            {"nothing like it", {}},
+            {"", {QStringLiteral("CR-300"), QStringLiteral("INV-100"), QStringLiteral("INV-200")}}};
         for (const Case& test : cases) {
             search->clear();
             QTest::keyClicks(search, QLatin1String(test.typed));
@@ -344,20 +357,21 @@ private slots:
         // A refresh of the folder keeps the search; another folder starts without one.
         QTest::keyClicks(search, QStringLiteral("acme"));
         window->selectFolder(102);
-        QCOMPARE(shown(), (QStringList{"CR-300", "INV-100"}));
+        QCOMPARE(shown(), (QStringList{QStringLiteral("CR-300"), QStringLiteral("INV-100")}));
         window->selectFolder(103);
         QVERIFY(search->text().isEmpty());
     }
 
     void shortcutsAndMnemonics()
     {
-        const QList<std::pair<const char*, QString>> shortcuts{{"actionImport", "Ctrl+O"},
-                                                               {"actionExit", "Ctrl+Q"},
-                                                               {"actionSend_All", "Ctrl+Shift+S"},
-                                                               {"actionResult_Form", "Ctrl+R"},
-                                                               {"actionHelp", "F1"},
-                                                               {"actionUpload_document", "Ctrl+U"},
-                                                               {"actionUpload_All", "Ctrl+Shift+U"}};
+        const QList<std::pair<const char*, QString>> shortcuts{
+            {"actionImport", QStringLiteral("Ctrl+O")},
+            {"actionExit", QStringLiteral("Ctrl+Q")},
+            {"actionSend_All", QStringLiteral("Ctrl+Shift+S")},
+            {"actionResult_Form", QStringLiteral("Ctrl+R")},
+            {"actionHelp", QStringLiteral("F1")},
+            {"actionUpload_document", QStringLiteral("Ctrl+U")},
+            {"actionUpload_All", QStringLiteral("Ctrl+Shift+U")}};
         auto window = makeWindow();
         for (const auto& [name, keys] : shortcuts)
             QVERIFY2(action(*window, name)->shortcut() == QKeySequence(keys), name);
@@ -366,7 +380,7 @@ private slots:
 
         // Keys reach the commands: Send All, the result window, the import dialog, the search.
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(m_sender->sent, (QStringList{"INV-1", "INV-2"}));
+        QCOMPARE(m_sender->sent, (QStringList{QStringLiteral("INV-1"), QStringLiteral("INV-2")}));
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 invoices sent"));
         // The send's progress dialog has gone; the keys go to the window again.
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -388,13 +402,14 @@ private slots:
     void statusBarSaysWhatACommandDid()
     {
         auto window = makeWindow();
-        importInbox(*window, {"store/invoice-with-contacts.xml", "core/order-not-invoice.xml",
-                              "core/invoice-with-uuid.xml"});
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml"),
+                              QStringLiteral("core/order-not-invoice.xml"),
+                              QStringLiteral("core/invoice-with-uuid.xml")});
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("2 invoices imported, 1 refused"));
         // The refusal is an error: the result window came up by itself.
         QVERIFY(ResultForm::instance()->isVisible());
         ResultForm::instance()->hide();
-        importInbox(*window, {"store/invoice-with-contacts.xml"});
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml")});
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("0 invoices imported, 1 refused"));
         ResultForm::instance()->hide();
         list(*window)->topLevelItem(0)->setSelected(true);
@@ -438,7 +453,7 @@ private slots:
 
     void rowsFollowTheSortOrderOfTheDisplayedTexts()
     {
-        m_invoiceIds = {"B-10", "B-9", "B-100"};
+        m_invoiceIds = {QStringLiteral("B-10"), QStringLiteral("B-9"), QStringLiteral("B-100")};
         auto window = makeWindow();
         QTreeWidget* documents = list(*window);
         documents->sortByColumn(1, Qt::DescendingOrder);
@@ -446,7 +461,8 @@ private slots:
         QStringList shown;
         for (int row = 0; row < documents->topLevelItemCount(); ++row)
             shown << documents->topLevelItem(row)->text(1);
-        QCOMPARE(shown, (QStringList{"B-9", "B-100", "B-10"}));
+        QCOMPARE(shown,
+                 (QStringList{QStringLiteral("B-9"), QStringLiteral("B-100"), QStringLiteral("B-10")}));
     }
 
     void statusIcon_data()
@@ -497,7 +513,7 @@ private slots:
         OpenedUrls opened;
         auto window = makeWindow();
         Document document;
-        document.setUBLFile(testData("store/not-an-invoice.xml"));
+        document.setUBLFile(testData(QStringLiteral("store/not-an-invoice.xml")));
         window->addDocumentItem(&document);
         QTreeWidget* documents = list(*window);
         QTreeWidgetItem* row = documents->topLevelItem(documents->topLevelItemCount() - 1);
@@ -541,8 +557,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<int>("rows");
-        QTest::newRow("two files") << QStringList{testData("store/invoice-with-contacts.xml"),
-                                                  testData("core/invoice-with-uuid.xml")}
+        QTest::newRow("two files") << QStringList{testData(QStringLiteral("store/invoice-with-contacts.xml")),
+                                                  testData(QStringLiteral("core/invoice-with-uuid.xml"))}
                                    << 2;
         QTest::newRow("cancelled") << QStringList() << 0;
     }
@@ -554,8 +570,9 @@ private slots:
         m_interaction.filesToOpen = chosen;
         auto window = makeWindow();
         action(*window, "actionImport")->trigger();
-        QCOMPARE(m_interaction.fileDialogs,
-                 QStringList{"Import eDocuments|eDocument Files (*.xml *.pdf);;All Files (*.*)"});
+        QCOMPARE(
+            m_interaction.fileDialogs,
+            QStringList{QStringLiteral("Import eDocuments|eDocument Files (*.xml *.pdf);;All Files (*.*)")});
         // Also a cancelled dialog commits and shows the Inbox.
         QCOMPARE(m_store->commits, 1);
         QVERIFY(QFileInfo::exists(m_store->databasePath()));
@@ -610,9 +627,9 @@ private slots:
         QWidget* widget = window->findChild<QWidget*>(target);
         if (auto* view = qobject_cast<QAbstractItemView*>(widget))
             widget = view->viewport();
-        const QStringList files{testData("store/invoice-with-contacts.xml"),
-                                testData("core/invoice-with-uuid.xml"),
-                                testData("core/supplier-identified-only.xml")};
+        const QStringList files{testData(QStringLiteral("store/invoice-with-contacts.xml")),
+                                testData(QStringLiteral("core/invoice-with-uuid.xml")),
+                                testData(QStringLiteral("core/supplier-identified-only.xml"))};
         dropOn(widget,
                {QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[1]), QUrl::fromLocalFile(files[2]),
                 QUrl(QStringLiteral("https://example.org/remote.xml"))});
@@ -634,7 +651,7 @@ private slots:
         auto window = makeWindow();
         QDialog dialog(window.get());
         QTimer::singleShot(0, &dialog, [&] {
-            window->openFiles({testData("store/invoice-with-contacts.xml")});
+            window->openFiles({testData(QStringLiteral("store/invoice-with-contacts.xml"))});
             // The dialog stands for a command under way: nothing is imported beneath it.
             QCOMPARE(m_store->commits, 0);
             QTimer::singleShot(400, &dialog, &QDialog::accept);
@@ -660,11 +677,12 @@ private slots:
 
     void cancelAllOnTheSecondOfFive()
     {
-        m_invoiceIds = {"A1", "A2", "A3", "A4", "A5"};
+        m_invoiceIds = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                        QStringLiteral("A4"), QStringLiteral("A5")};
         auto window = makeWindow();
         m_sender->results = {Sender::ResultSent, Sender::ResultCancelAll};
         action(*window, "actionSend_All")->trigger();
-        QCOMPARE(m_sender->sent, (QStringList{"A1", "A2"}));
+        QCOMPARE(m_sender->sent, (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
         QVERIFY(m_sender->batchSeen);
         QVERIFY(!m_sender->isBatch());
         QCOMPARE(m_store->commits, 1);
@@ -685,10 +703,11 @@ private slots:
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QStringList>("informed");
 
-        const QStringList all{"A1", "A2", "A3", "A4", "A5"};
+        const QStringList all{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                              QStringLiteral("A4"), QStringLiteral("A5")};
         QTest::newRow("answered No") << false << false << QStringList() << QStringList();
         QTest::newRow("Stop after the first")
-            << true << true << QStringList{"A1"}
+            << true << true << QStringList{QStringLiteral("A1")}
             << QStringList(
                    QStringLiteral("Send invoices|1 invoice sent, 4 not sent \u2014 see the result window"));
         QTest::newRow("all of them") << true << false << all
@@ -702,10 +721,12 @@ private slots:
         QFETCH(QStringList, sent);
         QFETCH(QStringList, informed);
 
-        m_invoiceIds = {"A1", "A2", "A3", "A4", "A5"};
+        m_invoiceIds = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                        QStringLiteral("A4"), QStringLiteral("A5")};
         // Three customers, however their names are written.
-        m_receivers = {"Kestrel Outfitters", "kestrel outfitters ", "Fenwick Joinery", "Brightwater",
-                       "Fenwick Joinery"};
+        m_receivers = {QStringLiteral("Kestrel Outfitters"), QStringLiteral("kestrel outfitters "),
+                       QStringLiteral("Fenwick Joinery"), QStringLiteral("Brightwater"),
+                       QStringLiteral("Fenwick Joinery")};
         auto window = makeWindow();
         m_interaction.answerYes = answer;
         QStringList labels;
@@ -747,16 +768,16 @@ private slots:
         QTest::addColumn<int>("filed");
 
         QTest::newRow("one, confirmed")
-            << QStringList{"INV-1"} << true << QList<int>()
+            << QStringList{QStringLiteral("INV-1")} << true << QList<int>()
             << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
             << QStringList() << 1;
         QTest::newRow("one, not confirmed")
-            << QStringList{"INV-1"} << false << QList<int>()
+            << QStringList{QStringLiteral("INV-1")} << false << QList<int>()
             << QStringList(QStringLiteral("Send invoice|Was invoice INV-1 sent from your mail program?"))
             << QStringList() << 0;
         QTest::newRow("three, two ticked")
-            << QStringList{"A1", "A2", "A3"} << true << QList<int>{0, 2}
-            << QStringList(QStringLiteral("Send invoices|Send 3 invoices to 1 customer?"))
+            << QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")} << true
+            << QList<int>{0, 2} << QStringList(QStringLiteral("Send invoices|Send 3 invoices to 1 customer?"))
             << QStringList(
                    QStringLiteral("Send invoices|Tick the invoices that were sent from your mail program:"))
             << 2;
@@ -866,12 +887,13 @@ private slots:
         QFETCH(int, rowsLeft);
         QFETCH(int, barAfter);
         auto window = makeWindow();
-        importInbox(*window, {"store/invoice-with-contacts.xml", "core/invoice-with-uuid.xml"});
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml"),
+                              QStringLiteral("core/invoice-with-uuid.xml")});
         const int commits = m_store->commits;
         m_interaction.answerYes = yes;
         list(*window)->topLevelItem(0)->setSelected(true);
         action(*window, "action_Remove_Selected")->trigger();
-        QCOMPARE(m_interaction.questions, QStringList{"Delete|Delete selected documents?"});
+        QCOMPARE(m_interaction.questions, QStringList{QStringLiteral("Delete|Delete selected documents?")});
         QCOMPARE(list(*window)->topLevelItemCount(), rowsLeft);
         QCOMPARE(bar(*window)->value(), barAfter);
         QCOMPARE(m_store->commits, commits + (yes ? 1 : 0));
@@ -895,7 +917,8 @@ private slots:
     void uploadMovesDocumentsToReceived()
     {
         auto window = makeWindow();
-        importInbox(*window, {"store/invoice-with-contacts.xml", "core/invoice-with-uuid.xml"});
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml"),
+                              QStringLiteral("core/invoice-with-uuid.xml")});
         list(*window)->topLevelItem(0)->setSelected(true);
         action(*window, "actionUpload_document")->trigger();
         QCOMPARE(list(*window)->topLevelItemCount(), 1);
@@ -919,8 +942,8 @@ private slots:
     {
         QFETCH(bool, yes);
         auto window = makeWindow();
-        importInbox(*window, {"verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml",
-                              "verifier/complete-invoice.xml"});
+        importInbox(*window, {QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml"),
+                              QStringLiteral("verifier/complete-invoice.xml")});
         ResultForm::instance()->hide();
         QTreeWidget* rows = list(*window);
         QCOMPARE(rows->topLevelItemCount(), 2);
@@ -950,7 +973,8 @@ private slots:
         passing->setSelected(false);
         action(*window, "actionUpload_document")->trigger();
         QCOMPARE(m_interaction.questions,
-                 QStringList{"Upload|Invoice INV-2027-0043 breaks 3 rules of EN 16931. Upload it anyway?"});
+                 QStringList{QStringLiteral(
+                     "Upload|Invoice INV-2027-0043 breaks 3 rules of EN 16931. Upload it anyway?")});
         QCOMPARE(rows->topLevelItemCount(), yes ? 1 : 2);
         window->selectFolder(101);
         QCOMPARE(rows->topLevelItemCount(), yes ? 1 : 0);
@@ -979,11 +1003,12 @@ private slots:
     {
         QFETCH(bool, yes);
         auto window = makeWindow();
-        importInbox(*window, {"store/invoice-with-contacts.xml"});
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml")});
         m_connection->question = QStringLiteral("Invoice 7 is addressed to another company.");
         m_interaction.answerYes = yes;
         action(*window, "actionUpload_All")->trigger();
-        QCOMPARE(m_interaction.questions, QStringList{"Upload|Invoice 7 is addressed to another company."});
+        QCOMPARE(m_interaction.questions,
+                 QStringList{QStringLiteral("Upload|Invoice 7 is addressed to another company.")});
         QCOMPARE(m_connection->uploaded.size(), yes ? 1 : 0);
         QCOMPARE(list(*window)->topLevelItemCount(), yes ? 0 : 1);
         m_connection->question.clear();
@@ -1074,7 +1099,8 @@ private slots:
     void switchingFoldersReleasesTheListedDocuments()
     {
         auto window = makeWindow();
-        importInbox(*window, {"store/invoice-with-contacts.xml", "core/invoice-with-uuid.xml"});
+        importInbox(*window, {QStringLiteral("store/invoice-with-contacts.xml"),
+                              QStringLiteral("core/invoice-with-uuid.xml")});
         for (int round = 0; round < 20; ++round) {
             window->selectFolder(101);
             window->selectFolder(100);

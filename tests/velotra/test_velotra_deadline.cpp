@@ -104,7 +104,8 @@ void TestVelotraDeadline::replyToTheMessage()
 
     ScriptedSmtpPeer peer(script);
     QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
-    DnsServer dns(exchangers(QStringLiteral("slow.test"), {{"mx.slow.test", "127.0.0.1"}}));
+    DnsServer dns(exchangers(QStringLiteral("slow.test"),
+                             {{QStringLiteral("mx.slow.test"), QStringLiteral("127.0.0.1")}}));
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 

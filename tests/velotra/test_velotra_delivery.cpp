@@ -180,7 +180,8 @@ void TestVelotraDelivery::invalidAddressIsRefusedBeforeConnecting()
 
     ScriptedSmtpPeer peer;
     QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
-    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"),
+                             {{QStringLiteral("mx.customer.test"), QStringLiteral("127.0.0.1")}}));
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -385,7 +386,8 @@ void TestVelotraDelivery::realServerReceivesTheMessage()
     SmtpSink sink;
     QString failure = sink.start(QStringLiteral("127.0.0.1"), port);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"),
+                             {{QStringLiteral("mx.customer.test"), QStringLiteral("127.0.0.1")}}));
     failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -591,7 +593,8 @@ void TestVelotraDelivery::faults()
         QVERIFY(first.listen(QHostAddress::LocalHost, port));
     QVERIFY(second.listen(QHostAddress::LocalHostIPv6, port));
     DnsServer dns(exchangers(QStringLiteral("faults.test"),
-                             {{"mx-first.faults.test", "127.0.0.1"}, {"mx-second.faults.test", "::1"}}));
+                             {{QStringLiteral("mx-first.faults.test"), QStringLiteral("127.0.0.1")},
+                              {QStringLiteral("mx-second.faults.test"), QStringLiteral("::1")}}));
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -644,7 +647,8 @@ void TestVelotraDelivery::largeAttachment()
     file.close();
     ScriptedSmtpPeer peer(script);
     QVERIFY(peer.listen(QHostAddress::LocalHost, 0));
-    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"),
+                             {{QStringLiteral("mx.customer.test"), QStringLiteral("127.0.0.1")}}));
     const QString failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
@@ -715,7 +719,8 @@ void TestVelotraDelivery::textsInALatin1Locale()
     SmtpSink sink;
     QString failure = sink.start(QStringLiteral("127.0.0.1"), port);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    DnsServer dns(exchangers(QStringLiteral("customer.test"), {{"mx.customer.test", "127.0.0.1"}}));
+    DnsServer dns(exchangers(QStringLiteral("customer.test"),
+                             {{QStringLiteral("mx.customer.test"), QStringLiteral("127.0.0.1")}}));
     failure = dns.start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
