@@ -291,6 +291,16 @@ private:
         return nullptr;
     }
 
+    // An EXTENDED invoice may nest its lines: a GROUP line states the sum of its sub-lines and an
+    // INFORMATION line is there to be read only. Neither is in the sum of line net amounts (BT-106),
+    // which the DETAIL and ordinary lines make; taken as lines, their amounts would count twice.
+    bool carriesAmounts(const xml::DOMElement* line) const
+    {
+        const std::optional<std::wstring> status =
+            text(path(line, {u"AssociatedDocumentLineDocument", u"LineStatusReasonCode"}));
+        return !status || (*status != L"GROUP" && *status != L"INFORMATION");
+    }
+
     void readParty(const xml::DOMElement* source, Party& party) const;
     void readAddress(const xml::DOMElement* source, Address& address) const;
     void readTaxCategory(const xml::DOMElement* tax, TaxCategory& category) const;
@@ -694,6 +704,8 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
     readSettlement(settlement, invoice);
 
     for (const xml::DOMElement* source : children(transaction, u"IncludedSupplyChainTradeLineItem")) {
+        if (!carriesAmounts(source))
+            continue;
         auto* line = new InvoiceLine();
         invoice.addInvoiceLine(line);
         readLine(source, *line);
