@@ -468,6 +468,14 @@ void Mapper::readLine(const xml::DOMElement* source, InvoiceLine& line) const
     const xml::DOMElement* settlement = child(source, m_names.lineSettlement);
     if (auto value = amount(path(settlement, {m_names.lineSummation, u"LineTotalAmount"})))
         line.setLineExtensionAmount(*value);
+    // BG-26: the line's own invoicing period.
+    if (const xml::DOMElement* period = child(settlement, u"BillingSpecifiedPeriod")) {
+        line.setInvoicePeriod(Period());
+        if (auto start = date(child(period, u"StartDateTime")))
+            line.getInvoicePeriod()->setStartDate(*start);
+        if (auto end = date(child(period, u"EndDateTime")))
+            line.getInvoicePeriod()->setEndDate(*end);
+    }
     const xml::DOMElement* agreement = child(source, m_names.lineAgreement);
     if (auto value = text(path(agreement, {u"BuyerOrderReferencedDocument", u"LineID"}))) {
         auto* reference = new OrderLineReference();
@@ -697,6 +705,13 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
             if (const xml::DOMElement* address = child(shipTo, u"PostalTradeAddress")) {
                 target->setDeliveryAddress(Address());
                 readAddress(address, *target->getDeliveryAddress());
+            }
+            // BT-70: the deliver-to party's name, a party name in the UBL binding.
+            if (auto name = text(child(shipTo, u"Name"))) {
+                target->setDeliveryParty(Party());
+                auto* partyName = new PartyName();
+                target->getDeliveryParty()->addPartyName(partyName);
+                partyName->setName(Name(*name));
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
+#include <QDate>
 #include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
@@ -217,6 +218,62 @@ private slots:
         CiiReader::readInvoiceFile(path.toStdString(), invoice);
         const QString mismatch = lineTotalMismatch(invoice);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The deliver-to name (BT-70) and the line periods (BG-26) of every twin pair read alike.
+    void twinDeliveryAndLinePeriods_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/twins");
+        QTest::addColumn<QString>("ubl");
+        QTest::addColumn<QString>("cii");
+        QDirIterator it(sharedData(QStringLiteral("corpus/twins")), {QStringLiteral("*_ubl.xml")},
+                        QDir::Files);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString& ubl : files) {
+            QString cii = ubl;
+            cii.replace(QLatin1String("_ubl.xml"), QLatin1String("_uncefact.xml"));
+            if (QFileInfo::exists(cii))
+                QTest::newRow(qPrintable(QFileInfo(ubl).fileName())) << ubl << cii;
+        }
+    }
+
+    void twinDeliveryAndLinePeriods()
+    {
+        QFETCH(QString, ubl);
+        QFETCH(QString, cii);
+        Ostrel::Invoice expected;
+        Ostrel::Invoice actual;
+        CiiReader::readInvoiceFile(ubl.toStdString(), expected);
+        CiiReader::readInvoiceFile(cii.toStdString(), actual);
+        const auto deliverTo = [](Ostrel::Invoice& invoice) {
+            if (invoice.getDeliveryCount() == 0 || !invoice.getDelivery(0)->isDeliveryPartySet())
+                return std::wstring();
+            Party* party = invoice.getDelivery(0)->getDeliveryParty();
+            return party->getPartyNameCount() > 0 ? party->getPartyName(0)->getName()->getValue()
+                                                  : std::wstring();
+        };
+        QCOMPARE(deliverTo(actual), deliverTo(expected));
+        const auto periods = [](Ostrel::Invoice& invoice) {
+            QStringList out;
+            for (int i = 0; i < invoice.getInvoiceLineCount(); ++i) {
+                InvoiceLine* line = invoice.getInvoiceLine(i);
+                if (!line->isInvoicePeriodSet())
+                    continue;
+                Period* period = line->getInvoicePeriod();
+                const auto day = [](Date* date) {
+                    return QDate(date->getYear(), date->getMonth(), date->getDay()).toString(Qt::ISODate);
+                };
+                out << QStringLiteral("%1: %2 - %3")
+                           .arg(i)
+                           .arg(period->isStartDateSet() ? day(period->getStartDate()) : QString())
+                           .arg(period->isEndDateSet() ? day(period->getEndDate()) : QString());
+            }
+            return out;
+        };
+        QCOMPARE(periods(actual), periods(expected));
     }
 
     // The terms EN 16931 binds in both syntaxes arrive where the UBL twin has them.
