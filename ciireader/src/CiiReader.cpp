@@ -4,6 +4,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -516,6 +517,26 @@ void Mapper::readLine(const xml::DOMElement* source, InvoiceLine& line) const
         if (const xml::DOMElement* basis = child(net, u"BasisQuantity")) {
             if (auto quantity = decimal(basis))
                 price.setBaseQuantity(Quantity(*quantity, attributeOf(basis, u"unitCode")));
+        }
+        // BT-148 and BT-147: the gross price and the discount from it, which the UBL binding
+        // places in the price's allowance. Where no single allowance is stated (ZUGFeRD 1.0 allows
+        // several, charges among them) the discount is the difference to the net price.
+        const xml::DOMElement* gross = child(agreement, u"GrossPriceProductTradePrice");
+        if (auto base = amount(child(gross, u"ChargeAmount"))) {
+            AllowanceCharge discount;
+            discount.setChargeIndicator(false);
+            const std::vector<const xml::DOMElement*> applied =
+                children(gross, u"AppliedTradeAllowanceCharge");
+            const bool single =
+                applied.size() == 1 &&
+                text(path(applied[0], {u"ChargeIndicator", u"Indicator"})).value_or(L"false") == L"false";
+            const std::optional<Amount> stated =
+                single ? amount(child(applied[0], u"ActualAmount")) : std::nullopt;
+            discount.setAmount(stated ? *stated
+                                      : Amount(std::round((base->getValue() - value->getValue()) * 1e6) / 1e6,
+                                               base->getCurrencyID()));
+            discount.setBaseAmount(*base);
+            price.setAllowanceCharge(discount);
         }
     }
 }

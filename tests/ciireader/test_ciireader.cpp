@@ -220,8 +220,9 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
-    // The deliver-to name (BT-70) and the line periods (BG-26) of every twin pair read alike.
-    void twinDeliveryAndLinePeriods_data()
+    // The deliver-to name (BT-70), the line periods (BG-26) and the gross prices (BT-147/148) of
+    // every twin pair read alike.
+    void twinDeliveryAndLineDetailsReadAlike_data()
     {
         SKIP_WITHOUT_SHARED("corpus/twins");
         QTest::addColumn<QString>("ubl");
@@ -240,7 +241,7 @@ private slots:
         }
     }
 
-    void twinDeliveryAndLinePeriods()
+    void twinDeliveryAndLineDetailsReadAlike()
     {
         QFETCH(QString, ubl);
         QFETCH(QString, cii);
@@ -274,6 +275,23 @@ private slots:
             return out;
         };
         QCOMPARE(periods(actual), periods(expected));
+        const auto grossPrices = [](Ostrel::Invoice& invoice) {
+            QStringList out;
+            for (int i = 0; i < invoice.getInvoiceLineCount(); ++i) {
+                InvoiceLine* line = invoice.getInvoiceLine(i);
+                if (!line->isPriceSet() || !line->getPrice()->isAllowanceChargeSet())
+                    continue;
+                AllowanceCharge* discount = line->getPrice()->getAllowanceCharge();
+                out << QStringLiteral("%1: %2 %3 of %4")
+                           .arg(i)
+                           .arg(discount->getChargeIndicator() ? QLatin1String("charge")
+                                                               : QLatin1String("allowance"))
+                           .arg(discount->getAmount()->getValue())
+                           .arg(discount->isBaseAmountSet() ? discount->getBaseAmount()->getValue() : -1.0);
+            }
+            return out;
+        };
+        QCOMPARE(grossPrices(actual), grossPrices(expected));
     }
 
     // The terms EN 16931 binds in both syntaxes arrive where the UBL twin has them.
