@@ -14,10 +14,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <verifier/Verifier.h>
 
 using namespace Halvek::Invoicer;
@@ -226,18 +228,17 @@ int removeDocuments(const QStringList& uuids)
         return 1;
     }
     Engine& engine = session.engine();
-    QList<Document*> stored = engine.inboxDocuments() + engine.receivedDocuments() + engine.sentDocuments();
     engine.beginTransaction();
+    // A UUID named twice was removed the first time and counts as removed again.
+    QSet<QString> removed;
     for (const QString& uuid : uuids) {
-        Document* match = nullptr;
-        for (Document* document : stored) {
-            if (document->uuid() == uuid) {
-                match = document;
-                break;
-            }
-        }
-        if (match) {
-            engine.removeDocument(match);
+        // Looked up one by one: building a Document of every record to find a few costs more than
+        // reading the store.
+        const std::unique_ptr<Document> match(engine.storedDocument(uuid));
+        if (match)
+            engine.removeDocument(match.get());
+        if (match || removed.contains(uuid)) {
+            removed.insert(uuid);
             ResultLog::instance().addMessage(
                 QCoreApplication::translate("corvana-cli", "Removed document %1.").arg(uuid.toHtmlEscaped()));
         } else {
@@ -246,7 +247,6 @@ int removeDocuments(const QStringList& uuids)
                     .arg(uuid.toHtmlEscaped()));
         }
     }
-    qDeleteAll(stored);
     session.commit();
     return printLog() ? 1 : 0;
 }

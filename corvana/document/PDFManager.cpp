@@ -10,12 +10,10 @@
 #include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <exception>
 
@@ -173,17 +171,6 @@ QString PDFManager::attachFile(const QString& pdf, const QString& file)
     if (!PdfAttachments::attach(pdf, QFileInfo(file).fileName(), attachment.readAll(), output, error))
         return QString();
     return output;
-}
-
-bool PDFManager::openFile(const QString& path)
-{
-    // The Windows shell refused a file the user may not read with "access denied" and was asked
-    // again to open it elevated ("runas"). The desktop has no elevated open: such a file stays
-    // refused, everything else goes to the desktop's handler for its type.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isReadable())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace Halvek::Invoicer

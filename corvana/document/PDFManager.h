@@ -13,7 +13,7 @@ QString generatePDF(const QString& xml);
 // The file is the caller's.
 QString extractUBL(const QString& pdf);
 
-// The attachment and desktop operations on PDF files.
+// The attachment operations on PDF files.
 class PDFManager : public QObject
 {
     Q_OBJECT
@@ -22,7 +22,6 @@ public:
     // Every attachment written into a new temporary folder, which is the caller's.
     static QStringList unpackFiles(const QString& pdf);
     static QString attachFile(const QString& pdf, const QString& file);
-    static bool openFile(const QString& path);
 };
 
 } // namespace Halvek::Invoicer

@@ -160,6 +160,20 @@ QList<Document*> Engine::sentDocuments()
     return m_store->documents(false, Document::StatusProcessed);
 }
 
+Document* Engine::storedDocument(const QString& uuid)
+{
+    Document* document = m_store->document(uuid);
+    const auto inAFolder = [](const Document* stored) {
+        return stored->status() == Document::StatusProcessed ||
+               (stored->isReceived() && stored->status() == Document::StatusPending);
+    };
+    if (document && !inAFolder(document)) {
+        delete document;
+        return nullptr;
+    }
+    return document;
+}
+
 QList<Document*> Engine::outboxDocuments()
 {
     const QList<Document*> sent = sentDocuments();

@@ -30,6 +30,9 @@ public:
     QList<Document*> inboxDocuments();
     QList<Document*> receivedDocuments();
     QList<Document*> sentDocuments();
+    // The stored Document of the Inbox, Received or Sent folder with this UUID (the store's
+    // child), or none.
+    Document* storedDocument(const QString& uuid);
     QList<Document*> outboxDocuments();
     // On success the document is filed as sent (fileSent); one handed to the user's mail program
     // waits for fileSent until the user confirms that it went out.

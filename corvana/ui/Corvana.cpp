@@ -8,10 +8,10 @@
 #include "delivery/SMTPEmailSender.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
-#include "document/PDFManager.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 #include "ui/AboutForm.h"
+#include "ui/Desktop.h"
 #include "ui/DocumentRow.h"
 #include "ui/Interaction.h"
 #include "ui/PreferencesForm.h"
@@ -19,6 +19,7 @@
 #include "ui/ResultForm.h"
 #include "ui/SecretStorePassword.h"
 #include "ui/SendEmailReview.h"
+#include "ui/WaitCursor.h"
 #include "ui_Corvana.h"
 
 #include <QAction>
@@ -283,7 +284,7 @@ void Corvana::on_treeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWi
 
 void Corvana::switchFolder(QTreeWidgetItem* item)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     const int code = folderCode(item);
     QList<Document*> documents;
     bool known = true;
@@ -320,7 +321,6 @@ void Corvana::switchFolder(QTreeWidgetItem* item)
         m_ui->treeWidget->setAccessibleDescription(received ? QStringLiteral("Import.html")
                                                             : QStringLiteral("Send.html"));
     }
-    Utils::endWaitCursor();
 }
 
 void Corvana::showFolderActions(int code)
@@ -398,13 +398,13 @@ void Corvana::viewDocument(QTreeWidgetItem* row)
     Document* document = documentOf(row);
     if (!document)
         return;
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     ResultForm* results = ResultForm::instance();
     results->clear();
     const QString pdf = document->pdfFile();
-    if (!pdf.isEmpty() && !PDFManager::openFile(pdf))
+    if (!pdf.isEmpty() && !Desktop::openFile(pdf))
         results->addError(tr("Unable to run Acrobat reader"));
-    Utils::endWaitCursor();
+    wait.end();
     results->showResults(false);
 }
 
@@ -476,7 +476,7 @@ void Corvana::on_actionImport_triggered()
 
 void Corvana::importFiles(const QStringList& paths, const QList<QUrl>& notLocal)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(1));
     const int start = bar->value();
@@ -503,7 +503,6 @@ void Corvana::importFiles(const QStringList& paths, const QList<QUrl>& notLocal)
     showSummary(refused == 0
                     ? tr("%1 imported").arg(invoiceCount(imported))
                     : tr("%1 imported, %2 refused").arg(invoiceCount(imported), m_locale.toString(refused)));
-    Utils::endWaitCursor();
 }
 
 void Corvana::on_actionSend_All_triggered()
@@ -551,7 +550,7 @@ bool Corvana::confirmSending(const QList<Document*>& documents)
 
 void Corvana::sendDocuments(const QList<Document*>& documents)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(3));
     const int start = bar->value();
@@ -608,7 +607,7 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     sent += confirmHandedOver(handedOver);
     m_engine->commit();
     bar->setValue(0);
-    Utils::endWaitCursor();
+    wait.end();
     const int notSent = count - sent;
     showSummary(notSent == 0
                     ? tr("%1 sent").arg(invoiceCount(sent))
@@ -699,7 +698,7 @@ void Corvana::on_actionUpload_All_triggered()
 
 void Corvana::uploadDocuments(QList<Document*> documents)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     QProgressBar* bar = m_ui->progressBar;
     const int start = bar->value();
     const int maximum = bar->maximum();
@@ -734,7 +733,6 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     showSummary(failed == 0
                     ? tr("%1 uploaded").arg(invoiceCount(uploaded))
                     : tr("%1 uploaded, %2 failed").arg(invoiceCount(uploaded), m_locale.toString(failed)));
-    Utils::endWaitCursor();
 }
 
 bool Corvana::checkForUpdates(bool silent)
@@ -779,7 +777,7 @@ void Corvana::on_action_About_triggered()
 void Corvana::on_actionHelp_triggered()
 {
     const QWidget* focused = QApplication::focusWidget();
-    showHelp(focused ? focused->accessibleDescription() : QString());
+    Desktop::showHelp(focused ? focused->accessibleDescription() : QString());
 }
 
 void Corvana::on_actionExit_triggered()

@@ -136,7 +136,9 @@
             <xsl:apply-templates select="cac:AccountingSupplierParty/cac:Party" mode="party"/>
           </fo:table-cell>
           <fo:table-cell>
+            <!-- A long title (a credit note in some languages) is set smaller, to stay on one line. -->
             <fo:block text-align="end" font-size="20pt" font-weight="bold">
+              <xsl:if test="string-length($title) &gt; 13"><xsl:attribute name="font-size">15pt</xsl:attribute></xsl:if>
               <xsl:value-of select="$title"/>
             </fo:block>
           </fo:table-cell>
@@ -688,7 +690,9 @@
                     <xsl:with-param name="category" select="cac:TaxCategory"/>
                   </xsl:call-template>
                 </fo:block>
-                <xsl:for-each select="cac:TaxCategory/cbc:TaxExemptionReason[. != '']">
+                <!-- Why a category bears no tax; its code alone where the reason is not written. -->
+                <xsl:for-each select="cac:TaxCategory/cbc:TaxExemptionReason[. != '']
+                    | cac:TaxCategory/cbc:TaxExemptionReasonCode[. != ''][not(../cbc:TaxExemptionReason[. != ''])]">
                   <fo:block font-size="7pt" color="{$muted}">
                     <xsl:call-template name="breakable"><xsl:with-param name="text" select="string(.)"/></xsl:call-template>
                   </fo:block>

@@ -347,9 +347,11 @@ private slots:
         QCOMPARE(unknown.exitCode, 1);
         QCOMPARE(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.size(), 1);
 
-        const Run removed =
-            cli({QStringLiteral("remove"), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b")});
+        // Named twice it is removed once and reported both times.
+        const QString uuid = QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b");
+        const Run removed = cli({QStringLiteral("remove"), uuid, uuid});
         QCOMPARE(removed.exitCode, 0);
+        QCOMPARE(removed.lines.filter(QStringLiteral("Removed document ") + uuid).size(), 2);
         QVERIFY(!QFile::exists(copy));
         QVERIFY(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.isEmpty());
     }

@@ -8,7 +8,6 @@
 #include "document/Renderer.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,12 +96,6 @@ class TestPDFManager : public QObject
     Q_OBJECT
 
     TestHome m_home;
-
-public:
-    QUrl m_openedUrl;
-
-public slots:
-    void openedUrl(const QUrl& url) { m_openedUrl = url; }
 
 private slots:
     void initTestCase()
@@ -498,16 +491,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(directory + QStringLiteral("/sub")));
         QVERIFY(QFileInfo(extractUBL(pdf)).path() != directory); // a fresh directory per unpack
-    }
-
-    void openFileHandsTheFileToTheDesktop()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
-        const QString path = m_dir.filePath(QStringLiteral("to view.pdf"));
-        QVERIFY(QFile::copy(fixture(QStringLiteral("one-blank-page.pdf")), path));
-        QVERIFY(PDFManager::openFile(path));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(m_openedUrl, QUrl::fromLocalFile(path));
     }
 
 private:
