@@ -5,6 +5,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -266,6 +267,16 @@ private:
         return nullptr;
     }
 
+    // An EXTENDED invoice may nest its lines: a GROUP line states the sum of its sub-lines and an
+    // INFORMATION line is there to be read only. Neither is in the sum of line net amounts (BT-106),
+    // which the DETAIL and ordinary lines make; taken as lines, their amounts would count twice.
+    bool carriesAmounts(const xml::DOMElement* line) const
+    {
+        const std::optional<std::wstring> status =
+            text(path(line, {u"AssociatedDocumentLineDocument", u"LineStatusReasonCode"}));
+        return !status || (*status != L"GROUP" && *status != L"INFORMATION");
+    }
+
     void readParty(const xml::DOMElement* source, Party& party) const;
     void readAddress(const xml::DOMElement* source, Address& address) const;
     void readTaxCategory(const xml::DOMElement* tax, TaxCategory& category) const;
@@ -433,6 +444,14 @@ void Mapper::readLine(const xml::DOMElement* source, InvoiceLine& line) const
     const xml::DOMElement* settlement = child(source, m_names.lineSettlement);
     if (auto value = amount(path(settlement, {m_names.lineSummation, u"LineTotalAmount"})))
         line.setLineExtensionAmount(*value);
+    // BG-26: the line's own invoicing period.
+    if (const xml::DOMElement* period = child(settlement, u"BillingSpecifiedPeriod")) {
+        line.setInvoicePeriod(Period());
+        if (auto start = date(child(period, u"StartDateTime")))
+            line.getInvoicePeriod()->setStartDate(*start);
+        if (auto end = date(child(period, u"EndDateTime")))
+            line.getInvoicePeriod()->setEndDate(*end);
+    }
     const xml::DOMElement* agreement = child(source, m_names.lineAgreement);
     if (auto value = text(path(agreement, {u"BuyerOrderReferencedDocument", u"LineID"}))) {
         auto* reference = new OrderLineReference();
@@ -473,6 +492,26 @@ void Mapper::readLine(const xml::DOMElement* source, InvoiceLine& line) const
         if (const xml::DOMElement* basis = child(net, u"BasisQuantity")) {
             if (auto quantity = decimal(basis))
                 price.setBaseQuantity(Quantity(*quantity, attributeOf(basis, u"unitCode")));
+        }
+        // BT-148 and BT-147: the gross price and the discount from it, which the UBL binding
+        // places in the price's allowance. Where no single allowance is stated (ZUGFeRD 1.0 allows
+        // several, charges among them) the discount is the difference to the net price.
+        const xml::DOMElement* gross = child(agreement, u"GrossPriceProductTradePrice");
+        if (auto base = amount(child(gross, u"ChargeAmount"))) {
+            AllowanceCharge discount;
+            discount.setChargeIndicator(false);
+            const std::vector<const xml::DOMElement*> applied =
+                children(gross, u"AppliedTradeAllowanceCharge");
+            const bool single =
+                applied.size() == 1 &&
+                text(path(applied[0], {u"ChargeIndicator", u"Indicator"})).value_or(L"false") == L"false";
+            const std::optional<Amount> stated =
+                single ? amount(child(applied[0], u"ActualAmount")) : std::nullopt;
+            discount.setAmount(stated ? *stated
+                                      : Amount(std::round((base->getValue() - value->getValue()) * 1e6) / 1e6,
+                                               base->getCurrencyID()));
+            discount.setBaseAmount(*base);
+            price.setAllowanceCharge(discount);
         }
     }
 }
@@ -663,12 +702,21 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
                 target->setDeliveryAddress(Address());
                 readAddress(address, *target->getDeliveryAddress());
             }
+            // BT-70: the deliver-to party's name, a party name in the UBL binding.
+            if (auto name = text(child(shipTo, u"Name"))) {
+                target->setDeliveryParty(Party());
+                auto* partyName = new PartyName();
+                target->getDeliveryParty()->addPartyName(partyName);
+                partyName->setName(Name(*name));
+            }
         }
     }
 
     readSettlement(settlement, invoice);
 
     for (const xml::DOMElement* source : children(transaction, u"IncludedSupplyChainTradeLineItem")) {
+        if (!carriesAmounts(source))
+            continue;
         auto* line = new InvoiceLine();
         invoice.addInvoiceLine(line);
         readLine(source, *line);

@@ -65,4 +65,19 @@ void Delivery::setDeliveryLocation(const Location& value)
     assign(detail::Ns::Cac, u"DeliveryLocation", value);
 }
 
+bool Delivery::isDeliveryPartySet() const
+{
+    return has(detail::Ns::Cac, u"DeliveryParty");
+}
+
+Party* Delivery::getDeliveryParty()
+{
+    return single<Party>(detail::Ns::Cac, u"DeliveryParty");
+}
+
+void Delivery::setDeliveryParty(const Party& value)
+{
+    assign(detail::Ns::Cac, u"DeliveryParty", value);
+}
+
 } // namespace Halvek::Ostrel::Common

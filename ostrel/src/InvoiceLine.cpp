@@ -134,6 +134,21 @@ void InvoiceLine::setItem(const Item& value)
     assign(detail::Ns::Cac, u"Item", value);
 }
 
+bool InvoiceLine::isInvoicePeriodSet() const
+{
+    return has(detail::Ns::Cac, u"InvoicePeriod");
+}
+
+Period* InvoiceLine::getInvoicePeriod()
+{
+    return single<Period>(detail::Ns::Cac, u"InvoicePeriod");
+}
+
+void InvoiceLine::setInvoicePeriod(const Period& value)
+{
+    assign(detail::Ns::Cac, u"InvoicePeriod", value);
+}
+
 bool InvoiceLine::isPriceSet() const
 {
     return has(detail::Ns::Cac, u"Price");

@@ -50,4 +50,19 @@ void Price::setBaseQuantity(const Quantity& value)
     assign(detail::Ns::Cbc, u"BaseQuantity", value);
 }
 
+bool Price::isAllowanceChargeSet() const
+{
+    return has(detail::Ns::Cac, u"AllowanceCharge");
+}
+
+AllowanceCharge* Price::getAllowanceCharge()
+{
+    return single<AllowanceCharge>(detail::Ns::Cac, u"AllowanceCharge");
+}
+
+void Price::setAllowanceCharge(const AllowanceCharge& value)
+{
+    assign(detail::Ns::Cac, u"AllowanceCharge", value);
+}
+
 } // namespace Halvek::Ostrel::Common

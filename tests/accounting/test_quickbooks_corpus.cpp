@@ -81,6 +81,8 @@ private slots:
 
         int importable = 0;
         QStringList refused;
+        // Uploads whose invoice does not add up as read: each is a term the reader may miss.
+        QStringList differing;
         std::vector<Expected> expected;
         for (const QString& path : corpusFiles()) {
             QString reason;
@@ -106,6 +108,13 @@ private slots:
                 refused << QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(),
                                                         errors.join(QLatin1String(" / ")));
                 continue;
+            }
+            for (const ResultEntry& entry : ResultLog::instance().entries()) {
+                if (entry.kind == KindWarning &&
+                    entry.text.contains(QLatin1String("Difference to the amount due"))) {
+                    differing << QFileInfo(path).fileName();
+                    break;
+                }
             }
             const bool credit = invoice->isCreditNote();
             expected.push_back(
@@ -148,6 +157,10 @@ private slots:
             << QStringLiteral("%1 of %2 importable corpus files uploaded").arg(uploaded).arg(importable);
         for (const QString& line : refused)
             qInfo().noquote() << "  not uploaded:" << line;
+        qInfo().noquote() << QStringLiteral("%1 uploads needed a line \"Difference to the amount due\"")
+                                 .arg(differing.size());
+        for (const QString& file : differing)
+            qInfo().noquote() << "  difference:" << file;
         QVERIFY(importable > 250);
         QVERIFY2(uploaded * 100 >= importable * 95, qPrintable(refused.join(QLatin1Char('\n'))));
     }

@@ -6,6 +6,7 @@
 #include <ciireader/InvoiceFile.h>
 #include <ostrel/Invoice.h>
 
+#include <QDate>
 #include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,6 +33,26 @@ QString schemaErrors(const QString& file, const char* schema)
 QString pathOf(const char* relative)
 {
     return testData(QStringLiteral("receive/") + QLatin1String(relative));
+}
+
+// BT-106 against the sum of the line net amounts (BT-131), to the cent; empty when they agree.
+QString lineTotalMismatch(Ostrel::Invoice& invoice)
+{
+    if (!invoice.isLegalMonetaryTotalSet() || !invoice.getLegalMonetaryTotal()->isLineExtensionAmountSet())
+        return QStringLiteral("no sum of line net amounts (BT-106)");
+    const double stated = invoice.getLegalMonetaryTotal()->getLineExtensionAmount()->getValue();
+    double lines = 0;
+    for (int i = 0; i < invoice.getInvoiceLineCount(); ++i) {
+        InvoiceLine* line = invoice.getInvoiceLine(i);
+        if (line->isLineExtensionAmountSet())
+            lines += line->getLineExtensionAmount()->getValue();
+    }
+    if (qRound64(lines * 100) == qRound64(stated * 100))
+        return QString();
+    return QStringLiteral("%1 lines sum to %2, BT-106 is %3")
+        .arg(invoice.getInvoiceLineCount())
+        .arg(lines, 0, 'f', 2)
+        .arg(stated, 0, 'f', 2);
 }
 
 } // namespace
@@ -146,6 +167,131 @@ private slots:
         QVERIFY(!back.getAllowanceCharge(0)->getChargeIndicator());
         QCOMPARE(back.getPaymentMeans(0)->getPayeeFinancialAccount()->getID()->getValue(),
                  std::wstring(L"BE71096123456769"));
+    }
+
+    // An EXTENDED invoice's line hierarchy: the group line (its amount the sum of its sub-lines)
+    // and the line given for information are not lines of the invoice; the detail lines and the
+    // ordinary line are, and they alone make BT-106.
+    void groupLeavesItsDetailLines()
+    {
+        Ostrel::Invoice invoice;
+        CiiReader::readInvoiceFile(pathOf("cii-extended-group-with-detail-lines.xml").toStdString(), invoice);
+        QStringList ids;
+        for (int i = 0; i < invoice.getInvoiceLineCount(); ++i)
+            ids << QString::fromStdWString(invoice.getInvoiceLine(i)->getID()->getValue());
+        QCOMPARE(ids, (QStringList{"1.1", "1.2", "2"}));
+        QCOMPARE(invoice.getInvoiceLine(0)->getItem()->getName()->getValue(), std::wstring(L"Natural stone"));
+        const QString mismatch = lineTotalMismatch(invoice);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Every EXTENDED invoice of the corpus, sub-lines or not: its lines as read make BT-106.
+    void extendedLinesMakeTheLineTotal_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/cii");
+        QTest::addColumn<QString>("path");
+        for (const char* folder : {"corpus/cii", "corpus/twins"}) {
+            QDirIterator it(sharedData(QLatin1String(folder)), {QStringLiteral("*.xml")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                Ostrel::Invoice invoice;
+                try {
+                    const CiiReader::Syntax syntax = CiiReader::readInvoiceFile(file.toStdString(), invoice);
+                    if (syntax != CiiReader::Syntax::Cii && syntax != CiiReader::Syntax::CiiZugferd1)
+                        continue;
+                } catch (const Ostrel::ReadError&) {
+                    continue; // refusals are writtenFormValidates' subject
+                }
+                if (invoice.isCustomizationIDSet() &&
+                    QString::fromStdWString(invoice.getCustomizationID()->getValue())
+                        .contains(QLatin1String("extended"), Qt::CaseInsensitive))
+                    QTest::newRow(qPrintable(QFileInfo(file).fileName())) << file;
+            }
+        }
+    }
+
+    void extendedLinesMakeTheLineTotal()
+    {
+        QFETCH(QString, path);
+        Ostrel::Invoice invoice;
+        CiiReader::readInvoiceFile(path.toStdString(), invoice);
+        const QString mismatch = lineTotalMismatch(invoice);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The deliver-to name (BT-70), the line periods (BG-26) and the gross prices (BT-147/148) of
+    // every twin pair read alike.
+    void twinDeliveryAndLineDetailsReadAlike_data()
+    {
+        SKIP_WITHOUT_SHARED("corpus/twins");
+        QTest::addColumn<QString>("ubl");
+        QTest::addColumn<QString>("cii");
+        QDirIterator it(sharedData(QStringLiteral("corpus/twins")), {QStringLiteral("*_ubl.xml")},
+                        QDir::Files);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString& ubl : files) {
+            QString cii = ubl;
+            cii.replace(QLatin1String("_ubl.xml"), QLatin1String("_uncefact.xml"));
+            if (QFileInfo::exists(cii))
+                QTest::newRow(qPrintable(QFileInfo(ubl).fileName())) << ubl << cii;
+        }
+    }
+
+    void twinDeliveryAndLineDetailsReadAlike()
+    {
+        QFETCH(QString, ubl);
+        QFETCH(QString, cii);
+        Ostrel::Invoice expected;
+        Ostrel::Invoice actual;
+        CiiReader::readInvoiceFile(ubl.toStdString(), expected);
+        CiiReader::readInvoiceFile(cii.toStdString(), actual);
+        const auto deliverTo = [](Ostrel::Invoice& invoice) {
+            if (invoice.getDeliveryCount() == 0 || !invoice.getDelivery(0)->isDeliveryPartySet())
+                return std::wstring();
+            Party* party = invoice.getDelivery(0)->getDeliveryParty();
+            return party->getPartyNameCount() > 0 ? party->getPartyName(0)->getName()->getValue()
+                                                  : std::wstring();
+        };
+        QCOMPARE(deliverTo(actual), deliverTo(expected));
+        const auto periods = [](Ostrel::Invoice& invoice) {
+            QStringList out;
+            for (int i = 0; i < invoice.getInvoiceLineCount(); ++i) {
+                InvoiceLine* line = invoice.getInvoiceLine(i);
+                if (!line->isInvoicePeriodSet())
+                    continue;
+                Period* period = line->getInvoicePeriod();
+                const auto day = [](Date* date) {
+                    return QDate(date->getYear(), date->getMonth(), date->getDay()).toString(Qt::ISODate);
+                };
+                out << QStringLiteral("%1: %2 - %3")
+                           .arg(i)
+                           .arg(period->isStartDateSet() ? day(period->getStartDate()) : QString())
+                           .arg(period->isEndDateSet() ? day(period->getEndDate()) : QString());
+            }
+            return out;
+        };
+        QCOMPARE(periods(actual), periods(expected));
+        const auto grossPrices = [](Ostrel::Invoice& invoice) {
+            QStringList out;
+            for (int i = 0; i < invoice.getInvoiceLineCount(); ++i) {
+                InvoiceLine* line = invoice.getInvoiceLine(i);
+                if (!line->isPriceSet() || !line->getPrice()->isAllowanceChargeSet())
+                    continue;
+                AllowanceCharge* discount = line->getPrice()->getAllowanceCharge();
+                out << QStringLiteral("%1: %2 %3 of %4")
+                           .arg(i)
+                           .arg(discount->getChargeIndicator() ? QLatin1String("charge")
+                                                               : QLatin1String("allowance"))
+                           .arg(discount->getAmount()->getValue())
+                           .arg(discount->isBaseAmountSet() ? discount->getBaseAmount()->getValue() : -1.0);
+            }
+            return out;
+        };
+        QCOMPARE(grossPrices(actual), grossPrices(expected));
     }
 
     // The terms EN 16931 binds in both syntaxes arrive where the UBL twin has them.

@@ -4,6 +4,7 @@
 #include <ostrel/Date.h>
 #include <ostrel/Element.h>
 #include <ostrel/Location.h>
+#include <ostrel/Party.h>
 
 namespace Halvek::Ostrel::Common {
 
@@ -26,6 +27,10 @@ public:
     bool isDeliveryLocationSet() const;
     Location* getDeliveryLocation();
     void setDeliveryLocation(const Location& value);
+
+    bool isDeliveryPartySet() const;
+    Party* getDeliveryParty();
+    void setDeliveryParty(const Party& value);
 
 private:
     friend class Element;

@@ -6,6 +6,7 @@
 #include <ostrel/Identifier.h>
 #include <ostrel/Item.h>
 #include <ostrel/OrderLineReference.h>
+#include <ostrel/Period.h>
 #include <ostrel/Price.h>
 #include <ostrel/Quantity.h>
 #include <ostrel/TaxTotal.h>
@@ -37,6 +38,10 @@ public:
     bool isLineExtensionAmountSet() const;
     Amount* getLineExtensionAmount();
     void setLineExtensionAmount(const Amount& value);
+
+    bool isInvoicePeriodSet() const;
+    Period* getInvoicePeriod();
+    void setInvoicePeriod(const Period& value);
 
     int getOrderLineReferenceCount() const;
     OrderLineReference* getOrderLineReference(int index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostrel/AllowanceCharge.h>
 #include <ostrel/Amount.h>
 #include <ostrel/Element.h>
 #include <ostrel/Quantity.h>
@@ -21,6 +22,11 @@ public:
     bool isBaseQuantitySet() const;
     Quantity* getBaseQuantity();
     void setBaseQuantity(const Quantity& value);
+
+    // The discount that leads from the gross price (its base amount) to this one.
+    bool isAllowanceChargeSet() const;
+    AllowanceCharge* getAllowanceCharge();
+    void setAllowanceCharge(const AllowanceCharge& value);
 
 private:
     friend class Element;
