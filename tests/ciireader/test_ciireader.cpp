@@ -179,7 +179,7 @@ private slots:
         QStringList ids;
         for (int i = 0; i < invoice.getInvoiceLineCount(); ++i)
             ids << QString::fromStdWString(invoice.getInvoiceLine(i)->getID()->getValue());
-        QCOMPARE(ids, (QStringList{"1.1", "1.2", "2"}));
+        QCOMPARE(ids, (QStringList{QStringLiteral("1.1"), QStringLiteral("1.2"), QStringLiteral("2")}));
         QCOMPARE(invoice.getInvoiceLine(0)->getItem()->getName()->getValue(), std::wstring(L"Natural stone"));
         const QString mismatch = lineTotalMismatch(invoice);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -188,7 +188,7 @@ private slots:
     // Every EXTENDED invoice of the corpus, sub-lines or not: its lines as read make BT-106.
     void extendedLinesMakeTheLineTotal_data()
     {
-        SKIP_WITHOUT_SHARED("corpus/cii");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/cii"));
         QTest::addColumn<QString>("path");
         for (const char* folder : {"corpus/cii", "corpus/twins"}) {
             QDirIterator it(sharedData(QLatin1String(folder)), {QStringLiteral("*.xml")}, QDir::Files,
@@ -224,7 +224,7 @@ private slots:
     // every twin pair read alike.
     void twinDeliveryAndLineDetailsReadAlike_data()
     {
-        SKIP_WITHOUT_SHARED("corpus/twins");
+        SKIP_WITHOUT_SHARED(QStringLiteral("corpus/twins"));
         QTest::addColumn<QString>("ubl");
         QTest::addColumn<QString>("cii");
         QDirIterator it(sharedData(QStringLiteral("corpus/twins")), {QStringLiteral("*_ubl.xml")},
