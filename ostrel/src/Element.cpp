@@ -419,35 +419,6 @@ void clearContent(Node* view, xml::DOMElement* element)
     }
 }
 
-// Copies the attributes and the children of source into the empty element target. Elements and
-// text are made directly: importing them would run Xerces' per-node import bookkeeping and its
-// checked insert for every node below, which costs more than the copy.
-void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
-{
-    xml::DOMDocument* document = target->getOwnerDocument();
-    const xml::DOMNamedNodeMap* attributes = source->getAttributes();
-    for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
-        target->setAttributeNodeNS(
-            static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
-    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling()) {
-        switch (child->getNodeType()) {
-        case xml::DOMNode::TEXT_NODE:
-            appendNew(target, document->createTextNode(child->getNodeValue()));
-            break;
-        case xml::DOMNode::ELEMENT_NODE: {
-            auto* element = static_cast<const xml::DOMElement*>(child);
-            xml::DOMElement* copy =
-                document->createElementNS(element->getNamespaceURI(), element->getNodeName());
-            copyContent(element, copy);
-            appendNew(target, copy);
-            break;
-        }
-        default:
-            appendNew(target, document->importNode(child, true));
-        }
-    }
-}
-
 // Writes what an object without an element held into the empty element target: attributes as
 // setAttribute made them, and a value's text node, empty or not, as setText makes it.
 void writeHeld(const HeldContent& held, xml::DOMElement* target)
@@ -506,6 +477,34 @@ bool hasRetired(const Node& node)
 Node& nodeOf(const Common::Element& element)
 {
     return *element.m_node;
+}
+
+// Elements and text are made directly: importing them would run Xerces' per-node import bookkeeping and its
+// checked insert for every node below, which costs more than the copy.
+void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
+{
+    xml::DOMDocument* document = target->getOwnerDocument();
+    const xml::DOMNamedNodeMap* attributes = source->getAttributes();
+    for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
+        target->setAttributeNodeNS(
+            static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
+    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling()) {
+        switch (child->getNodeType()) {
+        case xml::DOMNode::TEXT_NODE:
+            appendNew(target, document->createTextNode(child->getNodeValue()));
+            break;
+        case xml::DOMNode::ELEMENT_NODE: {
+            auto* element = static_cast<const xml::DOMElement*>(child);
+            xml::DOMElement* copy =
+                document->createElementNS(element->getNamespaceURI(), element->getNodeName());
+            copyContent(element, copy);
+            appendNew(target, copy);
+            break;
+        }
+        default:
+            appendNew(target, document->importNode(child, true));
+        }
+    }
 }
 
 Node::~Node()
