@@ -297,51 +297,12 @@ void fixNamespaces(Scope& parentScope, xml::DOMElement* root)
     }
 }
 
-// New elements of the model in a document, each qualified name made once and cloned after that:
-// a clone shares the names Xerces pooled for the first, where createElementNS checks the name
-// and hashes the namespace, the qualified and the local name again each time. The first
-// elements stay outside the tree and go with the document, which deletes the table.
-class ElementMaker : public xml::DOMUserDataHandler
-{
-public:
-    static xml::DOMElement* make(xml::DOMDocument* document, const char16_t* uri, const std::u16string& qname)
-    {
-        static ElementMaker handler;
-        auto* prototypes = static_cast<Prototypes*>(document->getUserData(key));
-        if (!prototypes) {
-            prototypes = new Prototypes;
-            document->setUserData(key, prototypes, &handler);
-        }
-        xml::DOMElement*& prototype = (*prototypes)[{uri, qname}];
-        if (!prototype)
-            prototype = document->createElementNS(uri, qname.c_str());
-        return static_cast<xml::DOMElement*>(prototype->cloneNode(false));
-    }
-
-    void handle(DOMOperationType operation, const XMLCh*, void* data, const xml::DOMNode*,
-                xml::DOMNode*) override
-    {
-        if (operation == NODE_DELETED)
-            delete static_cast<Prototypes*>(data);
-    }
-
-private:
-    struct Hash
-    {
-        std::size_t operator()(const std::pair<const char16_t*, std::u16string>& name) const
-        {
-            return std::hash<const char16_t*>()(name.first) ^ std::hash<std::u16string>()(name.second);
-        }
-    };
-    using Prototypes = std::unordered_map<std::pair<const char16_t*, std::u16string>, xml::DOMElement*, Hash>;
-    static constexpr const char16_t* key = u"ostrel.elements";
-};
-
 // scope holds the declarations at parent.
 xml::DOMElement* createChild(Scope& scope, xml::DOMElement* parent, Ns ns, const char16_t* name)
 {
     const char16_t* uri = namespaceUri(ns);
-    return ElementMaker::make(parent->getOwnerDocument(), uri, qualify(prefixFor(scope, parent, uri), name));
+    return parent->getOwnerDocument()->createElementNS(uri,
+                                                       qualify(prefixFor(scope, parent, uri), name).c_str());
 }
 
 // The same for a child that brings no namespace of its own (held content), by the prefix the
@@ -355,7 +316,7 @@ xml::DOMElement* createHeldChild(Node& parent, Ns ns, const char16_t* name)
         known.prefix = prefixFor(scope, parent.element, uri);
         known.element = parent.element;
     }
-    return ElementMaker::make(parent.element->getOwnerDocument(), uri, qualify(known.prefix, name));
+    return parent.element->getOwnerDocument()->createElementNS(uri, qualify(known.prefix, name).c_str());
 }
 
 // Puts element among the children of parent at its schema position: before the first child
