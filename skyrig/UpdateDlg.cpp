@@ -1,8 +1,8 @@
-#include "UpdateDlg.h"
-
 #include "ui_UpdateDlg.h"
 
 #include <QTextDocument>
+
+#include <skyrig/UpdateDlg.h>
 
 UpdateDlg::UpdateDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::UpdateDlgClass>())
 {

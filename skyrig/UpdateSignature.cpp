@@ -1,8 +1,7 @@
-#include "UpdateSignature.h"
-
 #include <QFile>
 #include <QtEndian>
 
+#include <skyrig/UpdateSignature.h>
 #include <sodium.h>
 
 namespace {

@@ -1,22 +1,18 @@
-#include "Updater.h"
-
-#include "UpdateDlg.h"
-#include "UpdateSignature.h"
 #include "versionnote/FileVersion.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <limits>
+#include <skyrig/UpdatePrompts.h>
+#include <skyrig/UpdateSignature.h>
+#include <skyrig/Updater.h>
 
 namespace {
 
@@ -45,8 +41,8 @@ bool isUsableAddress(const QString& address)
 
 } // namespace
 
-Updater::Updater(QObject* parent)
-    : QObject(parent), m_tempDir(QDir::tempPath() + QStringLiteral("/Skyrig-XXXXXX"))
+Updater::Updater(UpdatePrompts& prompts, QObject* parent)
+    : QObject(parent), m_prompts(prompts), m_tempDir(QDir::tempPath() + QStringLiteral("/Skyrig-XXXXXX"))
 {
     if (m_tempDir.isValid()) {
         m_webConfigPath = m_tempDir.path() + QStringLiteral("/webconf.ini");
@@ -55,10 +51,7 @@ Updater::Updater(QObject* parent)
     connect(&m_network, &QNetworkAccessManager::finished, this, &Updater::getFileDone);
 }
 
-Updater::~Updater()
-{
-    delete m_progress;
-}
+Updater::~Updater() = default;
 
 bool Updater::parseArguments(const QStringList& arguments, const QString& defaultSettingsPath)
 {
@@ -181,15 +174,7 @@ void Updater::downloadReadyRead()
 
 void Updater::updateDataReadProgress(qint64 bytesRead, qint64 totalBytes)
 {
-    if (!m_progress)
-        return;
-    // The dialog counts in int; the byte counts of a large installer are scaled to fit.
-    int shift = 0;
-    while ((totalBytes >> shift) > std::numeric_limits<int>::max() ||
-           (bytesRead >> shift) > std::numeric_limits<int>::max())
-        ++shift;
-    m_progress->setMaximum(int(totalBytes >> shift));
-    m_progress->setValue(int(bytesRead >> shift));
+    m_prompts.setProgress(bytesRead, totalBytes);
 }
 
 void Updater::cancelDownload()
@@ -255,10 +240,7 @@ Updater::WebConfig Updater::readWebConfig()
 
 bool Updater::askForUpdate()
 {
-    UpdateDlg dialog;
-    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowStaysOnTopHint);
-    dialog.setDescription(m_description);
-    return runDialog(dialog) == QDialog::Accepted;
+    return m_prompts.askForUpdate(m_description);
 }
 
 void Updater::startInstallerDownload()
@@ -279,20 +261,13 @@ void Updater::startInstallerDownload()
         end();
         return;
     }
-    m_progress = new QProgressDialog;
-    m_progress->setWindowTitle(tr("Downloading update "));
-    m_progress->setLabelText(fillPlaceholder(m_downloadingLabel, fileName));
-    connect(m_progress, &QProgressDialog::canceled, this, &Updater::cancelDownload);
-    runDialog(*m_progress);
+    m_prompts.showProgress(tr("Downloading update "), fillPlaceholder(m_downloadingLabel, fileName),
+                           [this] { cancelDownload(); });
 }
 
 void Updater::finishInstaller()
 {
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
+    m_prompts.closeProgress();
     // Downloaded code runs only when the publisher's signature covers exactly these bytes, as the
     // version offered and with the argument it is given.
     if (!UpdateSignature::verify({m_installerPath, m_version, m_installerParams}, m_publicKey, m_signature)) {
@@ -320,25 +295,14 @@ void Updater::showError(const QString& text)
 {
     if (m_silent)
         return;
-    QMessageBox box(QMessageBox::Critical, tr("Update"), text, QMessageBox::Ok);
-    runDialog(box);
+    m_prompts.showError(tr("Update"), text);
 }
 
 void Updater::showInformation(const QString& text)
 {
     if (m_silent)
         return;
-    QMessageBox box(QMessageBox::Information, tr("Update"), text, QMessageBox::Ok);
-    runDialog(box);
-}
-
-int Updater::runDialog(QDialog& dialog)
-{
-    if (m_dialogHook) {
-        QDialog* shown = &dialog;
-        QTimer::singleShot(0, shown, [this, shown] { m_dialogHook(shown); });
-    }
-    return dialog.exec();
+    m_prompts.showInformation(tr("Update"), text);
 }
 
 void Updater::end()
@@ -346,10 +310,7 @@ void Updater::end()
     if (m_ended)
         return;
     m_ended = true;
-    if (m_progress) {
-        m_progress->hide();
-        m_progress->deleteLater();
-    }
+    m_prompts.closeProgress();
     emit finished();
 }
 
@@ -369,11 +330,6 @@ int Updater::compareVersions(const QString& a, const QString& b)
                                           std::numeric_limits<int>::max()));
     }
     return 0;
-}
-
-void Updater::setDialogHook(DialogHook hook)
-{
-    m_dialogHook = std::move(hook);
 }
 
 void Updater::setLimits(const Limits& limits)

@@ -1,9 +1,10 @@
 // Skyrig: checks for, downloads and starts a newer installer of the application named in its
 // settings file. It has no main window and always exits with code 0.
-#include "Updater.h"
-
 #include <QApplication>
 #include <QFileInfo>
+
+#include <skyrig/UpdateDialogs.h>
+#include <skyrig/Updater.h>
 
 int main(int argc, char* argv[])
 {
@@ -14,9 +15,10 @@ int main(int argc, char* argv[])
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString defaultSettings =
         program.absolutePath() + QLatin1Char('/') + program.baseName() + QStringLiteral(".ini");
-    // Declared after the application so that it goes first: its network manager and any dialog
-    // it still holds must not outlive the application object.
-    Updater updater;
+    // Declared after the application so that they go first: the network manager and any dialog
+    // still held must not outlive the application object. The updater goes before its dialogs.
+    UpdateDialogs dialogs;
+    Updater updater(dialogs);
     if (!updater.parseArguments(app.arguments().mid(1), defaultSettings))
         return 0;
     // exit(), not quit(): quit would first close the open dialogs, and closing the progress

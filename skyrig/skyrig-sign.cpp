@@ -4,8 +4,6 @@
 //   skyrig-sign sign SECRET-KEY-FILE INSTALLER VERSION PARAMS
 //       signs the installer as that version started with that argument (empty for none), prints
 //       the web configuration line
-#include "UpdateSignature.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -13,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <skyrig/UpdateSignature.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>

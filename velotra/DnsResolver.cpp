@@ -1,10 +1,9 @@
-#include "DnsResolver.h"
-
 #include <algorithm>
 #include <ares.h>
 #include <arpa/nameser.h>
 #include <cstring>
 #include <poll.h>
+#include <velotra/DnsResolver.h>
 
 namespace {
 

@@ -1,10 +1,8 @@
-#include "HeaderText.h"
-
-#include "LocaleCharset.h"
-
 #include <QStringBuilder>
 
 #include <vector>
+#include <velotra/HeaderText.h>
+#include <velotra/LocaleCharset.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
-#include "LocaleCharset.h"
-
 #include <QStringBuilder>
 
 #include <langinfo.h>
+#include <velotra/LocaleCharset.h>
 
 QByteArray LocaleCharset::mimeName()
 {

@@ -1,8 +1,7 @@
-#include "Mailbox.h"
-
 #include <QByteArrayView>
 
 #include <arpa/inet.h>
+#include <velotra/Mailbox.h>
 
 namespace {
 

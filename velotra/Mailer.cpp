@@ -1,9 +1,7 @@
-#include "Mailer.h"
-
-#include "MimeMessage.h"
-
 #include <climits>
 #include <unistd.h>
+#include <velotra/Mailer.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 

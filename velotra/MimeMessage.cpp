@@ -1,9 +1,3 @@
-#include "MimeMessage.h"
-
-#include "HeaderText.h"
-#include "LocaleCharset.h"
-#include "MessageSink.h"
-
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 
@@ -14,6 +8,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <velotra/HeaderText.h>
+#include <velotra/LocaleCharset.h>
+#include <velotra/MessageSink.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 
@@ -61,14 +59,9 @@ void MimeMessage::setText(const QByteArray& text)
     m_hasText = true;
 }
 
-void MimeMessage::setAttachment(const QByteArray& path)
+void MimeMessage::addAttachment(const QByteArray& path, const QByteArray& name)
 {
-    m_attachmentPath = path;
-}
-
-void MimeMessage::setAttachmentName(const QByteArray& name)
-{
-    m_attachmentName = name;
+    m_attachments.append({path, name});
 }
 
 void MimeMessage::setReplyTo(const QByteArray& address)
@@ -181,10 +174,10 @@ QByteArray MimeMessage::textPartFields() const
            HeaderText::quoted(charsetOf(m_text, m_localeCharset)) + "\r\nContent-Transfer-Encoding: 8bit\r\n";
 }
 
-QByteArray MimeMessage::attachmentPartFields() const
+QByteArray MimeMessage::attachmentPartFields(const Attachment& attachment) const
 {
     const QByteArray name = HeaderText::withoutLineBreaks(
-        m_attachmentName.isEmpty() ? fileNameOf(m_attachmentPath) : fileNameOf(m_attachmentName));
+        attachment.name.isEmpty() ? fileNameOf(attachment.path) : fileNameOf(attachment.name));
     const QByteArray quotedName = HeaderText::quoted(name);
     // Parameters are separated by semicolons, or readers keep only the first one.
     return "Content-Type: " + contentTypeFor(name) + ";\r\n\tcharset=" + HeaderText::quoted(m_localeCharset) +
@@ -192,11 +185,11 @@ QByteArray MimeMessage::attachmentPartFields() const
            "Content-Disposition: attachment;\r\n\tfilename=" + quotedName + "\r\n";
 }
 
-bool MimeMessage::writeAttachment(MessageSink& sink) const
+bool MimeMessage::writeAttachment(const Attachment& attachment, MessageSink& sink)
 {
     // Checked again on the open file, which may not be the one checked before connecting; opening
     // without blocking keeps a pipe put there from holding the run.
-    const int fd = ::open(m_attachmentPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(attachment.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info
@@ -270,18 +263,22 @@ bool MimeMessage::writeTo(MessageSink& sink) const
         head += "Message-ID: <" + m_messageId + ">\r\n";
     head += "X-Priority: 3\r\n";
 
-    const bool hasAttachment = !m_attachmentPath.isEmpty();
     const QByteArray text =
         m_hasText ? transparentText(m_text, charsetOf(m_text, m_localeCharset)) : QByteArray();
 
-    if (m_hasText && hasAttachment) {
+    const qsizetype parts = (m_hasText ? 1 : 0) + m_attachments.size();
+    if (parts > 1) {
         const QByteArray delimiter = "\r\n--" + m_boundary + "\r\n";
         head += "MIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n\tboundary=" +
                 HeaderText::quoted(m_boundary) + "\r\n";
-        head += delimiter + textPartFields() + "\r\n" + text;
-        head += delimiter + attachmentPartFields() + "\r\n";
-        if (!sink.write(head.constData(), head.size()) || !writeAttachment(sink))
-            return false;
+        if (m_hasText)
+            head += delimiter + textPartFields() + "\r\n" + text;
+        for (const Attachment& attachment : m_attachments) {
+            head += delimiter + attachmentPartFields(attachment) + "\r\n";
+            if (!sink.write(head.constData(), head.size()) || !writeAttachment(attachment, sink))
+                return false;
+            head.clear();
+        }
         const QByteArray close = "\r\n--" + m_boundary + "--\r\n";
         return sink.write(close.constData(), close.size());
     }
@@ -289,9 +286,9 @@ bool MimeMessage::writeTo(MessageSink& sink) const
         head += "MIME-Version: 1.0\r\n" + textPartFields() + "\r\n" + text;
         return sink.write(head.constData(), head.size());
     }
-    if (hasAttachment) {
-        head += "MIME-Version: 1.0\r\n" + attachmentPartFields() + "\r\n";
-        return sink.write(head.constData(), head.size()) && writeAttachment(sink);
+    if (!m_attachments.isEmpty()) {
+        head += "MIME-Version: 1.0\r\n" + attachmentPartFields(m_attachments.first()) + "\r\n";
+        return sink.write(head.constData(), head.size()) && writeAttachment(m_attachments.first(), sink);
     }
     return sink.write(head.constData(), head.size());
 }

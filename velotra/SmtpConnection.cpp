@@ -1,6 +1,4 @@
-#include "SmtpConnection.h"
-
-#include "MimeMessage.h"
+#include "SocketWait.h"
 #include "TlsSession.h"
 
 #include <algorithm>
@@ -8,6 +6,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <velotra/MimeMessage.h>
+#include <velotra/SmtpConnection.h>
 
 namespace {
 
@@ -44,22 +44,6 @@ private:
     SmtpConnection& m_connection;
     QByteArray m_pending;
 };
-
-// Waits until the socket is ready for events or the limit passes.
-bool waitFor(int socket, short events, Clock::time_point limit)
-{
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd fd{socket, events, 0};
-        const int n = poll(&fd, 1, static_cast<int>(left));
-        if (n > 0)
-            return true;
-        if (n < 0 && errno != EINTR)
-            return false;
-    }
-}
 
 // One reply line without its line end: three digits, then a blank, a hyphen (more lines follow)
 // or nothing. Anything else, "2501" among them, is no reply line at all.
@@ -207,7 +191,7 @@ bool SmtpConnection::connectToAny(const std::vector<SocketAddress>& addresses, i
         const auto limit = stepLimit(connectTimeoutMs);
         bool connected =
             ::connect(s, reinterpret_cast<const sockaddr*>(&address.storage), address.length) == 0;
-        if (!connected && errno == EINPROGRESS && waitFor(s, POLLOUT, limit)) {
+        if (!connected && errno == EINPROGRESS && waitForSocket(s, POLLOUT, limit)) {
             int error = 0;
             socklen_t length = sizeof error;
             connected = getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
@@ -302,7 +286,7 @@ bool SmtpConnection::write(const char* data, qsizetype size)
             continue;
         // A peer that takes nothing for a whole reply time has stalled.
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-            waitFor(m_socket, POLLOUT, stepLimit(m_replyTimeoutMs)))
+            waitForSocket(m_socket, POLLOUT, stepLimit(m_replyTimeoutMs)))
             continue;
         return false;
     }
@@ -314,7 +298,7 @@ qsizetype SmtpConnection::receive(char* buffer, qsizetype size, Clock::time_poin
     if (m_tls)
         return m_tls->read(buffer, size, limit);
     for (;;) {
-        if (!waitFor(m_socket, POLLIN, limit))
+        if (!waitForSocket(m_socket, POLLIN, limit))
             return -1;
         const ssize_t n = ::recv(m_socket, buffer, static_cast<size_t>(size), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))

@@ -1,28 +1,12 @@
 #include "TlsSession.h"
 
-#include <cerrno>
+#include "SocketWait.h"
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-#include <poll.h>
 
 namespace {
-
-bool waitForSocket(int socket, short events, TlsSession::Clock::time_point limit)
-{
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(limit - TlsSession::Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd fd{socket, events, 0};
-        const int n = poll(&fd, 1, static_cast<int>(left));
-        if (n > 0)
-            return true;
-        if (n < 0 && errno != EINTR)
-            return false;
-    }
-}
 
 bool isAddressLiteral(const QByteArray& host)
 {

@@ -3,15 +3,12 @@
 // Velotra [options] [--] from_name from_addr to_addr subject msgflag msgTxt_or_pathToMsgTxtFile
 //         [attache_file]
 // Options: --relay HOST, --relay-port N, --security starttls|tls|none, --user NAME,
-// --password-stdin (the first line of standard input), --reply-to ADDR, --attachment-name NAME.
-
-#include "DnsResolver.h"
-#include "LocaleCharset.h"
-#include "Mailbox.h"
-#include "Mailer.h"
-#include "MimeMessage.h"
+// --password-stdin (the first line of standard input), --reply-to ADDR, --attachment-name NAME,
+// --attach FILE[=NAME] (a further attachment, repeatable).
 
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 
 #include <clocale>
 #include <cstdio>
@@ -20,6 +17,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
+#include <velotra/DnsResolver.h>
+#include <velotra/LocaleCharset.h>
+#include <velotra/Mailbox.h>
+#include <velotra/Mailer.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 
@@ -82,6 +84,8 @@ struct Options
     bool passwordFromInput = false;
     QByteArray replyTo;
     QByteArray attachmentName;
+    // Further attachments after the positional one: FILE or FILE=NAME, split at the last "=".
+    QList<QByteArray> attachments;
 };
 
 // Takes the options in front of the positional arguments and returns the index of the first
@@ -100,6 +104,11 @@ int takeOptions(int argc, char* argv[], Options& options)
         if (std::strcmp(argv[i], "--password-stdin") == 0) {
             options.passwordFromInput = true;
             ++i;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--attach") == 0 && i + 1 < argc) {
+            options.attachments.append(argv[i + 1]);
+            i += 2;
             continue;
         }
         bool taken = false;
@@ -200,11 +209,23 @@ int main(int argc, char* argv[])
             return fail(stderr, "Error opening the message file.\n");
         message.setText(text);
     }
-    if (argc == 8) {
-        if (!MimeMessage::isAttachable(argv[7]))
+    QList<std::pair<QByteArray, QByteArray>> attachments;
+    if (argc == 8)
+        attachments.append({argv[7], options.attachmentName});
+    for (const QByteArray& given : options.attachments) {
+        const qsizetype equals = given.lastIndexOf('=');
+        attachments.append(equals < 0 ? std::pair{given, QByteArray()}
+                                      : std::pair{given.left(equals), given.mid(equals + 1)});
+    }
+    // The limit holds for the message as a whole: servers refuse the message, not a part of it.
+    qint64 attachedBytes = 0;
+    for (const auto& [path, name] : attachments) {
+        if (!MimeMessage::isAttachable(path))
             return fail(stderr, "Error opening attachment file.\n");
-        message.setAttachment(argv[7]);
-        message.setAttachmentName(options.attachmentName);
+        attachedBytes += QFileInfo(QFile::decodeName(path)).size();
+        if (attachedBytes > MimeMessage::maxAttachmentBytes)
+            return fail(stderr, "Error opening attachment file.\n");
+        message.addAttachment(path, name);
     }
     message.setMessageId(MimeMessage::makeMessageId(argv[2]));
 

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
 
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3;
+    const int rounds = Bench::argument(argc, argv, 1, 3);
     const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
     if (rounds <= 0 || !QFileInfo::exists(app + QStringLiteral("/ubl2un/ubl2pdf.jar"))) {
         std::fprintf(stderr, "usage: bench_send_batch [ROUNDS]; needs the renderer in %s/ubl2un\n",

@@ -6,6 +6,7 @@
 //   - importing the PDFs into a fresh store (Engine::importFile, then the commit) against a bare
 //     Xerces parse of the UBL files they carry.
 // Prints each round and the medians of the rounds' ratios.
+#include "BareParse.h"
 #include "BenchSupport.h"
 #include "accounting/TempConnection.h"
 #include "core/ResultLog.h"
@@ -23,42 +24,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 using namespace Halvek::Invoicer;
-
-namespace {
-
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double bareParse(const QStringList& files)
-{
-    QElapsedTimer timer;
-    timer.start();
-    xercesc::XMLPlatformUtils::Initialize();
-    {
-        xercesc::XercesDOMParser parser;
-        parser.setDoNamespaces(true);
-        parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
-        parser.setLoadExternalDTD(false);
-        for (const QString& file : files) {
-            parser.parse(QFile::encodeName(file).constData());
-            parser.resetDocumentPool();
-        }
-    }
-    xercesc::XMLPlatformUtils::Terminate();
-    return seconds(timer);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -67,8 +37,8 @@ int main(int argc, char** argv)
         return 1;
     Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
     QCoreApplication application(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
-    const int rounds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5;
+    const int count = Bench::argument(argc, argv, 1, 200);
+    const int rounds = Bench::argument(argc, argv, 2, 5);
     if (count <= 0 || rounds <= 0) {
         std::fprintf(stderr, "usage: bench_document_pdf [COUNT [ROUNDS]]\n");
         return 2;
@@ -143,20 +113,20 @@ int main(int argc, char** argv)
                 return 1;
             QFile::remove(xml);
         }
-        const double extraction = seconds(timer);
+        const double extraction = Bench::seconds(timer);
         timer.start();
         for (int i = 0; i < count; ++i)
             if (!Bench::runs(QStringLiteral("qpdf"),
                              {QStringLiteral("--show-attachment=") + names.at(i), pdfs.at(i)}))
                 return 1;
-        const double tool = seconds(timer);
+        const double tool = Bench::seconds(timer);
 
-        const double parse = bareParse(ubls);
+        const double parse = Bench::bareParse(ubls);
         // The share of the document layer: the PDFs read into Documents, nothing stored.
         timer.start();
         for (const QString& pdf : pdfs)
             std::unique_ptr<Document>(Document::fromFile(pdf));
-        const double reading = seconds(timer);
+        const double reading = Bench::seconds(timer);
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         TempConnection connection;
         XMLDBManager store;
@@ -169,12 +139,12 @@ int main(int argc, char** argv)
         int imported = 0;
         for (const QString& pdf : pdfs)
             imported += std::unique_ptr<Document>(engine.importFile(pdf)) ? 1 : 0;
-        const double import = seconds(timer);
+        const double import = Bench::seconds(timer);
         if (!engine.commit() || imported != count) {
             std::fprintf(stderr, "%d of %d PDFs imported\n", imported, count);
             return 1;
         }
-        const double withCommit = seconds(timer);
+        const double withCommit = Bench::seconds(timer);
         store.close();
         ResultLog::instance().clear();
 

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     Bench::isolateRun(home, CORVANA_DEFAULT_APP_DIR);
 
     QCoreApplication application(argc, argv);
-    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
+    const int rounds = Bench::argument(argc, argv, 1, 5);
     const QString app = qEnvironmentVariable("CORVANA_APP_DIR");
     const QString shared = setting("CORVANA_SHARED_DIR", CORVANA_DEFAULT_SHARED_DIR);
     const QString testData = setting("CORVANA_TEST_DATA", CORVANA_DEFAULT_TEST_DATA);

@@ -1,6 +1,8 @@
 // Opening and committing stores of 10,000 and 100,000 records: open, open + commit against
 // xmllint reading the same file plus writing its bytes once, commits after one change, one
-// addition and one removal, and the peak memory of "corvana-cli list inbox" on the store.
+// addition and one removal, "corvana-cli remove" of one record against the same baseline (the
+// program reads the whole store, lists every folder and writes the store again), and the peak
+// memory of "corvana-cli list inbox" on the store.
 // Every round runs our side and the baseline back to back, in alternating order; the figures
 // printed last are the medians over the rounds, the ratio the median of the rounds' ratios.
 //
@@ -57,9 +59,14 @@ double seconds(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+QString uuidOf(int i)
+{
+    return QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0'));
+}
+
 void fill(Document& document, int i)
 {
-    document.setUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')));
+    document.setUuid(uuidOf(i));
     document.setId(QStringLiteral("INV-%1").arg(i));
     document.setIdentifier(document.id());
     document.setSenderName(QStringLiteral("Supplier %1 Ltd.").arg(i % 500));
@@ -130,7 +137,22 @@ struct Round
     double change = 0;
     double add = 0;
     double remove = 0;
+    double cliRemove = 0;
 };
+
+// One run of "corvana-cli remove UUID" on the store, in seconds; -1 when it failed.
+double cliRemove(const QString& uuid)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess cli;
+    cli.start(QStringLiteral(CORVANA_CLI), {QStringLiteral("remove"), uuid});
+    if (!cli.waitForFinished(600000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
+        std::fprintf(stderr, "corvana-cli remove: %s\n", cli.readAllStandardOutput().constData());
+        return -1;
+    }
+    return seconds(timer);
+}
 
 bool ours(Round& round, const QString& storeName, int records)
 {
@@ -211,11 +233,16 @@ bool measure(const QString& storeName, int records, int rounds, const QString& c
                               : ours(round, storeName, records) && baseline(round, path, copy);
         if (!ok)
             return false;
+        // A record of its own per round, so that every run removes one.
+        round.cliRemove = cliRemove(uuidOf(1 + 7 * i));
+        if (round.cliRemove < 0)
+            return false;
         std::printf(
             "  round %d: open %.3f s, open+commit %.3f s, xmllint --noout + write %.3f s, ratio %.2f; "
-            "commit after a change %.4f s, an addition %.4f s, a removal %.4f s\n",
+            "commit after a change %.4f s, an addition %.4f s, a removal %.4f s; corvana-cli remove %.3f s, "
+            "ratio %.2f\n",
             i + 1, round.open, round.openCommit, round.baseline, round.openCommit / round.baseline,
-            round.change, round.add, round.remove);
+            round.change, round.add, round.remove, round.cliRemove, round.cliRemove / round.baseline);
         measured.push_back(round);
     }
     const auto medianOf = [&](double Round::*field) {
@@ -225,16 +252,20 @@ bool measure(const QString& storeName, int records, int rounds, const QString& c
         return Bench::median(values);
     };
     std::vector<double> ratios;
-    for (const Round& round : measured)
+    std::vector<double> removeRatios;
+    for (const Round& round : measured) {
         ratios.push_back(round.openCommit / round.baseline);
+        removeRatios.push_back(round.cliRemove / round.baseline);
+    }
     const double memory = listPeakMemoryMB();
     std::printf(
         "medians of %d rounds, %d records: open %.3f s, open+commit %.3f s, baseline %.3f s, ratio %.2f "
         "(target <= 1.5); commit after a change %.4f s, an addition %.4f s, a removal %.4f s; "
-        "peak memory of corvana-cli list inbox %.0f MB\n",
+        "corvana-cli remove %.3f s, ratio %.2f (target <= 0.6); peak memory of corvana-cli list inbox %.0f "
+        "MB\n",
         rounds, records, medianOf(&Round::open), medianOf(&Round::openCommit), medianOf(&Round::baseline),
         Bench::median(ratios), medianOf(&Round::change), medianOf(&Round::add), medianOf(&Round::remove),
-        memory);
+        medianOf(&Round::cliRemove), Bench::median(removeRatios), memory);
     return true;
 }
 
@@ -265,7 +296,7 @@ int main(int argc, char** argv)
     }
     std::printf(
         "targets: open of 100,000 <= 1.0 s, commit after one change <= 0.25 s (100,000) and <= 0.03 s "
-        "(10,000), list inbox <= 200 MB\n");
+        "(10,000), corvana-cli remove <= 0.6 x baseline, list inbox <= 100 MB (100,000)\n");
     for (int records : sizes) {
         if (!measure(storeName, records, rounds, home.filePath(QStringLiteral("copy"))))
             return 1;

@@ -7,6 +7,7 @@
 // bench_store_import [CORPUS_DIR [FILES [STORED [RUNS]]]]: the invoices are the corpus files
 // that import (by default those of the shared UBL corpus), each copied with a fresh ID and UUID
 // until there are FILES of them.
+#include "BareParse.h"
 #include "BenchSupport.h"
 #include "accounting/TempConnection.h"
 #include "core/ResultLog.h"
@@ -21,9 +22,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -32,11 +30,6 @@
 using namespace Halvek::Invoicer;
 
 namespace {
-
-double seconds(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e9;
-}
 
 double heapMB()
 {
@@ -121,25 +114,6 @@ QStringList makeInvoices(const QString& corpus, const QString& folder, int count
     return made;
 }
 
-double bareParse(const QStringList& files, const QString& store)
-{
-    QElapsedTimer timer;
-    timer.start();
-    xercesc::XMLPlatformUtils::Initialize();
-    {
-        xercesc::XercesDOMParser parser;
-        parser.setDoNamespaces(true);
-        parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
-        parser.setLoadExternalDTD(false);
-        for (const QString& file : files + QStringList(store)) {
-            parser.parse(QFile::encodeName(file).constData());
-            parser.resetDocumentPool();
-        }
-    }
-    xercesc::XMLPlatformUtils::Terminate();
-    return seconds(timer);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,9 +122,9 @@ int main(int argc, char** argv)
     const QString shared = qEnvironmentVariable("CORVANA_SHARED_DIR", QStringLiteral(CORVANA_SHARED_DIR));
     const QString corpus =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : shared + QStringLiteral("/corpus/ubl");
-    const int count = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
-    const int stored = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 10000;
-    const int runs = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
+    const int count = Bench::argument(argc, argv, 2, 1000);
+    const int stored = Bench::argument(argc, argv, 3, 10000);
+    const int runs = Bench::argument(argc, argv, 4, 5);
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
@@ -169,14 +143,14 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         QDir(XMLDBManager::dataDirectory()).removeRecursively();
         fillStore(stored);
-        const double base = bareParse(invoices, storePath);
+        const double base = Bench::bareParse(invoices + QStringList(storePath));
 
         // The share of the UBL library: reading the same files into Documents, nothing else.
         QElapsedTimer reading;
         reading.start();
         for (const QString& file : invoices)
             delete Document::fromFile(file);
-        const double readOnly = seconds(reading);
+        const double readOnly = Bench::seconds(reading);
 
         // The peak resident size from here on is the import's own.
         QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
@@ -189,7 +163,7 @@ int main(int argc, char** argv)
         QElapsedTimer timer;
         timer.start();
         store.open(QStringLiteral("bench"));
-        const double opened = seconds(timer);
+        const double opened = Bench::seconds(timer);
         const double heapOpen = heapMB();
         QList<double> heapAt;
         int imported = 0;
@@ -200,16 +174,16 @@ int main(int argc, char** argv)
             if ((i + 1) % (count / 4) == 0)
                 heapAt << heapMB();
         }
-        const double ours = seconds(timer);
+        const double ours = Bench::seconds(timer);
         if (!engine.commit())
             return 1;
-        const double withCommit = seconds(timer);
+        const double withCommit = Bench::seconds(timer);
         // The same commit again has no copies left to flush: what the store file itself costs.
         QElapsedTimer again;
         again.start();
         if (!engine.commit())
             return 1;
-        const double storeWrite = seconds(again);
+        const double storeWrite = Bench::seconds(again);
         const double heapEnd = heapMB();
         if (imported != count) {
             std::fprintf(stderr, "only %d of %d files imported\n", imported, count);

@@ -28,6 +28,18 @@ inline double milliseconds(const QElapsedTimer& clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// A clock's reading in seconds, with its fraction.
+inline double seconds(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// The whole number in argv[index], or fallback where the command line stops before it.
+inline int argument(int argc, char** argv, int index, int fallback)
+{
+    return argc > index ? QString::fromLocal8Bit(argv[index]).toInt() : fallback;
+}
+
 // Runs a tool quietly; true when it ended by itself with exit code 0 within a minute.
 inline bool runs(const QString& program, const QStringList& arguments)
 {

@@ -1,5 +1,6 @@
 #include <ciireader/CiiReader.h>
 #include <ostrel/Errors.h>
+#include <ostrel/Utf8.h>
 
 #include <xercesc/dom/DOM.hpp>
 
@@ -81,32 +82,6 @@ const Names zugferd1{rsmZf1,
                      u"SpecifiedSupplyChainTradeSettlement",
                      u"SpecifiedTradeSettlementMonetarySummation",
                      u"ApplicablePercent"};
-
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
 
 // The model's texts are wide strings (UTF-32 here); the parser's are UTF-16.
 std::wstring wide(std::u16string_view text)
@@ -214,8 +189,8 @@ private:
     [[noreturn]] void refuse(const xml::DOMElement* named, const xml::DOMElement* value,
                              const std::string& what) const
     {
-        throw Ostrel::ReadError(m_path, utf8(named->getNodeName()) + ": '" + utf8(textOf(value)) +
-                                            "' is not " + what);
+        throw Ostrel::ReadError(m_path, Ostrel::toUtf8(named->getNodeName()) + ": '" +
+                                            Ostrel::toUtf8(textOf(value)) + "' is not " + what);
     }
     [[noreturn]] void refuse(const xml::DOMElement* element, const std::string& what) const
     {
@@ -227,7 +202,7 @@ private:
     {
         if (!element)
             return std::nullopt;
-        const std::string value = utf8(textOf(element));
+        const std::string value = Ostrel::toUtf8(textOf(element));
         std::size_t i = value.empty() || (value[0] != '-' && value[0] != '+') ? 0 : 1;
         bool digits = false;
         bool point = false;
@@ -254,7 +229,7 @@ private:
         if (!element)
             return std::nullopt;
         const std::wstring format = attributeOf(element, u"format");
-        const std::string value = utf8(textOf(element));
+        const std::string value = Ostrel::toUtf8(textOf(element));
         if ((!format.empty() && format != L"102") || value.size() != 8 ||
             value.find_first_not_of("0123456789") != std::string::npos)
             refuse(holder, element, "a date of format 102 (YYYYMMDD)");
@@ -608,8 +583,8 @@ void Mapper::read(const xml::DOMElement* root, Ostrel::Invoice& result)
     const xml::DOMElement* delivery = child(transaction, m_names.delivery);
     const xml::DOMElement* settlement = child(transaction, m_names.settlement);
     if (!document || !transaction)
-        throw Ostrel::ReadError(m_path, "the document has no " +
-                                            utf8(document ? m_names.transaction : m_names.document));
+        throw Ostrel::ReadError(m_path, "the document has no " + Ostrel::toUtf8(document ? m_names.transaction
+                                                                                         : m_names.document));
 
     const std::optional<std::wstring> typeCode = text(child(document, u"TypeCode"));
     Ostrel::Invoice& invoice = result;

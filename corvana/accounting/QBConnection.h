@@ -141,7 +141,6 @@ public:
     static QString supplierTaxIdent(Halvek::Ostrel::Common::Party& party);
 
     const QString& incomeAccountId() const { return m_incomeAccountId; }
-    const QString& cogsAccountId() const { return m_cogsAccountId; }
     const QString& assetAccountId() const { return m_assetAccountId; }
 
 protected:

@@ -14,10 +14,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <verifier/Verifier.h>
 
 using namespace Halvek::Invoicer;
@@ -48,9 +50,13 @@ const char* const helpText =
     "                    standard error. Exit 1 when any file failed.\n"
     "  extract PDF_FILE  Print the path of the UBL invoice attached to the PDF. Exit 1 when there\n"
     "                    is none.\n"
-    "  upload UUID...    Upload Inbox documents to the accounting system as bills, inside one\n"
-    "  upload --all      session and one commit; uploaded ones move to Received. Prints the result\n"
-    "                    log as import does. Exit 0 when no error was recorded, else 1.\n"
+    "  upload [--force] UUID...\n"
+    "  upload [--force] --all\n"
+    "                    Upload Inbox documents to the accounting system as bills, inside one\n"
+    "                    session and one commit; uploaded ones move to Received. A document that\n"
+    "                    breaks a rule of what it declares (EN 16931, Peppol BIS, XRechnung) is not\n"
+    "                    uploaded unless --force is given. Prints the result log as import does.\n"
+    "                    Exit 0 when no error was recorded, else 1.\n"
     "  outbox-ubl DIR    Write the UBL file of every Outbox document into DIR as UUID.xml and print\n"
     "                    one path per line, to look at or validate what would be sent. The\n"
     "                    setting EInvoice/Format says which: ubl20 (UBL 2.0 invoices, the default),\n"
@@ -226,18 +232,17 @@ int removeDocuments(const QStringList& uuids)
         return 1;
     }
     Engine& engine = session.engine();
-    QList<Document*> stored = engine.inboxDocuments() + engine.receivedDocuments() + engine.sentDocuments();
     engine.beginTransaction();
+    // A UUID named twice was removed the first time and counts as removed again.
+    QSet<QString> removed;
     for (const QString& uuid : uuids) {
-        Document* match = nullptr;
-        for (Document* document : stored) {
-            if (document->uuid() == uuid) {
-                match = document;
-                break;
-            }
-        }
-        if (match) {
-            engine.removeDocument(match);
+        // Looked up one by one: building a Document of every record to find a few costs more than
+        // reading the store.
+        const std::unique_ptr<Document> match(engine.storedDocument(uuid));
+        if (match)
+            engine.removeDocument(match.get());
+        if (match || removed.contains(uuid)) {
+            removed.insert(uuid);
             ResultLog::instance().addMessage(
                 QCoreApplication::translate("corvana-cli", "Removed document %1.").arg(uuid.toHtmlEscaped()));
         } else {
@@ -246,7 +251,6 @@ int removeDocuments(const QStringList& uuids)
                     .arg(uuid.toHtmlEscaped()));
         }
     }
-    qDeleteAll(stored);
     session.commit();
     return printLog() ? 1 : 0;
 }
@@ -361,7 +365,7 @@ int validateFiles(QStringList arguments)
     return fatal ? 1 : 0;
 }
 
-int uploadDocuments(const QStringList& uuids, bool all)
+int uploadDocuments(const QStringList& uuids, bool all, bool force)
 {
     Session session;
     if (!session.start()) {
@@ -389,8 +393,19 @@ int uploadDocuments(const QStringList& uuids, bool all)
     }
     engine.beginTransaction();
     if (engine.openConnection()) {
-        for (Document* document : chosen)
+        for (Document* document : chosen) {
+            const InvoiceCheck check = engine.receivedCheck(document);
+            if (check.hasFatal() && !force) {
+                const QString name = document->id().toHtmlEscaped();
+                Engine::logRefusal(
+                    QCoreApplication::translate(
+                        "corvana-cli", "Invoice %1 is not uploaded: it breaks %2. --force uploads it.")
+                        .arg(name, check.brokenRules()),
+                    name, check);
+                continue;
+            }
             engine.uploadDocument(document);
+        }
         engine.closeConnection();
     }
     session.commit();
@@ -480,10 +495,11 @@ int main(int argc, char** argv)
             return removeDocuments(arguments);
         }
         if (command == QLatin1String("upload")) {
+            const bool force = arguments.removeAll(QStringLiteral("--force")) > 0;
             const bool all = arguments == QStringList(QStringLiteral("--all"));
             if (arguments.isEmpty() || (!all && arguments.contains(QStringLiteral("--all"))))
                 return usageError(QStringLiteral("upload needs UUIDs or --all alone."));
-            return uploadDocuments(all ? QStringList() : arguments, all);
+            return uploadDocuments(all ? QStringList() : arguments, all, force);
         }
         if (command == QLatin1String("outbox-ubl")) {
             if (arguments.size() != 1)

@@ -3,11 +3,8 @@
 #include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -111,23 +108,8 @@ double Utils::dateToVariant(const Halvek::Ostrel::Common::Date& date)
     return double(oleEpoch.daysTo(day));
 }
 
-void Utils::beginWaitCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void Utils::endWaitCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
-
 QUrl Utils::helpPageUrl(const QString& page)
 {
     const QString topic = page.isEmpty() ? QStringLiteral("Index.html") : page;
     return QUrl::fromLocalFile(QStringLiteral("%1/%2/%3").arg(applicationDir(), helpFile(), topic));
-}
-
-void showHelp(const QString& page)
-{
-    QDesktopServices::openUrl(Utils::helpPageUrl(page));
 }

@@ -33,11 +33,6 @@ public:
     static Halvek::Ostrel::Common::Date dateFromVariant(double value);
     static double dateToVariant(const Halvek::Ostrel::Common::Date& date);
 
-    static void beginWaitCursor();
-    static void endWaitCursor();
-
-    // The address showHelp opens for a help page ("Index.html" when the page is empty).
+    // The address of a help page ("Index.html" when the page is empty).
     static QUrl helpPageUrl(const QString& page);
 };
-
-void showHelp(const QString& page = QString());

@@ -30,17 +30,25 @@ int MAPIEmailSender::send(const QString&, const QString& to, Document* document)
     const QString pdf = attachment(document);
     if (pdf.isEmpty())
         return ResultFailed;
+    const QString xml = attachesXml() ? xmlAttachment(document) : QString();
+    if (attachesXml() && xml.isEmpty())
+        return ResultFailed;
 
     QByteArray subject = filledIn(CorvanaSettings::mailSubject(), document).toLocal8Bit();
     QByteArray body = filledIn(CorvanaSettings::mailText(), document).toLocal8Bit();
     QByteArray name = to.toLocal8Bit();
     QByteArray address = "SMTP:" + name;
-    QByteArray path = QFile::encodeName(pdf);
-    QByteArray fileName = attachmentName(document).toLocal8Bit();
+    QByteArray paths[] = {QFile::encodeName(pdf), QFile::encodeName(xml)};
+    QByteArray fileNames[] = {attachmentName(document).toLocal8Bit(),
+                              xmlAttachmentName(document).toLocal8Bit()};
     MapiRecipDesc recipient{0, SimpleMapi::recipientTo, name.data(), address.data(), 0, nullptr};
-    MapiFileDesc file{0, 0, SimpleMapi::positionNone, path.data(), fileName.data(), nullptr};
-    MapiMessage message{0, subject.data(), body.data(), nullptr,    nullptr, nullptr,
-                        0, nullptr,        1,           &recipient, 1,       &file};
+    MapiFileDesc files[] = {
+        {0, 0, SimpleMapi::positionNone, paths[0].data(), fileNames[0].data(), nullptr},
+        {0, 0, SimpleMapi::positionNone, paths[1].data(), fileNames[1].data(), nullptr},
+    };
+    const SimpleMapi::ULong fileCount = xml.isEmpty() ? 1 : 2;
+    MapiMessage message{0, subject.data(), body.data(), nullptr,    nullptr,   nullptr,
+                        0, nullptr,        1,           &recipient, fileCount, files};
     const SimpleMapi::ULong result = sendMail(0, 0, &message, isBatch() ? 0 : SimpleMapi::dialog, 0);
     if (result == SimpleMapi::success)
         return ResultHandedOver;

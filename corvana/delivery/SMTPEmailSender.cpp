@@ -61,7 +61,10 @@ int SMTPEmailSender::send(const QString& from, const QString& to, Document* docu
     const QString pdf = attachment(document);
     if (pdf.isEmpty())
         return ResultFailed;
-    return runMailer(draft, document, pdf);
+    const QString xml = attachesXml() ? xmlAttachment(document) : QString();
+    if (attachesXml() && xml.isEmpty())
+        return ResultFailed;
+    return runMailer(draft, document, pdf, xml);
 }
 
 bool SMTPEmailSender::relayOptions(const Document* document, QStringList& options, QByteArray& input)
@@ -98,7 +101,8 @@ bool SMTPEmailSender::relayOptions(const Document* document, QStringList& option
     return true;
 }
 
-int SMTPEmailSender::runMailer(const EmailDraft& draft, const Document* document, const QString& pdf)
+int SMTPEmailSender::runMailer(const EmailDraft& draft, const Document* document, const QString& pdf,
+                               const QString& xml)
 {
     const QString mailer = Utils::mailerPath();
     if (!QFileInfo::exists(mailer)) {
@@ -112,7 +116,11 @@ int SMTPEmailSender::runMailer(const EmailDraft& draft, const Document* document
     // Replies go to the company's address, and the reader sees the company's name as the sender.
     const QString company = document->senderName().trimmed();
     arguments << QStringLiteral("--reply-to") << draft.from << QStringLiteral("--attachment-name")
-              << attachmentName(document) << QStringLiteral("--");
+              << attachmentName(document);
+    // The mailer splits FILE=NAME at the last "="; the name never holds one.
+    if (!xml.isEmpty())
+        arguments << QStringLiteral("--attach") << xml + QLatin1Char('=') + xmlAttachmentName(document);
+    arguments << QStringLiteral("--");
     arguments << (company.isEmpty() ? draft.from : company) << draft.from << draft.to << draft.subject
               << QStringLiteral("-t") << draft.body << pdf;
     QProcess process;

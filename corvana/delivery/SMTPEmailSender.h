@@ -32,7 +32,7 @@ private:
     // The mailer's options for the user's mail server, and the password it reads from its
     // standard input; false, the document refused, when the password cannot be had.
     bool relayOptions(const Document* document, QStringList& options, QByteArray& input);
-    int runMailer(const EmailDraft& draft, const Document* document, const QString& pdf);
+    int runMailer(const EmailDraft& draft, const Document* document, const QString& pdf, const QString& xml);
 
     EmailReview* m_review;
     RelayPassword* m_passwords = nullptr;

@@ -1,9 +1,30 @@
 #include "delivery/Sender.h"
 
+#include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "document/Document.h"
 
 namespace Halvek::Invoicer {
+
+namespace {
+
+QString invoiceFileName(const Document* document, const QString& extension)
+{
+    QString number;
+    for (const QChar c : document->identifier()) {
+        const bool safe = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-') ||
+                          c == QLatin1Char('_') || c == QLatin1Char('.');
+        number += safe ? c : QLatin1Char('_');
+    }
+    // A number of dots alone would read as a folder's name.
+    if (number.isEmpty() || number.count(QLatin1Char('.')) == number.size())
+        return QStringLiteral("Invoice.") + extension;
+    return QStringLiteral("Invoice-%1.%2").arg(number, extension);
+}
+
+} // namespace
 
 bool Sender::holdsLineBreak(const QString& text)
 {
@@ -45,20 +66,27 @@ QString Sender::filledIn(const QString& text, const Document* document)
     return out;
 }
 
+bool Sender::attachesXml()
+{
+    return CorvanaSettings::eInvoiceFormat() != QLatin1String("ubl20");
+}
+
+QString Sender::xmlAttachment(Document* document)
+{
+    const QString xml = document->ublFile();
+    if (xml.isEmpty())
+        refuse(document, tr("its XML could not be written"));
+    return xml;
+}
+
+QString Sender::xmlAttachmentName(const Document* document)
+{
+    return invoiceFileName(document, QStringLiteral("xml"));
+}
+
 QString Sender::attachmentName(const Document* document)
 {
-    QString number;
-    for (const QChar c : document->identifier()) {
-        const bool safe = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                          (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-                          (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-') ||
-                          c == QLatin1Char('_') || c == QLatin1Char('.');
-        number += safe ? c : QLatin1Char('_');
-    }
-    // A number of dots alone would read as a folder's name.
-    if (number.isEmpty() || number.count(QLatin1Char('.')) == number.size())
-        return QStringLiteral("Invoice.pdf");
-    return QStringLiteral("Invoice-%1.pdf").arg(number);
+    return invoiceFileName(document, QStringLiteral("pdf"));
 }
 
 } // namespace Halvek::Invoicer

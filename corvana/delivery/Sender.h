@@ -45,6 +45,13 @@ protected:
     static QString filledIn(const QString& text, const Document* document);
     // "Invoice-<number>.pdf", the number kept to characters that are safe in any file name.
     static QString attachmentName(const Document* document);
+    // In the EN 16931 formats the receiver books the invoice from its XML, which then travels as
+    // an attachment of its own beside the PDF.
+    static bool attachesXml();
+    // The invoice's UBL file; empty, and the document refused, when it cannot be written.
+    static QString xmlAttachment(Document* document);
+    // "Invoice-<number>.xml", named as the PDF is.
+    static QString xmlAttachmentName(const Document* document);
 
 private:
     bool m_batch = false;

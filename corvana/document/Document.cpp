@@ -1,6 +1,8 @@
 #include "document/Document.h"
 
 #include "core/Utils.h"
+#include "document/FindingsPage.h"
+#include "document/InvoiceCheck.h"
 #include "document/InvoiceChoice.h"
 #include "document/PDFManager.h"
 #include "document/PdfAttachments.h"
@@ -18,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <exception>
+#include <optional>
 
 namespace Halvek::Invoicer {
 
@@ -260,6 +263,11 @@ void Document::setUBLFile(const QString& path)
 QString Document::pdfFile()
 {
     if (m_pdfFile.isEmpty()) {
+        // Whoever reads or prints a received invoice sees what it breaks before booking it: the
+        // file as received is checked, CII as well.
+        const InvoiceCheck check =
+            m_isReceived ? InvoiceCheck::ofFile(m_ublFile, Halvek::Verifier::RuleSet::AsDeclared)
+                         : InvoiceCheck();
         // The renderer reads UBL: a CII file is rendered from the model written as UBL.
         const bool fromModel = !m_ublFile.isEmpty() && invoice() && !m_fileIsUbl;
         QString ubl;
@@ -276,7 +284,10 @@ QString Document::pdfFile()
             ubl = ublFile();
         }
         if (!ubl.isEmpty()) {
-            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl));
+            std::optional<FindingsPage> page;
+            if (!check.findings.isEmpty())
+                page.emplace(check);
+            m_pdfFile = QDir::fromNativeSeparators(generatePDF(ubl, page ? page->file() : QString()));
             if (!m_pdfFile.isEmpty())
                 ownTemporaryFile(m_pdfFile);
             if (fromModel)

@@ -10,12 +10,10 @@
 #include <ostrel/Invoice.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <exception>
 
@@ -65,14 +63,14 @@ QString attachmentName(const QString& xml)
 
 } // namespace
 
-QString generatePDF(const QString& xml)
+QString generatePDF(const QString& xml, const QString& findings)
 {
     if (!QFileInfo::exists(Utils::rendererPath()))
         return QString();
 
     const QString intermediate = Utils::tempFileName(QStringLiteral(".pdf"));
     const Renderer::Result run =
-        Renderer::shared().render(xml, CorvanaSettings::pdfStylesheet(), intermediate);
+        Renderer::shared().render(xml, CorvanaSettings::pdfStylesheet(), intermediate, findings);
 
     if (!run.started) {
         ResultLog::instance().addError(DocumentTexts::tr("Can not generate PDF because can not start Java"));
@@ -173,17 +171,6 @@ QString PDFManager::attachFile(const QString& pdf, const QString& file)
     if (!PdfAttachments::attach(pdf, QFileInfo(file).fileName(), attachment.readAll(), output, error))
         return QString();
     return output;
-}
-
-bool PDFManager::openFile(const QString& path)
-{
-    // The Windows shell refused a file the user may not read with "access denied" and was asked
-    // again to open it elevated ("runas"). The desktop has no elevated open: such a file stays
-    // refused, everything else goes to the desktop's handler for its type.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isReadable())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace Halvek::Invoicer

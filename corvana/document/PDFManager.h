@@ -7,13 +7,14 @@
 namespace Halvek::Invoicer {
 
 // A PDF of the UBL file with the UBL attached, or empty when rendering or attaching failed.
-// Rendering goes to the process's warm renderer.
-QString generatePDF(const QString& xml);
+// Rendering goes to the process's warm renderer. With findings (a file of FindingsPage), a
+// last page lists them.
+QString generatePDF(const QString& xml, const QString& findings = QString());
 // A new temporary file holding the invoice XML attached to the PDF (InvoiceChoice), or empty.
 // The file is the caller's.
 QString extractUBL(const QString& pdf);
 
-// The attachment and desktop operations on PDF files.
+// The attachment operations on PDF files.
 class PDFManager : public QObject
 {
     Q_OBJECT
@@ -22,7 +23,6 @@ public:
     // Every attachment written into a new temporary folder, which is the caller's.
     static QStringList unpackFiles(const QString& pdf);
     static QString attachFile(const QString& pdf, const QString& file);
-    static bool openFile(const QString& path);
 };
 
 } // namespace Halvek::Invoicer

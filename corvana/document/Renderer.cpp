@@ -158,10 +158,14 @@ Renderer::Attempt Renderer::attempt(const QByteArray& job, Result& result)
     }
 }
 
-Renderer::Result Renderer::render(const QString& xml, const QString& xsl, const QString& pdf)
+Renderer::Result Renderer::render(const QString& xml, const QString& xsl, const QString& pdf,
+                                  const QString& findings)
 {
     m_idle.stop();
-    const QByteArray job = "render\t" + escaped(xml) + '\t' + escaped(xsl) + '\t' + escaped(pdf) + '\n';
+    QByteArray job = "render\t" + escaped(xml) + '\t' + escaped(xsl) + '\t' + escaped(pdf);
+    if (!findings.isEmpty())
+        job += '\t' + escaped(findings);
+    job += '\n';
     Result result;
     Attempt outcome = attempt(job, result);
     if (outcome == Attempt::Died) {

@@ -38,7 +38,9 @@ public:
     // The renderer of the process, owned by the application object.
     static Renderer& shared();
 
-    Result render(const QString& xml, const QString& xsl, const QString& pdf);
+    // With findings (a file of FindingsPage), the layout lists them on a last page.
+    Result render(const QString& xml, const QString& xsl, const QString& pdf,
+                  const QString& findings = QString());
     // Ends the JVM now; the next job starts another.
     void stop();
     // The JVM's process id while it runs, 0 otherwise.

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "accounting/Connection.h"
+#include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <exception>
-#include <verifier/Verifier.h>
 
 namespace Halvek::Invoicer {
 
@@ -29,26 +29,34 @@ QString contactMail(Halvek::Ostrel::Common::Party* party)
     return QString::fromStdWString(contact->getElectronicMail()->getValue());
 }
 
+QString findingText(const QString& name, const InvoiceCheck::Finding& finding)
+{
+    return Engine::tr("Invoice %1 breaks rule %2 at %3: %4")
+        .arg(name, finding.rule.toHtmlEscaped(), finding.location.toHtmlEscaped(),
+             finding.text.toHtmlEscaped());
+}
+
 // The rules a received document breaks, one log entry each: fatal ones as errors, the rest as
 // warnings. The document stays imported; the log tells the user before it is booked.
-void logFindings(const Document* document, const QString& shown)
+void logFindings(const QString& name, const InvoiceCheck& check)
 {
-    const QString ubl = document->heldUBLFile();
-    if (ubl.isEmpty())
-        return;
-    const Halvek::Verifier::Report report = Halvek::Verifier::validateFile(
-        QFile::encodeName(ubl).toStdString(), Halvek::Verifier::RuleSet::AsDeclared);
-    const QString name = document->id().isEmpty() ? shown : document->id().toHtmlEscaped();
-    for (const Halvek::Verifier::Finding& finding : report.findings) {
-        const QString text = Engine::tr("Invoice %1 breaks rule %2 at %3: %4")
-                                 .arg(name, QString::fromStdString(finding.rule).toHtmlEscaped(),
-                                      QString::fromStdString(finding.location).toHtmlEscaped(),
-                                      QString::fromStdString(finding.text).toHtmlEscaped());
-        if (finding.severity == Halvek::Verifier::Severity::Fatal)
-            ResultLog::instance().addError(text);
+    for (const InvoiceCheck::Finding& finding : check.findings) {
+        if (finding.fatal)
+            ResultLog::instance().addError(findingText(name, finding));
         else
-            ResultLog::instance().addWarning(text);
+            ResultLog::instance().addWarning(findingText(name, finding));
     }
+}
+
+// The rule set an outgoing invoice is held to, by the output format it is written in. The
+// seed's UBL 2.0 follows no EN 16931 specification: only our arithmetic checks apply to it.
+Halvek::Verifier::RuleSet rulesOfFormat(const QString& format)
+{
+    if (format == QLatin1String("peppol-bis3"))
+        return Halvek::Verifier::RuleSet::Peppol;
+    if (format == QLatin1String("xrechnung-ubl"))
+        return Halvek::Verifier::RuleSet::XRechnung;
+    return Halvek::Verifier::RuleSet::Arithmetic;
 }
 
 } // namespace
@@ -141,7 +149,7 @@ Document* Engine::importFile(const QString& path)
     // The digest names the very bytes kept, which in some countries are the invoice itself.
     ResultLog::instance().addMessage(
         tr("Successfuly imported file: %1 (SHA-256 %2)").arg(shown, document->sourceSha256()));
-    logFindings(document, shown);
+    logFindings(document->id().isEmpty() ? shown : document->id().toHtmlEscaped(), receivedCheck(document));
     return document;
 }
 
@@ -158,6 +166,20 @@ QList<Document*> Engine::receivedDocuments()
 QList<Document*> Engine::sentDocuments()
 {
     return m_store->documents(false, Document::StatusProcessed);
+}
+
+Document* Engine::storedDocument(const QString& uuid)
+{
+    Document* document = m_store->document(uuid);
+    const auto inAFolder = [](const Document* stored) {
+        return stored->status() == Document::StatusProcessed ||
+               (stored->isReceived() && stored->status() == Document::StatusPending);
+    };
+    if (document && !inAFolder(document)) {
+        delete document;
+        return nullptr;
+    }
+    return document;
 }
 
 QList<Document*> Engine::outboxDocuments()
@@ -189,6 +211,20 @@ int Engine::sendDocument(Document* document)
     if (invoice && invoice->isAccountingCustomerPartySet() &&
         invoice->getAccountingCustomerParty()->isPartySet())
         to = contactMail(invoice->getAccountingCustomerParty()->getParty());
+    // A receiver rejects an invoice that breaks the rules of its format: it is not sent at all.
+    // A file that is gone is no broken invoice: making its PDF fails, and the sender says so.
+    const QString ubl = document->ublFile();
+    if (QFileInfo(ubl).isFile()) {
+        const InvoiceCheck check =
+            InvoiceCheck::ofFile(ubl, rulesOfFormat(CorvanaSettings::eInvoiceFormat()));
+        if (check.hasFatal()) {
+            const QString name = document->identifier().isEmpty() ? document->id() : document->identifier();
+            logRefusal(
+                tr("Invoice %1 is not sent: it breaks %2.").arg(name.toHtmlEscaped(), check.brokenRules()),
+                name.toHtmlEscaped(), check);
+            return Sender::ResultFailed;
+        }
+    }
     const int result = m_sender->send(from, to, document);
     if (result == Sender::ResultSent)
         fileSent(document);
@@ -243,7 +279,33 @@ QString Engine::uploadQuestion(Document* document)
 
 void Engine::removeDocument(Document* document)
 {
+    m_checks.remove(document->uuid());
     m_store->removeDocument(document);
+}
+
+InvoiceCheck Engine::receivedCheck(Document* document)
+{
+    const QString file = document->heldUBLFile();
+    if (file.isEmpty())
+        return InvoiceCheck();
+    const QFileInfo info(file);
+    CachedCheck& cached = m_checks[document->uuid()];
+    if (cached.file != file || cached.modified != info.lastModified() || cached.size != info.size()) {
+        cached.file = file;
+        cached.modified = info.lastModified();
+        cached.size = info.size();
+        cached.check = InvoiceCheck::ofFile(file, Halvek::Verifier::RuleSet::AsDeclared);
+    }
+    return cached.check;
+}
+
+void Engine::logRefusal(const QString& refusal, const QString& name, const InvoiceCheck& check)
+{
+    ResultLog::instance().addError(refusal);
+    for (const InvoiceCheck::Finding& finding : check.findings) {
+        if (finding.fatal)
+            ResultLog::instance().addError(findingText(name, finding));
+    }
 }
 
 void Engine::beginBatch()

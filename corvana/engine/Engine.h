@@ -1,5 +1,9 @@
 #pragma once
 
+#include "document/InvoiceCheck.h"
+
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -30,6 +34,9 @@ public:
     QList<Document*> inboxDocuments();
     QList<Document*> receivedDocuments();
     QList<Document*> sentDocuments();
+    // The stored Document of the Inbox, Received or Sent folder with this UUID (the store's
+    // child), or none.
+    Document* storedDocument(const QString& uuid);
     QList<Document*> outboxDocuments();
     // On success the document is filed as sent (fileSent); one handed to the user's mail program
     // waits for fileSent until the user confirms that it went out.
@@ -41,6 +48,12 @@ public:
     // The accounting link's question before uploading the document; empty: none.
     QString uploadQuestion(Document* document);
     void removeDocument(Document* document);
+
+    // What a received document's stored file breaks, held to the rules it declares. Kept per
+    // document while its file stays the same, so that listing the Inbox again checks nothing.
+    InvoiceCheck receivedCheck(Document* document);
+    // Logs why a document is not uploaded or sent: the refusal, then each fatal finding.
+    static void logRefusal(const QString& refusal, const QString& name, const InvoiceCheck& check);
 
     void beginBatch();
     void endBatch();
@@ -58,6 +71,16 @@ private:
     DBManager* m_store;
     // Sent invoices that the store could not file yet, children of the engine.
     QList<Document*> m_unfiled;
+
+    struct CachedCheck
+    {
+        QString file;
+        QDateTime modified;
+        qint64 size = 0;
+        InvoiceCheck check;
+    };
+    // By document UUID.
+    QHash<QString, CachedCheck> m_checks;
 };
 
 } // namespace Halvek::Invoicer

@@ -24,8 +24,13 @@ public:
     virtual bool close(QString& error) = 0;
     virtual void beginTransaction() = 0;
     virtual bool commit(QString& error) = 0;
-    // New Documents, children of the store, of the folder given by the two values.
+    // New Documents, children of the store, of the folder given by the two values. Deleted in list
+    // order (the oldest list first where several are held) each deletion costs Qt nothing; in
+    // another order each searches the store's children.
     virtual QList<Document*> documents(bool received, int status) = 0;
+    // A new Document, child of the store, of the first record with this UUID (compared exactly),
+    // or none: a lookup by UUID need not build a Document of every record.
+    virtual Document* document(const QString& uuid) = 0;
     // Refused with a reason when a file cannot be copied into the store or a text cannot be
     // stored; the store is then unchanged.
     virtual bool addDocument(Document* document, QString& error) = 0;

@@ -485,21 +485,25 @@ private:
 
 } // namespace
 
-StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vector<Span>& spans,
-                                       QString& error)
+namespace {
+
+// Parses the file from the descriptor's position, handing each record as it is made to
+// onRecord with its text and the window it was read through.
+template <typename OnRecord> StoreReader::Outcome parse(int fd, QString& error, OnRecord&& onRecord)
 {
+    using Outcome = StoreReader::Outcome;
     Window window(fd);
     // Runs one parsing step, reading on while it needs more bytes.
-    const auto run = [&](auto&& parse) {
+    const auto run = [&](auto&& step) {
         for (;;) {
             Cursor c = window.cursor();
-            const Step step = parse(c);
-            if (step == Step::Done) {
+            const Step taken = step(c);
+            if (taken == Step::Done) {
                 window.consume(c.p);
                 return Outcome::Read;
             }
             // A file that ends inside a step is not well-formed: the standard reader says so.
-            if (step == Step::Decline || window.atEnd())
+            if (taken == Step::Decline || window.atEnd())
                 return Outcome::Declined;
             if (!window.fill()) {
                 error = window.error();
@@ -508,30 +512,18 @@ StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vec
         }
     };
 
-    auto records = std::make_unique<DB>();
-    std::vector<Span> found;
     std::string scratch;
     bool emptyRoot = false;
     if (const Outcome outcome = run([&](Cursor& c) { return prologue(c, emptyRoot, scratch); });
         outcome != Outcome::Read)
         return outcome;
     RecordText text;
-    std::string written;
     bool rootEnded = emptyRoot;
     while (!rootEnded) {
         const Outcome outcome = run([&](Cursor& c) {
             const Step step = record(c, text, rootEnded);
-            if (step != Step::Done || rootEnded)
-                return step;
-            auto& sequence = records->getDBDocument();
-            sequence.push_back(makeRecord(text));
-            // Bytes the writer would write again unchanged can be copied instead.
-            if (text.start && text.stop) {
-                written.clear();
-                const std::string_view bytes(text.start, std::size_t(text.stop - text.start));
-                if (RecordWriter::append(written, sequence.back()) && written == bytes)
-                    found.push_back({sequence.size() - 1, window.offsetOf(text.start), bytes.size()});
-            }
+            if (step == Step::Done && !rootEnded)
+                onRecord(makeRecord(text), text, window);
             return step;
         });
         if (outcome != Outcome::Read)
@@ -550,9 +542,41 @@ StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vec
             return Outcome::Failed;
         }
     }
-    db = std::move(records);
-    spans = std::move(found);
     return Outcome::Read;
+}
+
+} // namespace
+
+StoreReader::Outcome StoreReader::read(int fd, std::unique_ptr<DB>& db, std::vector<Span>& spans,
+                                       QString& error)
+{
+    auto records = std::make_unique<DB>();
+    std::vector<Span> found;
+    std::string written;
+    const Outcome outcome =
+        parse(fd, error, [&](std::unique_ptr<DBDocument> made, const RecordText& text, const Window& window) {
+            auto& sequence = records->getDBDocument();
+            sequence.push_back(std::move(made));
+            // Bytes the writer would write again unchanged can be copied instead.
+            if (text.start && text.stop) {
+                written.clear();
+                const std::string_view bytes(text.start, std::size_t(text.stop - text.start));
+                if (RecordWriter::append(written, sequence.back()) && written == bytes)
+                    found.push_back({sequence.size() - 1, window.offsetOf(text.start), bytes.size()});
+            }
+        });
+    if (outcome == Outcome::Read) {
+        db = std::move(records);
+        spans = std::move(found);
+    }
+    return outcome;
+}
+
+StoreReader::Outcome StoreReader::scan(int fd, const std::function<void(const DBDocument&)>& each,
+                                       QString& error)
+{
+    return parse(fd, error,
+                 [&](std::unique_ptr<DBDocument> made, const RecordText&, const Window&) { each(*made); });
 }
 
 } // namespace Halvek::Invoicer

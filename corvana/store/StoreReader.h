@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // Reads the open file from its current position. Read: db holds the records and spans the
     // records whose bytes can be copied. Failed: the file could not be read (error says why).
     static Outcome read(int fd, std::unique_ptr<DB>& db, std::vector<Span>& spans, QString& error);
+    // Reads as read does, handing each record to each and keeping none: for a look at a large
+    // store in little memory. Read: the whole file was read, and every record handed on.
+    static Outcome scan(int fd, const std::function<void(const DBDocument&)>& each, QString& error);
 };
 
 } // namespace Halvek::Invoicer

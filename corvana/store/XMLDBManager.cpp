@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "store/FileCopy.h"
 #include "store/RecordMapping.h"
+#include "store/StoreReader.h"
 #include "store/XmlChars.h"
 
 #include <QCryptographicHash>
@@ -21,9 +22,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Halvek::Invoicer {
 
@@ -237,6 +240,8 @@ bool XMLDBManager::readFile(const QString& path, QString& error)
                     .arg(native(path), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
+    if (m_readOnly && openSnapshot(path))
+        return true;
     // Whatever the reader's reason, a file that opens but cannot be read is taken as damaged.
     QString unreadable;
     m_db = m_file.read(path, unreadable);
@@ -251,6 +256,57 @@ bool XMLDBManager::readFile(const QString& path, QString& error)
         return false;
     m_db = std::make_unique<DB>();
     return true;
+}
+
+bool XMLDBManager::openSnapshot(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Read through once, so that a damaged file is refused at open as a loaded one is; what the
+    // reader here declines is loaded by the binding.
+    QString error;
+    if (StoreReader::scan(
+            fd, [](const DBDocument&) {}, error) != StoreReader::Outcome::Read) {
+        ::close(fd);
+        return false;
+    }
+    m_snapshot = fd;
+    m_db = std::make_unique<DB>();
+    return true;
+}
+
+void XMLDBManager::loadSnapshot()
+{
+    if (m_snapshot < 0)
+        return;
+    std::unique_ptr<DB> db;
+    std::vector<StoreReader::Span> spans;
+    QString error;
+    if (::lseek(m_snapshot, 0, SEEK_SET) == 0 &&
+        StoreReader::read(m_snapshot, db, spans, error) == StoreReader::Outcome::Read)
+        m_db = std::move(db);
+    else
+        ResultLog::instance().addError(tr("The document database %1 could not be read again: %2")
+                                           .arg(storeFileName(m_name), error)
+                                           .toHtmlEscaped());
+    ::close(m_snapshot);
+    m_snapshot = -1;
+}
+
+void XMLDBManager::forEachRecord(const std::function<void(const DBDocument&)>& each)
+{
+    if (m_snapshot < 0) {
+        for (const DBDocument& record : m_db->getDBDocument())
+            each(record);
+        return;
+    }
+    QString error;
+    if (::lseek(m_snapshot, 0, SEEK_SET) != 0 ||
+        StoreReader::scan(m_snapshot, each, error) != StoreReader::Outcome::Read)
+        ResultLog::instance().addError(tr("The document database %1 could not be read again: %2")
+                                           .arg(storeFileName(m_name), error)
+                                           .toHtmlEscaped());
 }
 
 bool XMLDBManager::keepAside(const QString& path, QString& error)
@@ -282,6 +338,9 @@ void XMLDBManager::removeLeftovers()
 
 void XMLDBManager::release()
 {
+    if (m_snapshot >= 0)
+        ::close(m_snapshot);
+    m_snapshot = -1;
     m_db.reset();
     m_file.forget();
     m_index.clear();
@@ -379,11 +438,24 @@ QList<Document*> XMLDBManager::documents(bool received, int status)
     QList<Document*> list;
     if (!m_db)
         return list;
-    for (const DBDocument& record : m_db->getDBDocument()) {
+    forEachRecord([&](const DBDocument& record) {
         if (record.getIsReceived() == received && record.getStatus() == status)
             list.append(documentFromRecord(record, this));
-    }
+    });
     return list;
+}
+
+Document* XMLDBManager::document(const QString& uuid)
+{
+    if (!m_db)
+        return nullptr;
+    const std::string wanted = toStd(uuid);
+    Document* found = nullptr;
+    forEachRecord([&](const DBDocument& record) {
+        if (!found && record.getUUID() == wanted)
+            found = documentFromRecord(record, this);
+    });
+    return found;
 }
 
 const QVector<int>* XMLDBManager::recordsWithKey(const QString& id, const QString& senderName)
@@ -425,6 +497,7 @@ bool XMLDBManager::containsDocument(bool received, int status, const QString& id
 {
     if (!m_db)
         return false;
+    loadSnapshot();
     const QVector<int>* positions = recordsWithKey(id, senderName);
     if (!positions)
         return false;
@@ -442,6 +515,7 @@ bool XMLDBManager::addDocument(Document* document, QString& error)
         error = tr("The document database is not open.");
         return false;
     }
+    loadSnapshot();
     if (findByIdAndSender(document))
         return updateDocument(document, error);
     if (!adoptFiles(document, error))
@@ -462,6 +536,7 @@ bool XMLDBManager::updateDocument(Document* document, QString& error)
         error = tr("The document database is not open.");
         return false;
     }
+    loadSnapshot();
     DBDocument* record = findByIdAndSender(document);
     if (!record)
         return true;
@@ -485,6 +560,7 @@ void XMLDBManager::removeDocument(Document* document)
 {
     if (!m_db)
         return;
+    loadSnapshot();
     const int position = findByUuid(document->uuid());
     if (position < 0)
         return;

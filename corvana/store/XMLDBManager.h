@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class DB;
@@ -42,6 +43,7 @@ public:
     void beginTransaction() override;
     bool commit(QString& error) override;
     QList<Document*> documents(bool received, int status) override;
+    Document* document(const QString& uuid) override;
     bool addDocument(Document* document, QString& error) override;
     bool updateDocument(Document* document, QString& error) override;
     void removeDocument(Document* document) override;
@@ -70,6 +72,9 @@ private:
     using Key = QPair<QString, QString>;
 
     bool readFile(const QString& path, QString& error);
+    bool openSnapshot(const QString& path);
+    void loadSnapshot();
+    void forEachRecord(const std::function<void(const DBDocument&)>& each);
     bool writeFile(QString& error);
     bool syncCopies(QString& error);
     bool keepAside(const QString& path, QString& error);
@@ -87,6 +92,11 @@ private:
     StoreFile m_file;
     std::unique_ptr<QLockFile> m_lock;
     bool m_readOnly = false;
+    // A read-only store reads its records from the file it opened (kept open, so a commit of
+    // another process, which replaces the file, changes nothing here) each time it is asked,
+    // holding none: a look at a large store costs the Documents asked for. The first change in
+    // memory loads them.
+    int m_snapshot = -1;
     // When an unreadable store file could not be set aside, writing would destroy it.
     bool m_writeBlocked = false;
     // Record positions by case-folded ID and sender name; rebuilt after a removal.

@@ -8,10 +8,11 @@
 #include "delivery/SMTPEmailSender.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
-#include "document/PDFManager.h"
+#include "document/InvoiceCheck.h"
 #include "engine/Engine.h"
 #include "store/XMLDBManager.h"
 #include "ui/AboutForm.h"
+#include "ui/Desktop.h"
 #include "ui/DocumentRow.h"
 #include "ui/Interaction.h"
 #include "ui/PreferencesForm.h"
@@ -19,6 +20,7 @@
 #include "ui/ResultForm.h"
 #include "ui/SecretStorePassword.h"
 #include "ui/SendEmailReview.h"
+#include "ui/WaitCursor.h"
 #include "ui_Corvana.h"
 
 #include <QAction>
@@ -283,7 +285,7 @@ void Corvana::on_treeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWi
 
 void Corvana::switchFolder(QTreeWidgetItem* item)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     const int code = folderCode(item);
     QList<Document*> documents;
     bool known = true;
@@ -320,7 +322,6 @@ void Corvana::switchFolder(QTreeWidgetItem* item)
         m_ui->treeWidget->setAccessibleDescription(received ? QStringLiteral("Import.html")
                                                             : QStringLiteral("Send.html"));
     }
-    Utils::endWaitCursor();
 }
 
 void Corvana::showFolderActions(int code)
@@ -390,6 +391,8 @@ QTreeWidgetItem* Corvana::makeRow(Document* document) const
                     QStringLiteral("%L1").arg(document->amount(), 0, 'f', 2, QLatin1Char(' '))},
         document);
     row->setIcon(0, document->status() == Document::StatusProcessed ? m_sentIcon : m_pendingIcon);
+    if (document->isReceived() && document->status() == Document::StatusPending)
+        row->showCheck(m_engine);
     return row;
 }
 
@@ -398,13 +401,13 @@ void Corvana::viewDocument(QTreeWidgetItem* row)
     Document* document = documentOf(row);
     if (!document)
         return;
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     ResultForm* results = ResultForm::instance();
     results->clear();
     const QString pdf = document->pdfFile();
-    if (!pdf.isEmpty() && !PDFManager::openFile(pdf))
+    if (!pdf.isEmpty() && !Desktop::openFile(pdf))
         results->addError(tr("Unable to run Acrobat reader"));
-    Utils::endWaitCursor();
+    wait.end();
     results->showResults(false);
 }
 
@@ -476,7 +479,7 @@ void Corvana::on_actionImport_triggered()
 
 void Corvana::importFiles(const QStringList& paths, const QList<QUrl>& notLocal)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(1));
     const int start = bar->value();
@@ -503,7 +506,6 @@ void Corvana::importFiles(const QStringList& paths, const QList<QUrl>& notLocal)
     showSummary(refused == 0
                     ? tr("%1 imported").arg(invoiceCount(imported))
                     : tr("%1 imported, %2 refused").arg(invoiceCount(imported), m_locale.toString(refused)));
-    Utils::endWaitCursor();
 }
 
 void Corvana::on_actionSend_All_triggered()
@@ -551,7 +553,7 @@ bool Corvana::confirmSending(const QList<Document*>& documents)
 
 void Corvana::sendDocuments(const QList<Document*>& documents)
 {
-    Utils::beginWaitCursor();
+    WaitCursor wait;
     QProgressBar* bar = m_ui->progressBar;
     bar->setValue(percent(3));
     const int start = bar->value();
@@ -608,7 +610,7 @@ void Corvana::sendDocuments(const QList<Document*>& documents)
     sent += confirmHandedOver(handedOver);
     m_engine->commit();
     bar->setValue(0);
-    Utils::endWaitCursor();
+    wait.end();
     const int notSent = count - sent;
     showSummary(notSent == 0
                     ? tr("%1 sent").arg(invoiceCount(sent))
@@ -699,13 +701,29 @@ void Corvana::on_actionUpload_All_triggered()
 
 void Corvana::uploadDocuments(QList<Document*> documents)
 {
-    Utils::beginWaitCursor();
-    QProgressBar* bar = m_ui->progressBar;
-    const int start = bar->value();
-    const int maximum = bar->maximum();
     // The rows' Documents stay with the rows until the Inbox is listed again below; the others
     // are released one by one as they are done.
     const QSet<Document*> listed(m_listed.cbegin(), m_listed.cend());
+    // A bill is booked at once: one that breaks the rules is asked about first, and one the user
+    // keeps back stays in the Inbox.
+    for (auto it = documents.begin(); it != documents.end();) {
+        const InvoiceCheck check = m_engine->receivedCheck(*it);
+        const QString name = (*it)->id().isEmpty() ? (*it)->identifier() : (*it)->id();
+        if (!check.hasFatal() ||
+            Interaction::current().askYesNo(
+                this, tr("Upload"),
+                tr("Invoice %1 breaks %2. Upload it anyway?").arg(name, check.brokenRules()))) {
+            ++it;
+            continue;
+        }
+        if (!listed.contains(*it))
+            delete *it;
+        it = documents.erase(it);
+    }
+    WaitCursor wait;
+    QProgressBar* bar = m_ui->progressBar;
+    const int start = bar->value();
+    const int maximum = bar->maximum();
     m_engine->openConnection();
     ResultForm* results = ResultForm::instance();
     results->clear();
@@ -734,7 +752,6 @@ void Corvana::uploadDocuments(QList<Document*> documents)
     showSummary(failed == 0
                     ? tr("%1 uploaded").arg(invoiceCount(uploaded))
                     : tr("%1 uploaded, %2 failed").arg(invoiceCount(uploaded), m_locale.toString(failed)));
-    Utils::endWaitCursor();
 }
 
 bool Corvana::checkForUpdates(bool silent)
@@ -779,7 +796,7 @@ void Corvana::on_action_About_triggered()
 void Corvana::on_actionHelp_triggered()
 {
     const QWidget* focused = QApplication::focusWidget();
-    showHelp(focused ? focused->accessibleDescription() : QString());
+    Desktop::showHelp(focused ? focused->accessibleDescription() : QString());
 }
 
 void Corvana::on_actionExit_triggered()

@@ -1,6 +1,11 @@
 #include "ui/DocumentRow.h"
 
 #include "document/Document.h"
+#include "document/InvoiceCheck.h"
+#include "engine/Engine.h"
+
+#include <QApplication>
+#include <QStyle>
 
 using namespace Halvek::Invoicer;
 
@@ -10,8 +15,32 @@ DocumentRow::DocumentRow(const QStringList& texts, Document* document)
     setData(0, Qt::UserRole, QVariant::fromValue(document));
 }
 
+const DocumentRow::Mark& DocumentRow::mark() const
+{
+    if (!m_mark) {
+        const InvoiceCheck check = m_checks->receivedCheck(m_document);
+        m_mark.emplace();
+        if (check.isChecked()) {
+            const QStyle::StandardPixmap picture = check.hasFatal() ? QStyle::SP_MessageBoxCritical
+                                                   : check.warnings ? QStyle::SP_MessageBoxWarning
+                                                                    : QStyle::SP_DialogApplyButton;
+            m_mark->icon = QApplication::style()->standardIcon(picture);
+            m_mark->toolTip = check.summary();
+        }
+    }
+    return *m_mark;
+}
+
 QVariant DocumentRow::data(int column, int role) const
 {
+    if (column == IdentifierColumn && m_checks && m_document &&
+        (role == Qt::DecorationRole || role == Qt::ToolTipRole)) {
+        const Mark& shown = mark();
+        if (role == Qt::DecorationRole && !shown.icon.isNull())
+            return shown.icon;
+        if (role == Qt::ToolTipRole && !shown.toolTip.isEmpty())
+            return shown.toolTip;
+    }
     switch (role) {
     case Qt::DisplayRole:
         if (column == CurrencyColumn)

@@ -27,10 +27,6 @@ public:
     void showResults(bool force);
     void refresh();
 
-    int errorCount() const { return m_errors; }
-    int warningCount() const { return m_warnings; }
-    int messageCount() const { return m_messages; }
-
 public slots:
     void on_errorsButton_clicked();
     void on_warningsButton_clicked();

@@ -227,23 +227,38 @@ void checkValues(const xml::DOMDocument* document)
 
 xml::DOMDocument* InvoiceReader::parse(const std::string& path)
 {
+    std::vector<char> bytes;
+    try {
+        bytes = readFile(path);
+    } catch (const ReadError& e) {
+        throw ReadError(path, e.reason());
+    }
+    return parse(bytes, path);
+}
+
+xml::DOMDocument* InvoiceReader::parse(const std::vector<char>& bytes, const std::string& name)
+{
     ensureXerces();
     try {
-        const std::vector<char> bytes = readFile(path);
+        if (bytes.empty())
+            throw ReadError("the file is empty");
+        if (bytes.size() > static_cast<std::size_t>(kMaxFileSize))
+            throw ReadError("the document is larger than " + std::to_string(kMaxFileSize / (1024 * 1024)) +
+                            " MiB");
         checkEncoding(bytes);
         checkMarkup(bytes, kMaxAttributes, kMaxElements);
         refuseDoctype(bytes);
         // One parser per thread, kept: building a parser costs as much as reading a small invoice.
         thread_local SafeParser parser;
-        return parser.parseBuffer(bytes, path);
+        return parser.parseBuffer(bytes, name);
     } catch (const ReadError& e) {
-        throw ReadError(path, e.reason());
+        throw ReadError(name, e.reason());
     } catch (const Error& e) {
-        throw ReadError(path, e.what());
+        throw ReadError(name, e.what());
     } catch (const xml::XMLException& e) {
-        throw ReadError(path, toUtf8(e.getMessage()));
+        throw ReadError(name, toUtf8(e.getMessage()));
     } catch (const xml::DOMException& e) {
-        throw ReadError(path, toUtf8(e.getMessage()));
+        throw ReadError(name, toUtf8(e.getMessage()));
     }
 }
 
@@ -282,6 +297,10 @@ std::string expandedName(const xml::DOMElement* element)
 namespace Halvek::Ostrel {
 
 ParsedXml::ParsedXml(const std::string& path) : m_path(path), m_document(detail::InvoiceReader::parse(path))
+{}
+
+ParsedXml::ParsedXml(const std::vector<char>& bytes, const std::string& name)
+    : m_path(name), m_document(detail::InvoiceReader::parse(bytes, name))
 {}
 
 ParsedXml::ParsedXml(ParsedXml&& other) noexcept

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace Halvek::Ostrel::detail {
 
@@ -21,6 +22,8 @@ public:
     static xml::DOMDocument* read(const std::string& path);
     // The document in the file under the limits above, whatever its root.
     static xml::DOMDocument* parse(const std::string& path);
+    // The same for bytes already in memory; name stands for them in refusals.
+    static xml::DOMDocument* parse(const std::vector<char>& bytes, const std::string& name);
     // Throws ReadError unless document is a UBL invoice or credit note whose values convert.
     static void check(const xml::DOMDocument* document, const std::string& path);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostrel/Utf8.h>
+
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <optional>
@@ -10,7 +12,6 @@ namespace Halvek::Ostrel::detail {
 
 // XMLCh is char16_t in the Xerces build we use; wide strings are UTF-32 on this platform.
 std::wstring toWide(std::u16string_view text);
-std::string toUtf8(std::u16string_view text);
 // Throws std::invalid_argument for characters XML 1.0 cannot carry.
 std::u16string toXml(const std::wstring& text);
 std::u16string toXml(const std::string& ascii);

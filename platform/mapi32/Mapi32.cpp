@@ -55,8 +55,12 @@ public:
             return std::string();
         m_folders.push_back(folder);
         const std::string target = folder + '/' + name;
-        if (::link(source.c_str(), target.c_str()) != 0 && !copy(source, target))
+        if (::link(source.c_str(), target.c_str()) != 0 && !copy(source, target)) {
+            // Withdrawing the files offered before this one pairs each with its own folder.
+            ::rmdir(folder.c_str());
+            m_folders.pop_back();
             return std::string();
+        }
         m_files.push_back(target);
         return target;
     }
@@ -252,11 +256,6 @@ MAPISendMail(SimpleMapi::Handle, std::uintptr_t, MapiMessage* message, SimpleMap
     if (!message || (message->nRecipCount > 0 && !message->lpRecips) ||
         (message->nFileCount > 0 && !message->lpFiles))
         return SimpleMapi::invalidMessage;
-    // xdg-email takes one attachment per option, but each needs its own private folder and name;
-    // one is what the program sends.
-    if (message->nFileCount > 1)
-        return SimpleMapi::tooManyFiles;
-
     std::string recipients;
     for (SimpleMapi::ULong i = 0; i < message->nRecipCount; ++i) {
         const MapiRecipDesc& recipient = message->lpRecips[i];
@@ -290,25 +289,37 @@ MAPISendMail(SimpleMapi::Handle, std::uintptr_t, MapiMessage* message, SimpleMap
         separator = '&';
     }
 
-    std::vector<std::string> arguments{"xdg-email"};
-    std::string offered;
-    if (message->nFileCount == 1) {
-        const MapiFileDesc& file = message->lpFiles[0];
-        const std::string path = text(file.lpszPathName);
+    // Each file is checked before any is offered, so that a refused message leaves no link.
+    for (SimpleMapi::ULong i = 0; i < message->nFileCount; ++i) {
+        const std::string path = text(message->lpFiles[i].lpszPathName);
         struct stat info;
         if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return SimpleMapi::attachmentNotFound;
+    }
+    std::vector<std::string> arguments{"xdg-email"};
+    // One --attach option per file, each in a private folder of its own under its message name.
+    std::vector<std::string> offered;
+    SimpleMapi::ULong result = SimpleMapi::success;
+    for (SimpleMapi::ULong i = 0; i < message->nFileCount && result == SimpleMapi::success; ++i) {
+        const MapiFileDesc& file = message->lpFiles[i];
+        const std::string path = text(file.lpszPathName);
         std::string name = offeredName(file, path);
         std::replace_if(name.begin(), name.end(), isQuotingCharacter, '_');
-        offered = privateFiles().offer(path, name);
-        if (offered.empty())
-            return SimpleMapi::failure;
-        arguments.insert(arguments.end(), {"--attach", offered});
+        const std::string link = privateFiles().offer(path, name);
+        if (link.empty()) {
+            result = SimpleMapi::failure;
+            break;
+        }
+        offered.push_back(link);
+        arguments.insert(arguments.end(), {"--attach", link});
     }
     arguments.push_back(uri);
 
-    const SimpleMapi::ULong result = runXdgEmail(arguments);
-    if (result != SimpleMapi::success && !offered.empty())
-        privateFiles().withdraw(offered);
+    if (result == SimpleMapi::success)
+        result = runXdgEmail(arguments);
+    if (result != SimpleMapi::success) {
+        for (auto it = offered.rbegin(); it != offered.rend(); ++it)
+            privateFiles().withdraw(*it);
+    }
     return result;
 }

@@ -18,7 +18,7 @@
   <xsl:variable name="l.dueDate">Fecha de vencimiento</xsl:variable>
   <xsl:variable name="l.orderReference">Referencia del pedido</xsl:variable>
   <xsl:variable name="l.creditNote">Nota de crédito</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Número de nota de crédito</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">N.º nota de crédito</xsl:variable>
   <xsl:variable name="l.buyerReference">Referencia del comprador</xsl:variable>
   <xsl:variable name="l.precedingInvoice">Factura de referencia</xsl:variable>
   <xsl:variable name="l.currency">Moneda</xsl:variable>

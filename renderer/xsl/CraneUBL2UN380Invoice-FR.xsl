@@ -17,8 +17,8 @@
   <xsl:variable name="l.taxPointDate">Date d&apos;exigibilité de la TVA</xsl:variable>
   <xsl:variable name="l.dueDate">Date d&apos;échéance</xsl:variable>
   <xsl:variable name="l.orderReference">Référence de commande</xsl:variable>
-  <xsl:variable name="l.creditNote">Note de crédit</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Numéro de la note de crédit</xsl:variable>
+  <xsl:variable name="l.creditNote">Avoir</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">Numéro d'avoir</xsl:variable>
   <xsl:variable name="l.buyerReference">Référence acheteur</xsl:variable>
   <xsl:variable name="l.precedingInvoice">Facture concernée</xsl:variable>
   <xsl:variable name="l.currency">Devise</xsl:variable>

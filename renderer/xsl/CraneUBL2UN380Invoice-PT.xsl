@@ -18,7 +18,7 @@
   <xsl:variable name="l.dueDate">Data de vencimento</xsl:variable>
   <xsl:variable name="l.orderReference">Referência da encomenda</xsl:variable>
   <xsl:variable name="l.creditNote">Nota de crédito</xsl:variable>
-  <xsl:variable name="l.creditNoteNumber">Número da nota de crédito</xsl:variable>
+  <xsl:variable name="l.creditNoteNumber">N.º da nota de crédito</xsl:variable>
   <xsl:variable name="l.buyerReference">Referência do comprador</xsl:variable>
   <xsl:variable name="l.precedingInvoice">Fatura de referência</xsl:variable>
   <xsl:variable name="l.currency">Moeda</xsl:variable>

@@ -34,6 +34,15 @@
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
 
+  <!-- The URI of what checking the invoice found, written by the program for a received invoice:
+       <Findings summary="..."> with one <Finding severity="fatal|warning" label="..." rule="..."
+       location="..." text="..."/> each, all texts already in the reader's words. Empty for an
+       invoice shown without it. -->
+  <xsl:param name="findings" select="''"/>
+
+  <!-- Global, so that the pages after the invoice, laid out from another document, name it too. -->
+  <xsl:variable name="invoiceId" select="/*/cbc:ID"/>
+
   <!-- A credit note (UBL CreditNote) is laid out as an invoice under its own title. The language
        files name these in their languages; a file of one's own that does not gets English. -->
   <xsl:variable name="l.creditNote">Credit note</xsl:variable>
@@ -98,17 +107,7 @@
         </fo:simple-page-master>
       </fo:layout-master-set>
       <fo:page-sequence master-reference="A4">
-        <fo:static-content flow-name="xsl-region-after">
-          <fo:block text-align="end" font-size="7.5pt" color="{$muted}">
-            <xsl:value-of select="$title"/>
-            <xsl:text> </xsl:text>
-            <xsl:value-of select="cbc:ID"/>
-            <xsl:text> · </xsl:text>
-            <xsl:value-of select="$l.page"/>
-            <xsl:text> </xsl:text>
-            <fo:page-number/>
-          </fo:block>
-        </fo:static-content>
+        <xsl:call-template name="footer"/>
         <fo:flow flow-name="xsl-region-body">
           <xsl:call-template name="heading"/>
           <xsl:call-template name="addressAndReferences"/>
@@ -121,7 +120,76 @@
           <xsl:call-template name="notes"/>
         </fo:flow>
       </fo:page-sequence>
+      <xsl:if test="string($findings) != ''">
+        <xsl:apply-templates select="document(string($findings))/Findings[Finding]"/>
+      </xsl:if>
     </fo:root>
+  </xsl:template>
+
+  <!-- Every page names the invoice and its number; the pages count on across page sequences. -->
+  <xsl:template name="footer">
+    <fo:static-content flow-name="xsl-region-after">
+      <fo:block text-align="end" font-size="7.5pt" color="{$muted}">
+        <xsl:value-of select="$title"/>
+        <xsl:text> </xsl:text>
+        <xsl:value-of select="$invoiceId"/>
+        <xsl:text> · </xsl:text>
+        <xsl:value-of select="$l.page"/>
+        <xsl:text> </xsl:text>
+        <fo:page-number/>
+      </fo:block>
+    </fo:static-content>
+  </xsl:template>
+
+  <!-- What the check of a received invoice found, on a page of its own after the invoice, so that
+       a printed copy shows it too. -->
+  <xsl:template match="Findings">
+    <fo:page-sequence master-reference="A4">
+      <xsl:call-template name="footer"/>
+      <fo:flow flow-name="xsl-region-body">
+        <fo:block font-size="13pt" font-weight="bold" space-after="5mm">
+          <xsl:value-of select="@summary"/>
+        </fo:block>
+        <fo:table table-layout="fixed" width="100%">
+          <fo:table-column column-width="18mm"/>
+          <fo:table-column column-width="32mm"/>
+          <fo:table-column column-width="proportional-column-width(1)"/>
+          <fo:table-body>
+            <xsl:for-each select="Finding">
+              <fo:table-row keep-together.within-page="always" border-bottom="{$rule}">
+                <fo:table-cell padding="1mm">
+                  <fo:block font-weight="bold">
+                    <xsl:if test="@severity = 'fatal'">
+                      <xsl:attribute name="color">#b00020</xsl:attribute>
+                    </xsl:if>
+                    <xsl:value-of select="@label"/>
+                  </fo:block>
+                </fo:table-cell>
+                <fo:table-cell padding="1mm">
+                  <fo:block>
+                    <xsl:call-template name="breakable">
+                      <xsl:with-param name="text" select="string(@rule)"/>
+                      <xsl:with-param name="piece" select="16"/>
+                    </xsl:call-template>
+                  </fo:block>
+                </fo:table-cell>
+                <fo:table-cell padding="1mm">
+                  <fo:block>
+                    <xsl:call-template name="breakable"><xsl:with-param name="text" select="string(@text)"/></xsl:call-template>
+                  </fo:block>
+                  <fo:block font-size="7.5pt" color="{$muted}">
+                    <xsl:call-template name="breakable">
+                      <xsl:with-param name="text" select="string(@location)"/>
+                      <xsl:with-param name="piece" select="60"/>
+                    </xsl:call-template>
+                  </fo:block>
+                </fo:table-cell>
+              </fo:table-row>
+            </xsl:for-each>
+          </fo:table-body>
+        </fo:table>
+      </fo:flow>
+    </fo:page-sequence>
   </xsl:template>
 
   <!-- Seller at the top left, the document title at the top right. -->
@@ -136,7 +204,9 @@
             <xsl:apply-templates select="cac:AccountingSupplierParty/cac:Party" mode="party"/>
           </fo:table-cell>
           <fo:table-cell>
+            <!-- A long title (a credit note in some languages) is set smaller, to stay on one line. -->
             <fo:block text-align="end" font-size="20pt" font-weight="bold">
+              <xsl:if test="string-length($title) &gt; 13"><xsl:attribute name="font-size">15pt</xsl:attribute></xsl:if>
               <xsl:value-of select="$title"/>
             </fo:block>
           </fo:table-cell>
@@ -688,7 +758,9 @@
                     <xsl:with-param name="category" select="cac:TaxCategory"/>
                   </xsl:call-template>
                 </fo:block>
-                <xsl:for-each select="cac:TaxCategory/cbc:TaxExemptionReason[. != '']">
+                <!-- Why a category bears no tax; its code alone where the reason is not written. -->
+                <xsl:for-each select="cac:TaxCategory/cbc:TaxExemptionReason[. != '']
+                    | cac:TaxCategory/cbc:TaxExemptionReasonCode[. != ''][not(../cbc:TaxExemptionReason[. != ''])]">
                   <fo:block font-size="7pt" color="{$muted}">
                     <xsl:call-template name="breakable"><xsl:with-param name="text" select="string(.)"/></xsl:call-template>
                   </fo:block>

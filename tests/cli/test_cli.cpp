@@ -347,9 +347,11 @@ private slots:
         QCOMPARE(unknown.exitCode, 1);
         QCOMPARE(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.size(), 1);
 
-        const Run removed =
-            cli({QStringLiteral("remove"), QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b")});
+        // Named twice it is removed once and reported both times.
+        const QString uuid = QStringLiteral("4a6e0c2b-51f3-4d8e-9b7a-0c1d2e3f4a5b");
+        const Run removed = cli({QStringLiteral("remove"), uuid, uuid});
         QCOMPARE(removed.exitCode, 0);
+        QCOMPARE(removed.lines.filter(QStringLiteral("Removed document ") + uuid).size(), 2);
         QVERIFY(!QFile::exists(copy));
         QVERIFY(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.isEmpty());
     }
@@ -454,6 +456,42 @@ private slots:
         QVERIFY(none.lines.first().startsWith(blank + QStringLiteral("\tfatal\tsyntax\t/\t")));
     }
 
+    // An Inbox invoice that breaks rules of what it declares is not booked unless --force asks
+    // for it; the log says why, rule by rule.
+    void uploadKeepsBackAnInvoiceThatBreaksRulesUnlessForced()
+    {
+        const Run import =
+            cli({QStringLiteral("import"),
+                 testData(QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml"))});
+        QCOMPARE(import.exitCode, 1); // its fatal findings are errors of the import's log
+        const Run inbox = cli({QStringLiteral("list"), QStringLiteral("inbox")});
+        QCOMPARE(inbox.lines.size(), 1);
+        const QString uuid = inbox.lines.first().section(QLatin1Char('\t'), 0, 0);
+
+        const Run refused = cli({QStringLiteral("upload"), uuid});
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.lines.value(0),
+                 QStringLiteral("error\tInvoice INV-2027-0043 is not uploaded: it breaks 3 "
+                                "rules of EN 16931. --force uploads it."));
+        QCOMPARE(refused.lines.mid(1)
+                     .filter(QRegularExpression(
+                         QStringLiteral("^error\tInvoice INV-2027-0043 breaks rule BR-S-0[23] at /Invoice/")))
+                     .size(),
+                 3);
+        QCOMPARE(refused.lines.filter(QStringLiteral("CORVANA-LINE")), QStringList());
+        QCOMPARE(ids(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines),
+                 QStringList(QStringLiteral("INV-2027-0043")));
+        QVERIFY(cli({QStringLiteral("list"), QStringLiteral("received")}).lines.isEmpty());
+
+        const Run forced = cli({QStringLiteral("upload"), QStringLiteral("--force"), uuid});
+        QVERIFY2(forced.lines.filter(QStringLiteral("not uploaded")).isEmpty(),
+                 qPrintable(forced.lines.join('\n')));
+        QVERIFY2(cli({QStringLiteral("list"), QStringLiteral("inbox")}).lines.isEmpty(),
+                 qPrintable(forced.lines.join('\n')));
+        QCOMPARE(ids(cli({QStringLiteral("list"), QStringLiteral("received")}).lines),
+                 QStringList(QStringLiteral("INV-2027-0043")));
+    }
+
     void failuresExitOne_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -489,6 +527,8 @@ private slots:
                             QStringLiteral("a.xml")});
         QTest::newRow("validate rules without files")
             << QStringList({QStringLiteral("validate"), QStringLiteral("--rules"), QStringLiteral("peppol")});
+        QTest::newRow("upload force only")
+            << QStringList({QStringLiteral("upload"), QStringLiteral("--force")});
         QTest::newRow("render nothing") << QStringList(QStringLiteral("render"));
         QTest::newRow("extract two") << QStringList(
             {QStringLiteral("extract"), QStringLiteral("a"), QStringLiteral("b")});

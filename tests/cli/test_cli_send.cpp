@@ -31,6 +31,7 @@ class OutboxConnection : public FakeConnection
 public:
     QList<QPair<QString, QString>> invoices; // transaction id, fixture
     QString vanishing; // the transaction whose UBL file is gone once its invoice has been read
+    QString broken;    // the transaction whose UBL file is no invoice once its invoice has been read
     QTemporaryDir copies;
 
     QList<Document*> fetchInvoices(const QDate&) override
@@ -49,6 +50,8 @@ public:
                 QFile::remove(path);
             if (!document)
                 continue;
+            if (id == broken)
+                document->setUBLFile(testData(QStringLiteral("verifier/not-an-invoice.xml")));
             document->setId(id);
             document->setIsReceived(false);
             fetched << document;
@@ -196,6 +199,30 @@ private slots:
         QCOMPARE(logged.at(2), QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."));
         QCOMPARE(recipients(m_mail->messages(), before),
                  QStringList(QStringLiteral("ap@harrow.customer.test")));
+        engine.shutdown();
+    }
+
+    // An invoice that breaks the rules of the output format is not sent; the others are.
+    void invoiceBreakingItsFormatIsNotSent()
+    {
+        m_connection.broken = QStringLiteral("TXN-101");
+        Engine engine(&m_connection, &m_sender, &m_store);
+        QVERIFY(engine.init());
+        const qsizetype before = m_mail->messages().size();
+        QVERIFY(!sendOutbox(engine, {QStringLiteral("TXN-101"), QStringLiteral("TXN-102")}, false));
+        m_connection.broken.clear();
+        const QStringList logged = logLines();
+        QCOMPARE(logged.size(), 3);
+        QCOMPARE(logged.at(0), QStringLiteral("3 Invoice INV-101 is not sent: it breaks 1 rule of Corvana's "
+                                              "arithmetic checks."));
+        QVERIFY2(logged.at(1).startsWith(QStringLiteral("3 Invoice INV-101 breaks rule syntax at /: ")),
+                 qPrintable(logged.at(1)));
+        QCOMPARE(logged.at(2), QStringLiteral("1 Sent invoice INV-102 (document TXN-102)."));
+        QCOMPARE(recipients(m_mail->messages(), before),
+                 QStringList(QStringLiteral("ap@harrow.customer.test")));
+        QList<Document*> outbox = engine.outboxDocuments();
+        QCOMPARE(ids(outbox), QStringList({QStringLiteral("TXN-101"), QStringLiteral("TXN-103")}));
+        qDeleteAll(outbox);
         engine.shutdown();
     }
 

@@ -3,11 +3,8 @@
 
 #include <ostrel/Invoice.h>
 
-#include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -20,9 +17,6 @@ class TestUtils : public QObject
     Q_OBJECT
 
     TestHome m_home;
-
-public slots:
-    void openUrl(const QUrl& url) { m_opened.append(url); }
 
 private slots:
     void initTestCase()
@@ -147,46 +141,6 @@ private slots:
         QCOMPARE(date.getDay(), day);
         QCOMPARE(Utils::dateToVariant(Date(year, month, day)), std::trunc(ole));
     }
-
-    void helpOpensThePageThroughTheDesktop_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("empty is the index") << QString() << "Index.html";
-        QTest::newRow("import") << "Import.html"
-                                << "Import.html";
-        QTest::newRow("send") << "Send.html"
-                              << "Send.html";
-        QTest::newRow("first launch") << "First-launch.html"
-                                      << "First-launch.html";
-    }
-
-    void helpOpensThePageThroughTheDesktop()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, expected);
-        m_opened.clear();
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
-        showHelp(page);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(m_opened.size(), 1);
-        const QString path = Utils::applicationDir() + QStringLiteral("/CorvanaHelp/") + expected;
-        QCOMPARE(m_opened.first(), QUrl::fromLocalFile(path));
-        QVERIFY2(QFileInfo::exists(path), "the help page is staged in the application directory");
-    }
-
-    void waitCursorIsRestored()
-    {
-        QVERIFY(!QGuiApplication::overrideCursor());
-        Utils::beginWaitCursor();
-        QVERIFY(QGuiApplication::overrideCursor());
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        Utils::endWaitCursor();
-        QVERIFY(!QGuiApplication::overrideCursor());
-    }
-
-private:
-    QList<QUrl> m_opened;
 };
 
 QTEST_MAIN(TestUtils)

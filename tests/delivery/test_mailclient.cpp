@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -273,6 +274,52 @@ private slots:
         // Nobody took the private link, so it is gone again.
         if (xdgEmailPresent)
             QVERIFY(!QFile::exists(arguments().value(1)));
+    }
+
+    // In the EN 16931 formats the XML is a second file: one --attach each, under its message
+    // name in a private folder of its own; a failed hand-over removes both links.
+    void en16931FormatsOfferTheXmlToo_data()
+    {
+        QTest::addColumn<QByteArray>("exitCode");
+        QTest::newRow("handed over") << QByteArray("0");
+        QTest::newRow("no mail client") << QByteArray("3");
+    }
+
+    void en16931FormatsOfferTheXmlToo()
+    {
+        QFETCH(QByteArray, exitCode);
+        qputenv("FAKE_XDG_EXIT", exitCode);
+        CorvanaSettings::setEInvoiceFormat(QStringLiteral("peppol-bis3"));
+        const auto resetFormat =
+            qScopeGuard([] { CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20")); });
+        const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
+        const QString ubl = testData(QStringLiteral("delivery/invoice.xml"));
+        MAPIEmailSender sender;
+        Document document;
+        document.setPDFFile(pdf);
+        document.setUBLFile(ubl);
+        document.setIdentifier(QStringLiteral("2026-117"));
+        const bool handedOver = exitCode == "0";
+        QCOMPARE(sender.send(QString(), customer, &document),
+                 int(handedOver ? Sender::ResultHandedOver : Sender::ResultFailed));
+
+        const QStringList given = arguments();
+        QCOMPARE(given.size(), 5);
+        QCOMPARE(given.at(0), QStringLiteral("--attach"));
+        QCOMPARE(given.at(2), QStringLiteral("--attach"));
+        QCOMPARE(QUrl(given.at(4)).scheme(), QStringLiteral("mailto"));
+        const QFileInfo offeredPdf(given.at(1));
+        const QFileInfo offeredXml(given.at(3));
+        QCOMPARE(offeredPdf.fileName(), QStringLiteral("Invoice-2026-117.pdf"));
+        QCOMPARE(offeredXml.fileName(), QStringLiteral("Invoice-2026-117.xml"));
+        QVERIFY(offeredPdf.path() != offeredXml.path());
+        if (!handedOver) {
+            QVERIFY(!offeredPdf.exists());
+            QVERIFY(!offeredXml.exists());
+            return;
+        }
+        QCOMPARE(readAll(offeredPdf.filePath()), readAll(pdf));
+        QCOMPARE(readAll(offeredXml.filePath()), readAll(ubl));
     }
 
     // xdg-email that started the mail client waits for it; the compose window is then open.

@@ -10,6 +10,7 @@
 #include "document/Document.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,14 +87,26 @@ private slots:
     {
         QTest::addColumn<bool>("batch");
         QTest::addColumn<QString>("flags");
-        QTest::newRow("single document: compose window") << false << QStringLiteral("8");
-        QTest::newRow("batch: no window") << true << QStringLiteral("0");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("withXml");
+        QTest::newRow("single document: compose window")
+            << false << QStringLiteral("8") << QStringLiteral("ubl20") << false;
+        QTest::newRow("batch: no window") << true << QStringLiteral("0") << QStringLiteral("ubl20") << false;
+        QTest::newRow("peppol-bis3: the XML too")
+            << false << QStringLiteral("8") << QStringLiteral("peppol-bis3") << true;
+        QTest::newRow("xrechnung-ubl batch: the XML too")
+            << true << QStringLiteral("0") << QStringLiteral("xrechnung-ubl") << true;
     }
 
     void messageAsTheMailClientGetsIt()
     {
         QFETCH(bool, batch);
         QFETCH(QString, flags);
+        QFETCH(QString, format);
+        QFETCH(bool, withXml);
+        CorvanaSettings::setEInvoiceFormat(format);
+        const auto resetFormat =
+            qScopeGuard([] { CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20")); });
 
         MAPIEmailSender sender;
         if (batch)
@@ -101,6 +114,8 @@ private slots:
         Document document;
         const QString pdf = testData(QStringLiteral("delivery/one-blank-page.pdf"));
         document.setPDFFile(pdf);
+        const QString ubl = testData(QStringLiteral("delivery/invoice.xml"));
+        document.setUBLFile(ubl);
         // The name the customer sees carries the number, a slash made safe for a file name.
         document.setIdentifier(QStringLiteral("2026/117"));
         QCOMPARE(sender.send(QStringLiteral("sales@quarrylane.example"), customer, &document),
@@ -108,7 +123,7 @@ private slots:
         QCOMPARE(loggedErrors(), QStringList());
 
         const QMap<QString, QString> record = readRecord(recordPath());
-        const QMap<QString, QString> expected{
+        QMap<QString, QString> expected{
             {QStringLiteral("session"), QStringLiteral("0")},
             {QStringLiteral("uiParam"), QStringLiteral("0")},
             {QStringLiteral("flags"), flags},
@@ -133,6 +148,17 @@ private slots:
             {QStringLiteral("file0.type"), QStringLiteral("0")},
             {QStringLiteral("file0.exists"), QStringLiteral("1")},
         };
+        if (withXml) {
+            expected.insert(QStringLiteral("files"), QStringLiteral("2"));
+            expected.insert({
+                {QStringLiteral("file1.flags"), QStringLiteral("0")},
+                {QStringLiteral("file1.position"), QStringLiteral("-1")},
+                {QStringLiteral("file1.path"), ubl},
+                {QStringLiteral("file1.name"), QStringLiteral("Invoice-2026_117.xml")},
+                {QStringLiteral("file1.type"), QStringLiteral("0")},
+                {QStringLiteral("file1.exists"), QStringLiteral("1")},
+            });
+        }
         QCOMPARE(record, expected);
     }
 
@@ -173,19 +199,25 @@ private slots:
         QTest::addColumn<bool>("batch");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("withPdf");
+        QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("error");
 
         QTest::newRow("line feed in the recipient")
             << false << QStringLiteral("accounts@fenwick.example\nBcc: all@elsewhere.example") << true
+            << QStringLiteral("ubl20")
             << QStringLiteral("Invoice INV-7 was not sent: the recipient address holds a line break.");
         QTest::newRow("carriage return in the recipient")
-            << true << QStringLiteral("accounts@fenwick.example\rX: y") << true
+            << true << QStringLiteral("accounts@fenwick.example\rX: y") << true << QStringLiteral("ubl20")
             << QStringLiteral("Invoice INV-7 was not sent: the recipient address holds a line break.");
         QTest::newRow("empty recipient in a batch")
-            << true << QString() << true
+            << true << QString() << true << QStringLiteral("ubl20")
             << QStringLiteral("Invoice INV-7 was not sent: the invoice has no recipient address.");
-        QTest::newRow("no PDF") << false << customer << false
+        QTest::newRow("no PDF") << false << customer << false << QStringLiteral("ubl20")
                                 << QStringLiteral("Invoice INV-7 was not sent: its PDF could not be made.");
+        // A PDF, but no UBL file and no invoice to write one from.
+        QTest::newRow("no XML in peppol-bis3")
+            << false << customer << true << QStringLiteral("peppol-bis3")
+            << QStringLiteral("Invoice INV-7 was not sent: its XML could not be written.");
     }
 
     void refusedBeforeTheMailClient()
@@ -193,7 +225,11 @@ private slots:
         QFETCH(bool, batch);
         QFETCH(QString, to);
         QFETCH(bool, withPdf);
+        QFETCH(QString, format);
         QFETCH(QString, error);
+        CorvanaSettings::setEInvoiceFormat(format);
+        const auto resetFormat =
+            qScopeGuard([] { CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20")); });
 
         MAPIEmailSender sender;
         if (batch)

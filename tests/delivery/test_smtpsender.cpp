@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,16 +84,19 @@ private slots:
     void initTestCase();
     void init();
 
+    void deliveredAsTheRecipientReadsIt_data();
     void deliveredAsTheRecipientReadsIt();
     void reviewShownByTheRule_data();
     void reviewShownByTheRule();
     void editsReachTheMailer();
     void cancelled_data();
     void cancelled();
+    void mailerArguments_data();
     void mailerArguments();
     void refusedBeforeTheMailer_data();
     void refusedBeforeTheMailer();
     void noPdfNoMail();
+    void noXmlNoMailInTheEn16931Formats();
     void mailerFaults_data();
     void mailerFaults();
     void mailerThatCannotStart();
@@ -160,8 +164,22 @@ QString TestSmtpSender::standInMailer(const QByteArray& script)
     return dir;
 }
 
+void TestSmtpSender::deliveredAsTheRecipientReadsIt_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("xmlName"); // empty: the XML travels only inside the PDF
+    QTest::newRow("ubl20") << QStringLiteral("ubl20") << QString();
+    QTest::newRow("peppol-bis3") << QStringLiteral("peppol-bis3") << QStringLiteral("Invoice-INV-2041.xml");
+    QTest::newRow("xrechnung-ubl") << QStringLiteral("xrechnung-ubl")
+                                   << QStringLiteral("Invoice-INV-2041.xml");
+}
+
 void TestSmtpSender::deliveredAsTheRecipientReadsIt()
 {
+    QFETCH(QString, format);
+    QFETCH(QString, xmlName);
+    CorvanaSettings::setEInvoiceFormat(format);
+    const auto resetFormat = qScopeGuard([] { CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20")); });
     const qsizetype before = m_mail->messages().size();
     AnsweringReview review;
     SMTPEmailSender sender(&review);
@@ -193,17 +211,27 @@ void TestSmtpSender::deliveredAsTheRecipientReadsIt()
     QCOMPARE(sent.value(QStringLiteral("rcpt_tos")).toArray(), QJsonArray{customer});
 
     const QJsonArray parts = message.value(QStringLiteral("parts")).toArray();
-    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.size(), xmlName.isEmpty() ? 2 : 3);
     QCOMPARE(parts.at(0).toObject().value(QStringLiteral("content_type")).toString(),
              QStringLiteral("text/plain"));
     QCOMPARE(textOf(parts.at(0)), body);
-    QCOMPARE(parts.at(1).toObject().value(QStringLiteral("disposition")).toString(),
-             QStringLiteral("attachment"));
+    const QJsonObject pdfPart = parts.at(1).toObject();
+    QCOMPARE(pdfPart.value(QStringLiteral("disposition")).toString(), QStringLiteral("attachment"));
+    QCOMPARE(pdfPart.value(QStringLiteral("content_type")).toString(), QStringLiteral("application/pdf"));
+    QCOMPARE(pdfPart.value(QStringLiteral("filename")).toString(), QStringLiteral("Invoice-INV-2041.pdf"));
     const QByteArray pdf = partPayload(parts.at(1));
     QCOMPARE(pdf, readAll(document.pdfFile()));
     const QMap<QString, QByteArray> attached = pdfAttachments(pdf);
     QCOMPARE(attached.size(), 1);
     QCOMPARE(attached.first(), readAll(ubl));
+    if (xmlName.isEmpty())
+        return;
+    // Receivers book the invoice from the XML beside the PDF, the same bytes as the PDF carries.
+    const QJsonObject xmlPart = parts.at(2).toObject();
+    QCOMPARE(xmlPart.value(QStringLiteral("disposition")).toString(), QStringLiteral("attachment"));
+    QCOMPARE(xmlPart.value(QStringLiteral("content_type")).toString(), QStringLiteral("application/xml"));
+    QCOMPARE(xmlPart.value(QStringLiteral("filename")).toString(), xmlName);
+    QCOMPARE(partPayload(parts.at(2)), readAll(ubl));
 }
 
 void TestSmtpSender::reviewShownByTheRule_data()
@@ -317,8 +345,20 @@ void TestSmtpSender::cancelled()
     QCOMPARE(document.heldPDFFile(), QString());
 }
 
+void TestSmtpSender::mailerArguments_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("withXml");
+    QTest::newRow("ubl20: the PDF alone") << QStringLiteral("ubl20") << false;
+    QTest::newRow("peppol-bis3: the XML too") << QStringLiteral("peppol-bis3") << true;
+}
+
 void TestSmtpSender::mailerArguments()
 {
+    QFETCH(QString, format);
+    QFETCH(bool, withXml);
+    CorvanaSettings::setEInvoiceFormat(format);
+    const auto resetFormat = qScopeGuard([] { CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20")); });
     qputenv("CORVANA_APP_DIR",
             QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
     const QString text = QStringLiteral("Line one \"quoted\"\n  Line two; $HOME `x`\n\nEnd");
@@ -330,6 +370,8 @@ void TestSmtpSender::mailerArguments()
     auto document = renderedDocument();
     document->setIdentifier(QStringLiteral("INV/2041 A"));
     document->setSenderName(QStringLiteral("Brightwater %1 Ltd"));
+    const QString ubl = testData(QStringLiteral("delivery/invoice.xml"));
+    document->setUBLFile(ubl);
     const int result = sender.send(company, customer, document.get());
     CorvanaSettings::setMailSubject(subject);
     CorvanaSettings::setMailText(body);
@@ -342,12 +384,15 @@ void TestSmtpSender::mailerArguments()
     for (const QByteArray& argument : recorded.split('\0'))
         arguments << QString::fromUtf8(argument);
     // Options first, ended by "--", so that no text of the message is read as one.
+    QStringList options{QStringLiteral("--reply-to"), company, QStringLiteral("--attachment-name"),
+                        QStringLiteral("Invoice-INV_2041_A.pdf")};
+    if (withXml)
+        options << QStringLiteral("--attach") << ubl + QStringLiteral("=Invoice-INV_2041_A.xml");
     QCOMPARE(arguments,
-             QStringList({QStringLiteral("--reply-to"), company, QStringLiteral("--attachment-name"),
-                          QStringLiteral("Invoice-INV_2041_A.pdf"), QStringLiteral("--"),
-                          QStringLiteral("Brightwater %1 Ltd"), company, customer,
-                          QStringLiteral("Invoice 'INV/2041 A' & more from Brightwater %1 Ltd, 100%"),
-                          QStringLiteral("-t"), text + QStringLiteral("\nBrightwater %1 Ltd"), m_pdf}));
+             options +
+                 QStringList({QStringLiteral("--"), QStringLiteral("Brightwater %1 Ltd"), company, customer,
+                              QStringLiteral("Invoice 'INV/2041 A' & more from Brightwater %1 Ltd, 100%"),
+                              QStringLiteral("-t"), text + QStringLiteral("\nBrightwater %1 Ltd"), m_pdf}));
 }
 
 void TestSmtpSender::refusedBeforeTheMailer_data()
@@ -439,6 +484,22 @@ void TestSmtpSender::noPdfNoMail()
              qPrintable(logged.first()));
     QCOMPARE(logged.last(), QStringLiteral("Invoice INV-9 was not sent: its PDF could not be made."));
     QCOMPARE(m_mail->messages().size(), before);
+}
+
+void TestSmtpSender::noXmlNoMailInTheEn16931Formats()
+{
+    qputenv("CORVANA_APP_DIR",
+            QFile::encodeName(standInMailer("printf '%s\\0' \"$@\" > \"$STAND_IN_RECORD\"\n")));
+    CorvanaSettings::setEInvoiceFormat(QStringLiteral("peppol-bis3"));
+    const auto resetFormat = qScopeGuard([] { CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20")); });
+    SMTPEmailSender sender(nullptr);
+    sender.setBatch();
+    // A PDF but neither a UBL file nor an invoice to write one from.
+    auto document = renderedDocument();
+    QCOMPARE(sender.send(company, customer, document.get()), int(Sender::ResultFailed));
+    QCOMPARE(loggedErrors(),
+             QStringList(QStringLiteral("Invoice INV-2041 was not sent: its XML could not be written.")));
+    QVERIFY(!QFile::exists(m_files.filePath(QStringLiteral("arguments"))));
 }
 
 void TestSmtpSender::mailerFaults_data()

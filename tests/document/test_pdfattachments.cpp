@@ -22,11 +22,6 @@ using Halvek::Invoicer::PDFManager;
 
 namespace {
 
-QString fixture(const QString& name)
-{
-    return testData(QStringLiteral("delivery/") + name);
-}
-
 QByteArray qpdf(const QStringList& arguments)
 {
     QProcess process;
@@ -238,8 +233,8 @@ private slots:
     // A UBL invoice in a PDF of ours is no hybrid that should carry marks: taken without a warning.
     void ownPdfImportsWithoutWarning()
     {
-        const QString pdf = PDFManager::attachFile(fixture(QStringLiteral("one-blank-page.pdf")),
-                                                   fixture(QStringLiteral("invoice.xml")));
+        const QString pdf = PDFManager::attachFile(testData(QStringLiteral("delivery/one-blank-page.pdf")),
+                                                   testData(QStringLiteral("delivery/invoice.xml")));
         QVERIFY(!pdf.isEmpty());
         QString refusal;
         QString warning;
@@ -248,7 +243,7 @@ private slots:
         QCOMPARE(warning, QString());
         QCOMPARE(document->id(), QStringLiteral("INV-2041"));
         const QString extracted = document->heldUBLFile();
-        QCOMPARE(readAll(extracted), readAll(fixture(QStringLiteral("invoice.xml"))));
+        QCOMPARE(readAll(extracted), readAll(testData(QStringLiteral("delivery/invoice.xml"))));
         document.reset();
         QVERIFY(!QFileInfo::exists(extracted)); // the Document's own file goes with it
         QFile::remove(pdf);
@@ -259,7 +254,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
-        const QByteArray ubl = readAll(fixture(QStringLiteral("invoice.xml")));
+        const QByteArray ubl = readAll(testData(QStringLiteral("delivery/invoice.xml")));
         // 40 MiB of zeros in a few kilobytes: more than an attachment may hold once decoded.
         const QByteArray bomb = qCompress(QByteArray(40 * 1024 * 1024, '0'), 9).mid(4);
         QTest::newRow("sound, without cross-references")
@@ -271,10 +266,11 @@ private slots:
             << "the attachment broken.xml cannot be read";
         QTest::newRow("not a PDF") << QByteArray("<Invoice/>") << "the PDF is damaged";
         QTest::newRow("empty") << QByteArray() << "the PDF is damaged";
-        QTest::newRow("cut short") << readAll(fixture(QStringLiteral("one-blank-page.pdf"))).left(200)
-                                   << "the PDF is damaged";
+        QTest::newRow("cut short")
+            << readAll(testData(QStringLiteral("delivery/one-blank-page.pdf"))).left(200)
+            << "the PDF is damaged";
         QTest::newRow("damaged fixture")
-            << readAll(fixture(QStringLiteral("damaged.pdf"))) << "the PDF is damaged";
+            << readAll(testData(QStringLiteral("delivery/damaged.pdf"))) << "the PDF is damaged";
     }
 
     void hostilePdfsAreRefused()
@@ -292,7 +288,8 @@ private slots:
         QCOMPARE(PdfAttachments::read(path, content, error), reason.isEmpty());
         QCOMPARE(error, reason);
         if (reason.isEmpty())
-            QCOMPARE(content.attachments.first().bytes, readAll(fixture(QStringLiteral("invoice.xml"))));
+            QCOMPARE(content.attachments.first().bytes,
+                     readAll(testData(QStringLiteral("delivery/invoice.xml"))));
         else
             QVERIFY(content.attachments.isEmpty());
     }

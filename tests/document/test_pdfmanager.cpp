@@ -4,16 +4,17 @@
 #include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "core/Utils.h"
+#include "document/Document.h"
 #include "document/PDFManager.h"
 #include "document/Renderer.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <sys/types.h>
 
 using Halvek::Invoicer::CorvanaSettings;
+using Halvek::Invoicer::Document;
 using Halvek::Invoicer::extractUBL;
 using Halvek::Invoicer::generatePDF;
 using Halvek::Invoicer::PDFManager;
@@ -98,12 +100,6 @@ class TestPDFManager : public QObject
 
     TestHome m_home;
 
-public:
-    QUrl m_openedUrl;
-
-public slots:
-    void openedUrl(const QUrl& url) { m_openedUrl = url; }
-
 private slots:
     void initTestCase()
     {
@@ -156,6 +152,74 @@ private slots:
         QVERIFY(!ubl.isEmpty());
         QCOMPARE(readAll(ubl), readAll(fixture(QStringLiteral("invoice.xml"))));
         QFile::remove(ubl);
+    }
+
+    // A received invoice's PDF lists what its check found on a page after the invoice; one that
+    // passed, and an own invoice, get no such page.
+    void receivedInvoiceListsItsFindingsOnTheLastPage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<QStringList>("lastPage"); // what the page after the invoice shows, if any
+        const QString breaking =
+            QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml");
+        QTest::newRow("received, breaking rules")
+            << breaking << true
+            << QStringList({QStringLiteral("Checked against EN 16931: 3 errors, 1 warning"),
+                            QStringLiteral("Error"), QStringLiteral("BR-S-02"), QStringLiteral("BR-S-03"),
+                            QStringLiteral("Warning"), QStringLiteral("CORVANA-LINE"),
+                            QStringLiteral("/Invoice/cac:AllowanceCharge"),
+                            QStringLiteral("(standard rated) needs the seller VAT"),
+                            QStringLiteral("Invoice INV-2027-0043")});
+        QTest::newRow("received CII, breaking rules")
+            << QStringLiteral("verifier/cii-seller-without-vat-id.xml") << true
+            << QStringList({QStringLiteral("Checked against EN 16931: 3 errors"), QStringLiteral("BR-S-03"),
+                            QStringLiteral("/rsm:CrossIndustryInvoice/rsm:SupplyChainTradeTransaction/")});
+        QTest::newRow("received, passing")
+            << QStringLiteral("verifier/complete-invoice.xml") << true << QStringList();
+        QTest::newRow("own invoice") << breaking << false << QStringList();
+    }
+
+    void receivedInvoiceListsItsFindingsOnTheLastPage()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, received);
+        QFETCH(QStringList, lastPage);
+        Document document;
+        document.setUBLFile(testData(file));
+        document.setIsReceived(received);
+        const QString pdf = document.pdfFile();
+        QVERIFY2(!pdf.isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
+        const ToolResult info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        const QRegularExpressionMatch pages =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.output);
+        QVERIFY2(pages.hasMatch(), qPrintable(info.output));
+        const QString last = pages.captured(1);
+        const QString lastText =
+            runTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), last,
+                     QStringLiteral("-l"), last, pdf, QStringLiteral("-")})
+                .output;
+        if (lastPage.isEmpty()) {
+            QCOMPARE(last, QStringLiteral("1"));
+            QVERIFY2(!pdfText(pdf).contains(QLatin1String("Checked against")), qPrintable(lastText));
+            return;
+        }
+        QVERIFY2(last.toInt() >= 2, qPrintable(info.output));
+        for (const QString& shown : lastPage)
+            QVERIFY2(lastText.contains(shown), qPrintable(shown + QLatin1String(" not in:\n") + lastText));
+        // The invoice itself is laid out as before, ahead of that page.
+        const QString first = runTool(QStringLiteral("pdftotext"),
+                                      {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-l"),
+                                       QStringLiteral("1"), pdf, QStringLiteral("-")})
+                                  .output;
+        QVERIFY(first.contains(QLatin1String("Tilework Utrecht")));
+        QVERIFY(!first.contains(QLatin1String("Checked against")));
+        // A UBL invoice is attached as received (a CII one as its model written in UBL).
+        const QByteArray attached = readAll(extractUBL(pdf));
+        QVERIFY(!attached.isEmpty());
+        if (readAll(testData(file)).contains("<Invoice "))
+            QCOMPARE(attached, readAll(testData(file)));
     }
 
     // The UBL inside the PDF carries a plain file name: a temporary file of ours is named after
@@ -498,16 +562,6 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo::exists(directory + QStringLiteral("/sub")));
         QVERIFY(QFileInfo(extractUBL(pdf)).path() != directory); // a fresh directory per unpack
-    }
-
-    void openFileHandsTheFileToTheDesktop()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
-        const QString path = m_dir.filePath(QStringLiteral("to view.pdf"));
-        QVERIFY(QFile::copy(fixture(QStringLiteral("one-blank-page.pdf")), path));
-        QVERIFY(PDFManager::openFile(path));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(m_openedUrl, QUrl::fromLocalFile(path));
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "TestHome.h"
 #include "WatchedFifo.h"
 #include "accounting/Connection.h"
+#include "core/CorvanaSettings.h"
 #include "core/ResultLog.h"
 #include "delivery/Sender.h"
 #include "document/Document.h"
@@ -570,6 +571,103 @@ private slots:
         document.setId(QStringLiteral("INV-9"));
         QCOMPARE(m_engine->sendDocument(&document), int(Sender::ResultSent));
         QCOMPARE(m_sender->calls, QStringList(QStringLiteral("||INV-9")));
+    }
+
+    // Before it goes out an invoice is held to the rules of the output format: the seed's UBL 2.0
+    // to the arithmetic checks, whose findings are warnings and let it go, the EN 16931 formats
+    // to their rule sets; a file that is no invoice at all is fatal. One with a fatal finding
+    // reaches no sender, and the log says why.
+    void sendChecksTheInvoiceAgainstItsFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("log"); // how the entries start, all errors
+        const QString breaking =
+            QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml");
+        const QString refused = QStringLiteral("Invoice INV-9 is not sent: it breaks ");
+        const QString rule = QStringLiteral("Invoice INV-9 breaks rule ");
+        QTest::newRow("UBL 2.0, arithmetic warning only")
+            << QStringLiteral("ubl20") << breaking << int(Sender::ResultSent) << QStringList();
+        QTest::newRow("UBL 2.0, no invoice")
+            << QStringLiteral("ubl20") << QStringLiteral("verifier/not-an-invoice.xml")
+            << int(Sender::ResultFailed)
+            << QStringList({refused + QStringLiteral("1 rule of Corvana's arithmetic checks."),
+                            rule + QStringLiteral("syntax at /: ")});
+        QTest::newRow("Peppol BIS 3, seller without VAT identifier")
+            << QStringLiteral("peppol-bis3") << breaking << int(Sender::ResultFailed)
+            << QStringList({refused, rule + QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[1]: ")});
+        QTest::newRow("XRechnung, seller without VAT identifier")
+            << QStringLiteral("xrechnung-ubl") << breaking << int(Sender::ResultFailed)
+            << QStringList({refused, rule + QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[1]: ")});
+    }
+
+    void sendChecksTheInvoiceAgainstItsFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, file);
+        QFETCH(int, result);
+        QFETCH(QStringList, log);
+        QVERIFY(m_engine->init());
+        CorvanaSettings::setEInvoiceFormat(format);
+        Document document;
+        document.setId(QStringLiteral("INV-9"));
+        document.setIdentifier(QStringLiteral("INV-9"));
+        document.setUBLFile(testData(file));
+        const int sent = m_engine->sendDocument(&document);
+        CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20"));
+        QCOMPARE(sent, result);
+        QCOMPARE(m_sender->calls.size(), result == Sender::ResultSent ? 1 : 0);
+        QCOMPARE(ids(m_engine->sentDocuments()),
+                 result == Sender::ResultSent ? QStringList(QStringLiteral("INV-9")) : QStringList());
+        const QList<ResultEntry> entries = logEntries();
+        if (log.isEmpty()) {
+            QVERIFY(entries.isEmpty());
+            return;
+        }
+        // The refusal names the rule set of the format, then each fatal finding follows.
+        QVERIFY(entries.size() >= log.size());
+        const QString title =
+            format == QLatin1String("peppol-bis3")     ? QStringLiteral("Peppol BIS Billing 3.0")
+            : format == QLatin1String("xrechnung-ubl") ? QStringLiteral("XRechnung")
+                                                       : QStringLiteral("Corvana's arithmetic checks");
+        QVERIFY2(entries.first().text.endsWith(QStringLiteral(" of %1.").arg(title)),
+                 qPrintable(entries.first().text));
+        for (const ResultEntry& entry : entries)
+            QCOMPARE(entry.kind, KindError);
+        for (int i = 0; i < log.size(); ++i)
+            QVERIFY2(entries.at(i).text.startsWith(log.at(i)), qPrintable(entries.at(i).text));
+    }
+
+    // The check of a received document is made once for its stored file and made again when
+    // that file changes.
+    void receivedCheckFollowsTheStoredFile()
+    {
+        QVERIFY(m_engine->init());
+        delete m_engine->importFile(
+            testData(QStringLiteral("verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml")));
+        QVERIFY(m_engine->commit());
+        QList<Document*> inbox = m_engine->inboxDocuments();
+        QCOMPARE(inbox.size(), 1);
+        InvoiceCheck check = m_engine->receivedCheck(inbox.first());
+        QCOMPARE(check.rules, QStringLiteral("EN 16931"));
+        QCOMPARE(check.fatal, 3);
+        QCOMPARE(check.warnings, 1);
+        QCOMPARE(check.brokenRules(), QStringLiteral("3 rules of EN 16931"));
+        const QString stored = inbox.first()->heldUBLFile();
+        qDeleteAll(inbox);
+
+        QFile::remove(stored);
+        QVERIFY(QFile::copy(testData(QStringLiteral("verifier/complete-invoice.xml")), stored));
+        inbox = m_engine->inboxDocuments();
+        check = m_engine->receivedCheck(inbox.first());
+        QCOMPARE(check.fatal, 0);
+        QCOMPARE(check.warnings, 0);
+        QCOMPARE(check.counts(), QStringLiteral("passed"));
+        qDeleteAll(inbox);
+
+        Document unfiled; // no file: nothing to check
+        QVERIFY(!m_engine->receivedCheck(&unfiled).isChecked());
     }
 
     void unsentInvoiceStoresNothing_data()

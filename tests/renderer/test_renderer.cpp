@@ -44,9 +44,9 @@ QString corpusDir()
     return shared.isEmpty() ? QString() : shared + QStringLiteral("/corpus/ubl");
 }
 
-// The invoices of the corpus (credit notes and the deliberately malformed files aside), sorted so
-// that each keeps its language from run to run.
-QStringList corpusInvoices()
+// The invoices and credit notes of the corpus (the deliberately malformed files and those that
+// break the rules on purpose aside), sorted so that each keeps its language from run to run.
+QStringList corpusDocuments()
 {
     QStringList files;
     const QString corpus = corpusDir();
@@ -55,7 +55,7 @@ QStringList corpusInvoices()
     QDirIterator it(corpus, {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (!path.contains(QLatin1String("/creditnote/")) && !path.contains(QLatin1String("/malformed/")))
+        if (!path.contains(QLatin1String("/malformed/")) && !path.endsWith(QLatin1String("_error.xml")))
             files.append(path);
     }
     files.sort();
@@ -276,8 +276,10 @@ QStringList documentTotals(const QString& path)
             continue;
         const bool monetary =
             parent == QLatin1String("LegalMonetaryTotal") && xml.name().endsWith(QLatin1String("Amount"));
-        const bool tax = parent == QLatin1String("TaxTotal") && grandparent == QLatin1String("Invoice") &&
-                         xml.name() == QLatin1String("TaxAmount");
+        const bool tax =
+            parent == QLatin1String("TaxTotal") &&
+            (grandparent == QLatin1String("Invoice") || grandparent == QLatin1String("CreditNote")) &&
+            xml.name() == QLatin1String("TaxAmount");
         if (monetary || tax) {
             totals.append(xml.readElementText());
             open.removeLast();
@@ -328,7 +330,7 @@ private slots:
             addRender(testData(QStringLiteral("renderer/") + fixture), language);
         for (const auto& [file, language] : corpusRenders())
             addRender(corpusDir() + QLatin1Char('/') + file, language);
-        const QStringList corpus = corpusInvoices();
+        const QStringList corpus = corpusDocuments();
         for (qsizetype i = 0; i < corpus.size(); ++i)
             addRender(corpus.at(i), languages.at(i % languages.size()));
         renderAll(m_renders);
@@ -430,6 +432,24 @@ private slots:
         QTest::newRow("Arabic as character references")
             << fixture("arabic-as-character-references.xml") << en
             << QStringList{QStringLiteral("شركة الرياض للتجارة")} << QStringList{};
+        QTest::newRow("credit note: credited quantities, exempt category with its reason")
+            << fixture("credit-note-for-returned-goods.xml") << en
+            << QStringList{QStringLiteral("Credit note"),
+                           QStringLiteral("Credit note number CN-2027-004"),
+                           QStringLiteral("Preceding invoice INV-2041"),
+                           QStringLiteral("Buyer reference DEPT-FAC-118"),
+                           QStringLiteral("1 Fitting 2 HUR 88.40 176.80 13.5"),
+                           QStringLiteral("2 Sample board 1 EA 50.00 50.00 0"),
+                           QStringLiteral(
+                               "E · VAT 0 50.00 0.00 EUR Dental care, exempt under Article 132(1)(e)"),
+                           QStringLiteral("Total including VAT 250.67 EUR Amount payable 250.67 EUR"),
+                           QStringLiteral("Credit note CN-2027-004 · Page 1")}
+            << QStringList{QStringLiteral("Invoice"), QStringLiteral("−")};
+        QTest::newRow("exemption given only as its code")
+            << fixture("exemption-by-code-only.xml") << en
+            << QStringList{QStringLiteral("Invoice number INV-2077"),
+                           QStringLiteral("AE · VAT 0 400.00 0.00 EUR VATEX-EU-AE")}
+            << QStringList{QStringLiteral("Credit note")};
         QTest::newRow("Arabic in UTF-16")
             << fixture("arabic-in-utf-16.xml") << en << QStringList{QStringLiteral("شركة الرياض للتجارة")}
             << QStringList{};
@@ -482,6 +502,14 @@ private slots:
                            QStringLiteral(
                                "Betalingsmåde: Betaling til bankkonto (42) Kontonummer: 0005704966")}
             << QStringList{QStringLiteral("Skattespecifikation")};
+        QTest::newRow("corpus: EN 16931 credit note crediting an invoice")
+            << corpus("en16931-cen-tc434/creditnote/"
+                      "test__testfiles__BIS_Billing_30-Kreditering_med_kreditnota.xml")
+            << en
+            << QStringList{QStringLiteral("Credit note"), QStringLiteral("Credit note number 2018140"),
+                           QStringLiteral("Preceding invoice 2018133"),
+                           QStringLiteral("Amount payable 10,000.00 SEK")}
+            << QStringList{QStringLiteral("Invoice number")};
     }
 
     void readerSeesWhatItNeeds()
@@ -626,7 +654,7 @@ private slots:
     {
         QTest::addColumn<QString>("xml");
         QTest::addColumn<QString>("language");
-        const QStringList corpus = corpusInvoices();
+        const QStringList corpus = corpusDocuments();
         if (corpus.isEmpty())
             QTest::newRow("no corpus") << QString() << QString();
         for (qsizetype i = 0; i < corpus.size(); ++i)
@@ -653,6 +681,53 @@ private slots:
         }
         const QStringList found = overlaps(render.pdf);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A credit note in every language: its title at the top and in the footer, its number's
+    // label and the invoice it credits in that language's words.
+    void creditNoteInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("shown");
+        const auto row = [](const char* language, const char* title, const char* number,
+                            const char* credited) {
+            const QString name = QString::fromUtf8(title);
+            QTest::newRow(language) << QString::fromLatin1(language) << name
+                                    << QStringList{name + QStringLiteral(" CN-2027-004 ·"),
+                                                   QString::fromUtf8(number) + QStringLiteral(" CN-2027-004"),
+                                                   QString::fromUtf8(credited) + QStringLiteral(" INV-2041")};
+        };
+        row("BiH", "Knjižno odobrenje", "Broj knjižnog odobrenja", "Odnosi se na račun");
+        row("CZ", "Dobropis", "Číslo dobropisu", "K faktuře");
+        row("DA", "Kreditnota", "Kreditnotanummer", "Vedrører faktura");
+        row("DE", "Gutschrift", "Gutschriftsnummer", "Bezug auf Rechnung");
+        row("EN", "Credit note", "Credit note number", "Preceding invoice");
+        row("ES", "Nota de crédito", "N.º nota de crédito", "Factura de referencia");
+        row("FI", "Hyvityslasku", "Hyvityslaskun numero", "Hyvitettävä lasku");
+        row("FR", "Avoir", "Numéro d'avoir", "Facture concernée");
+        row("IS", "Kreditreikningur", "Númer kreditreiknings", "Varðar reikning");
+        row("IT", "Nota di credito", "Numero nota di credito", "Fattura di riferimento");
+        row("NL", "Creditnota", "Creditnotanummer", "Betreft factuur");
+        row("NO", "Kreditnota", "Kreditnotanummer", "Gjelder faktura");
+        row("PT", "Nota de crédito", "N.º da nota de crédito", "Fatura de referência");
+        row("SK", "Dobropis", "Číslo dobropisu", "K faktúre");
+    }
+
+    void creditNoteInEveryLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QStringList, shown);
+        const Render& render =
+            rendered(testData(QStringLiteral("renderer/credit-note-for-returned-goods.xml")), language);
+        QVERIFY2(render.run.exitCode == 0, qPrintable(render.run.standardError));
+        QVERIFY2(!glyphMissing(render.run), qPrintable(render.run.standardError));
+        const QString text = pdfText(render.pdf);
+        // In the heading, on one line, and in the footer.
+        QVERIFY2(text.count(title) >= 2, qPrintable(text));
+        for (const QString& expected : shown)
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n  not in: ") + text));
     }
 
     // A letter no font of the layout has still renders, set as "#", and is named on standard
@@ -698,11 +773,17 @@ private slots:
                            QStringLiteral("-xsl"), en,
                            QStringLiteral("-pdf"), pdf}
             << 3 << QStringLiteral("UBL file not found");
+        QTest::newRow("findings missing")
+            << QStringList{QStringLiteral("-xml"),      invoice,
+                           QStringLiteral("-xsl"),      en,
+                           QStringLiteral("-pdf"),      pdf,
+                           QStringLiteral("-findings"), m_dir.filePath(QStringLiteral("findings.xml"))}
+            << 3 << QStringLiteral("findings not found");
         QTest::newRow("not an invoice")
             << QStringList{QStringLiteral("-xml"), testData(QStringLiteral("renderer/not-an-invoice.xml")),
                            QStringLiteral("-xsl"), en,
                            QStringLiteral("-pdf"), pdf}
-            << 4 << QStringLiteral("not a UBL Invoice");
+            << 4 << QStringLiteral("not a UBL Invoice or CreditNote");
         QTest::newRow("external entity")
             << QStringList{QStringLiteral("-xml"),
                            testData(QStringLiteral("renderer/invoice-with-external-entity.xml")),
@@ -740,13 +821,14 @@ private:
         for (const QString& language : languages) {
             renders.emplace_back(QStringLiteral("invoice-in-every-language.xml"), language);
             renders.emplace_back(QStringLiteral("long-words.xml"), language);
+            renders.emplace_back(QStringLiteral("credit-note-for-returned-goods.xml"), language);
         }
         for (const char* fixture :
              {"unit-prices-with-many-decimals.xml", "buyer-with-registration-name-only.xml",
               "allowances-and-charges.xml", "payment-by-bank-transfer.xml", "us-sales-tax-invoice.xml",
               "sales-tax-without-country.xml", "names-in-many-scripts.xml",
               "arabic-as-character-references.xml", "arabic-in-utf-16.xml", "letter-no-font-has.xml",
-              "credit-note.xml"})
+              "credit-note.xml", "exemption-by-code-only.xml"})
             renders.emplace_back(QString::fromLatin1(fixture), QStringLiteral("EN"));
         renders.emplace_back(QStringLiteral("credit-note.xml"), QStringLiteral("DE"));
         return renders;
@@ -765,7 +847,10 @@ private:
              QStringLiteral("EN")},
             {QStringLiteral("peppol-bis-billing-3/examples__Allowance-example.xml"), QStringLiteral("IT")},
             {QStringLiteral("oioubl-samples/oioubl-2.0.2__ADVORD_01_01_00_Invoice_v2p2.xml"),
-             QStringLiteral("DA")}};
+             QStringLiteral("DA")},
+            {QStringLiteral("en16931-cen-tc434/creditnote/"
+                            "test__testfiles__BIS_Billing_30-Kreditering_med_kreditnota.xml"),
+             QStringLiteral("EN")}};
     }
 
     static QString key(const QString& xml, const QString& language)

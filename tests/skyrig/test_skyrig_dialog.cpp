@@ -1,12 +1,12 @@
 // The update dialog as its form builds it: what the user can do with it and in which order.
-#include "UpdateDlg.h"
-
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <skyrig/UpdateDlg.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // skyrig-sign, the publisher's command: its key file and the lines it prints for the settings and
 // the web configuration, checked against the updater's own verification.
-#include "UpdateSignature.h"
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <skyrig/UpdateSignature.h>
 
 namespace {
 

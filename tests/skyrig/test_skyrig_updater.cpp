@@ -1,9 +1,7 @@
 // The updater end to end against a real HTTP server on loopback: web configuration, the update
 // dialog, the installer download with its signature check, the installer start, and every
-// message on the way. Dialogs are answered through the updater's dialog hook.
+// message on the way. Dialogs are answered through the program's dialogs' hook.
 #include "LoopbackHttpServer.h"
-#include "UpdateDlg.h"
-#include "Updater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +14,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <skyrig/UpdateDialogs.h>
+#include <skyrig/UpdateDlg.h>
+#include <skyrig/Updater.h>
 
 namespace {
 
@@ -38,6 +40,15 @@ enum class Answer
 // What the dialogs showed, and how the test answers them.
 struct Dialogs
 {
+    Dialogs()
+    {
+        prompts.setDialogHook([this](QDialog* dialog) { answer(dialog); });
+    }
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    // The program's dialogs, each answered as it comes up.
+    UpdateDialogs prompts;
     Answer update = Answer::Install;
     bool cancelDownload = false;
     // How long the download keeps running once under way before it is cancelled.
@@ -236,9 +247,8 @@ QByteArray TestSkyrigUpdater::webConfig(const QString& version, const QString& i
 
 bool TestSkyrigUpdater::run(const QStringList& arguments, Dialogs& dialogs, Updater* updater)
 {
-    Updater own;
+    Updater own(dialogs.prompts);
     Updater& used = updater ? *updater : own;
-    used.setDialogHook([&dialogs](QDialog* dialog) { dialogs.answer(dialog); });
     QSignalSpy finished(&used, &Updater::finished);
     if (!used.parseArguments(arguments, QString()))
         return false;
@@ -361,8 +371,8 @@ void TestSkyrigUpdater::unverifiedInstallerNeverRuns()
     const QString settings = writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)),
                                            m_app, fault == QLatin1String("no key") ? QString() : m_publicKey);
 
-    Updater updater;
     Dialogs dialogs;
+    Updater updater(dialogs.prompts);
     QStringList arguments{settings};
     if (silent)
         arguments << QStringLiteral("-silent");
@@ -471,8 +481,8 @@ void TestSkyrigUpdater::failureMessages()
         writeFile(m_caseDir + QStringLiteral("/webconf.ini"), config);
     const QString settings = writeSettings(webConfigUrl, app, m_publicKey);
 
-    Updater updater;
     Dialogs dialogs;
+    Updater updater(dialogs.prompts);
     QVERIFY(run({settings}, dialogs, &updater));
     if (message.contains(QLatin1String("%1")))
         message = message.arg(updater.installerPath());
@@ -619,12 +629,12 @@ void TestSkyrigUpdater::downloadsOfExactlyTheLimitsAreTaken()
     const QString settings =
         writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
 
-    Updater updater;
+    Dialogs dialogs;
+    Updater updater(dialogs.prompts);
     Updater::Limits limits;
     limits.webConfigBytes = config.size();
     limits.installerBytes = m_installer.size();
     updater.setLimits(limits);
-    Dialogs dialogs;
     QVERIFY(run({settings}, dialogs, &updater));
     QCOMPARE(dialogs.messages, QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_marker), 10000);
@@ -681,7 +691,8 @@ void TestSkyrigUpdater::transfersAreBounded()
     if (silent)
         arguments << QStringLiteral("-silent");
 
-    Updater updater;
+    Dialogs dialogs;
+    Updater updater(dialogs.prompts);
     // The real installer is a few hundred bytes; the stall time is shortened so the test is quick,
     // yet long enough that a loaded machine's loopback server is never taken for a stalled one.
     Updater::Limits limits;
@@ -689,7 +700,6 @@ void TestSkyrigUpdater::transfersAreBounded()
         limits.installerBytes = 64 * 1024;
     limits.stallTimeoutMs = 3000;
     updater.setLimits(limits);
-    Dialogs dialogs;
     QVERIFY(run(arguments, dialogs, &updater));
 
     const QString message = webConfigStage ? QStringLiteral("critical: Can't update, web config file error.")
@@ -716,11 +726,11 @@ void TestSkyrigUpdater::slowDownloadIsNoStall()
     const QString settings =
         writeSettings(m_server.url(QStringLiteral("case%1/webconf.ini").arg(m_case)), m_app, m_publicKey);
 
-    Updater updater;
+    Dialogs dialogs;
+    Updater updater(dialogs.prompts);
     Updater::Limits limits;
     limits.stallTimeoutMs = 2000;
     updater.setLimits(limits);
-    Dialogs dialogs;
     dialogs.cancelDownload = true;
     dialogs.cancelAfterMs = 5000;
     QVERIFY(run({settings}, dialogs, &updater));

@@ -1,7 +1,7 @@
 // Version comparison of the updater: which offered version counts as newer than the installed one.
-#include "Updater.h"
-
 #include <QTest>
+
+#include <skyrig/Updater.h>
 
 class TestSkyrigVersions : public QObject
 {

@@ -235,6 +235,27 @@ private slots:
         QVERIFY(!store.containsDocument(true, 1, QStringLiteral("rec"), QStringLiteral("s")));
     }
 
+    void documentByUuidIsTheStoresChildOfTheFirstRecordWithIt()
+    {
+        XMLDBManager store;
+        store.open(QStringLiteral("co"));
+        const QString uuid = QStringLiteral("5d1f0e2a-0000-4000-8000-000000000007");
+        for (const QString& id : {QStringLiteral("first"), QStringLiteral("second")}) {
+            auto document = makeDocument(id, id, false, Document::StatusProcessed);
+            document->setUuid(uuid);
+            store.addDocument(document.get());
+        }
+        const std::unique_ptr<Document> found(store.document(uuid));
+        QVERIFY(found);
+        QCOMPARE(found->parent(), &store);
+        QCOMPARE(found->id(), QStringLiteral("first"));
+        QVERIFY(!found->isReceived());
+        QCOMPARE(found->status(), int(Document::StatusProcessed));
+        // Compared exactly, as removal finds its record.
+        QVERIFY(!store.document(uuid.toUpper()));
+        QVERIFY(!store.document(QString()));
+    }
+
     void addedFilesAreCopiedUnderTheUuid()
     {
         const QString pdf = m_sources.filePath(QStringLiteral("received.PDF"));
@@ -975,6 +996,41 @@ private slots:
         QCOMPARE(QDir(XMLDBManager::dataDirectory())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList(QStringLiteral("co")));
+    }
+
+    void readOnlyStoreReadsTheFileItOpened()
+    {
+        const auto commitIds = [](const QStringList& ids) {
+            XMLDBManager writer;
+            writer.open(QStringLiteral("snap"));
+            for (const QString& id : ids)
+                writer.addDocument(makeDocument(id, QStringLiteral("Acme")).get());
+            QString error;
+            QVERIFY2(writer.close(error), qPrintable(error));
+        };
+        commitIds({QStringLiteral("INV-1"), QStringLiteral("INV-2")});
+        XMLDBManager looker;
+        looker.setReadOnly(true);
+        looker.open(QStringLiteral("snap"));
+        // Another process commits meanwhile: the look stays with the file it opened.
+        commitIds({QStringLiteral("INV-3")});
+        QCOMPARE(ids(looker.documents(true, 1)),
+                 QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-2")}));
+        const std::unique_ptr<Document> second(looker.document(looker.documents(true, 1).last()->uuid()));
+        QVERIFY(second);
+        QCOMPARE(second->id(), QStringLiteral("INV-2"));
+        QCOMPARE(second->parent(), &looker);
+
+        // A change in memory is seen by what is asked after it, as in a store that writes.
+        auto changed = makeDocument(QStringLiteral("INV-1"), QStringLiteral("Acme"));
+        changed->setAmount(99);
+        looker.updateDocument(changed.get());
+        looker.addDocument(makeDocument(QStringLiteral("INV-4"), QStringLiteral("Acme")).get());
+        const QList<Document*> seen = looker.documents(true, 1);
+        QCOMPARE(ids(seen),
+                 QStringList({QStringLiteral("INV-1"), QStringLiteral("INV-2"), QStringLiteral("INV-4")}));
+        QCOMPARE(seen.first()->amount(), 99.0);
+        looker.close();
     }
 
     // The binding leaves the fields of a date it cannot read unset; such a date reads as none.

@@ -8,6 +8,7 @@
 #include "ui/ResultForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -901,6 +903,68 @@ private slots:
         QCOMPARE(list(*window)->topLevelItemCount(), 0);
         window->selectFolder(101);
         QCOMPARE(list(*window)->topLevelItemCount(), 2);
+    }
+
+    // Each Inbox row shows whether its invoice passed its check, with what was found in the tool
+    // tip of the identifier; an invoice with fatal findings is asked about before it is uploaded,
+    // and answered No it stays in the Inbox.
+    void inboxMarksTheCheckAndUploadAsksAboutBrokenRules_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("answered No") << false;
+        QTest::newRow("answered Yes") << true;
+    }
+
+    void inboxMarksTheCheckAndUploadAsksAboutBrokenRules()
+    {
+        QFETCH(bool, yes);
+        auto window = makeWindow();
+        importInbox(*window, {"verifier/seller-without-vat-id-and-a-line-off-by-a-cent.xml",
+                              "verifier/complete-invoice.xml"});
+        ResultForm::instance()->hide();
+        QTreeWidget* rows = list(*window);
+        QCOMPARE(rows->topLevelItemCount(), 2);
+        auto rowOf = [rows](const QString& id) -> QTreeWidgetItem* {
+            for (int i = 0; i < rows->topLevelItemCount(); ++i)
+                if (Corvana::documentOf(rows->topLevelItem(i))->id() == id)
+                    return rows->topLevelItem(i);
+            return nullptr;
+        };
+        auto shows = [](const QTreeWidgetItem* row, QStyle::StandardPixmap picture) {
+            return row->icon(1).pixmap(16).toImage() ==
+                   QApplication::style()->standardIcon(picture).pixmap(16).toImage();
+        };
+        QTreeWidgetItem* breaking = rowOf(QStringLiteral("INV-2027-0043"));
+        QTreeWidgetItem* passing = rowOf(QStringLiteral("INV-2027-0042"));
+        QVERIFY(breaking && passing);
+        QCOMPARE(breaking->toolTip(1), QStringLiteral("Checked against EN 16931: 3 errors, 1 warning"));
+        QVERIFY(shows(breaking, QStyle::SP_MessageBoxCritical));
+        QCOMPARE(passing->toolTip(1), QStringLiteral("Checked against EN 16931: passed"));
+        QVERIFY(shows(passing, QStyle::SP_DialogApplyButton));
+        QVERIFY(!shows(passing, QStyle::SP_MessageBoxCritical));
+        // The other columns keep their own text as tool tip.
+        QCOMPARE(breaking->toolTip(3), breaking->text(3));
+
+        m_interaction.answerYes = yes;
+        breaking->setSelected(true);
+        passing->setSelected(false);
+        action(*window, "actionUpload_document")->trigger();
+        QCOMPARE(m_interaction.questions,
+                 QStringList{"Upload|Invoice INV-2027-0043 breaks 3 rules of EN 16931. Upload it anyway?"});
+        QCOMPARE(rows->topLevelItemCount(), yes ? 1 : 2);
+        window->selectFolder(101);
+        QCOMPARE(rows->topLevelItemCount(), yes ? 1 : 0);
+
+        // An invoice that passed is uploaded without a question.
+        m_interaction.questions.clear();
+        window->selectFolder(100);
+        rowOf(QStringLiteral("INV-2027-0042"))->setSelected(true);
+        if (QTreeWidgetItem* kept = rowOf(QStringLiteral("INV-2027-0043")))
+            kept->setSelected(false);
+        action(*window, "actionUpload_document")->trigger();
+        QVERIFY(m_interaction.questions.isEmpty());
+        QVERIFY(!rowOf(QStringLiteral("INV-2027-0042")));
+        ResultForm::instance()->hide();
     }
 
     // A document whose buyer is clearly another company is uploaded only when the user agrees.

@@ -3,7 +3,6 @@
 // scripted peer for the faults.
 
 #include "DnsServer.h"
-#include "MimeMessage.h"
 #include "ScriptedSmtpPeer.h"
 #include "SmtpSink.h"
 #include "VelotraRun.h"
@@ -19,6 +18,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <velotra/MimeMessage.h>
 
 using Script = ScriptedSmtpPeer::Script;
 using namespace VelotraRun;
@@ -120,6 +120,18 @@ void TestVelotraDelivery::arguments_data()
     QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(MimeMessage::maxAttachmentBytes + 1));
     QTest::newRow("attachment over the limit") << six + QStringList{large.fileName()} << QByteArray()
                                                << QByteArray("Error opening attachment file.\n");
+    // A further attachment is checked like the positional one, and the limit holds for all together.
+    const QStringList further{QStringLiteral("--attach"),
+                              QStringLiteral("/nonexistent/velotra/invoice.xml=a.xml"), QStringLiteral("--")};
+    QTest::newRow("missing further attachment")
+        << further + six << QByteArray() << QByteArray("Error opening attachment file.\n");
+    QFile half(m_files.filePath(QStringLiteral("half-the-limit.pdf")));
+    QVERIFY(half.open(QIODevice::WriteOnly) && half.resize(MimeMessage::maxAttachmentBytes / 2 + 1));
+    QTest::newRow("attachments over the limit together")
+        << QStringList{QStringLiteral("--attach"), half.fileName() + QStringLiteral("=Invoice.xml"),
+                       QStringLiteral("--")} +
+               six + QStringList{half.fileName()}
+        << QByteArray() << QByteArray("Error opening attachment file.\n");
 }
 
 void TestVelotraDelivery::arguments()
@@ -183,15 +195,17 @@ void TestVelotraDelivery::invalidAddressIsRefusedBeforeConnecting()
 
 void TestVelotraDelivery::realServerReceivesTheMessage_data()
 {
-    QTest::addColumn<QStringList>("arguments"); // @TEXT@ and @ATTACHMENT@ stand for the files
+    // Options may come first, ended by "--". @TEXT@ stands for the text file, @ATTACHMENT@ and
+    // @ATTACHMENT2@ for the attachment files in the order given.
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("textFile");
-    QTest::addColumn<QString>("attachmentName");
+    QTest::addColumn<QStringList>("attachmentFiles");
+    QTest::addColumn<QStringList>("attachmentNames"); // as the reader sees them, in order
     QTest::addColumn<QStringList>("headerNames");
     QTest::addColumn<QString>("subjectEncoding");
     QTest::addColumn<QString>("displayName");
     QTest::addColumn<QStringList>("partTypes");
     QTest::addColumn<QByteArray>("text"); // the text part as a reader gets it
-    QTest::addColumn<QString>("attachmentType");
 
     const QStringList envelopeHead{QStringLiteral("Date"),       QStringLiteral("From"),
                                    QStringLiteral("Subject"),    QStringLiteral("To"),
@@ -208,12 +222,35 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("-t"),
                        QStringLiteral(".Dear customer,\r\n.\r\nsee the invoice.\r\n..twice"),
                        QStringLiteral("@ATTACHMENT@")}
-        << QByteArray() << QStringLiteral("invoice.pdf")
+        << QByteArray() << QStringList{QStringLiteral("invoice.pdf")}
+        << QStringList{QStringLiteral("invoice.pdf")}
         << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type")}
         << QStringLiteral("Q") << from
         << QStringList{QStringLiteral("text/plain"), QStringLiteral("application/pdf")}
-        << QByteArray(".Dear customer,\r\n.\r\nsee the invoice.\r\n..twice\r\n")
-        << QStringLiteral("application/pdf");
+        << QByteArray(".Dear customer,\r\n.\r\nsee the invoice.\r\n..twice\r\n");
+    // The main program's call in the EN 16931 formats: the invoice's XML travels beside its PDF,
+    // both under the names the program gives them.
+    QTest::newRow("PDF and XML renamed")
+        << QStringList{QStringLiteral("--attachment-name"),
+                       QStringLiteral("Invoice-2026-117.pdf"),
+                       QStringLiteral("--attach"),
+                       QStringLiteral("@ATTACHMENT2@=Invoice-2026-117.xml"),
+                       QStringLiteral("--"),
+                       QStringLiteral("Acme Sales"),
+                       from,
+                       to,
+                       QStringLiteral("Invoice 2026-117"),
+                       QStringLiteral("-t"),
+                       QStringLiteral("See the invoice."),
+                       QStringLiteral("@ATTACHMENT@")}
+        << QByteArray()
+        << QStringList{QStringLiteral("Corvana.a1B2c3.pdf"), QStringLiteral("Corvana.d4E5f6.xml")}
+        << QStringList{QStringLiteral("Invoice-2026-117.pdf"), QStringLiteral("Invoice-2026-117.xml")}
+        << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type")}
+        << QString() << QStringLiteral("Acme Sales")
+        << QStringList{QStringLiteral("text/plain"), QStringLiteral("application/pdf"),
+                       QStringLiteral("application/xml")}
+        << QByteArray("See the invoice.\r\n");
     QTest::newRow("exactly six arguments")
         << QStringList{QStringLiteral("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"),
                        from,
@@ -222,12 +259,12 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                            "\u0421\u0447\u0451\u0442 \u043d\u0430 \u043e\u043f\u043b\u0430\u0442\u0443"),
                        QStringLiteral("-t"),
                        QStringLiteral("Text only")}
-        << QByteArray() << QString()
+        << QByteArray() << QStringList() << QStringList()
         << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type"),
                                       QStringLiteral("Content-Transfer-Encoding")}
         << QStringLiteral("B")
         << QStringLiteral("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432")
-        << QStringList{QStringLiteral("text/plain")} << QByteArray("Text only\r\n") << QString();
+        << QStringList{QStringLiteral("text/plain")} << QByteArray("Text only\r\n");
     QTest::newRow("-x gives an attachment-only message")
         << QStringList{QString(),
                        from,
@@ -236,7 +273,8 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("-x"),
                        QStringLiteral("ignored"),
                        QStringLiteral("@ATTACHMENT@")}
-        << QByteArray() << QStringLiteral("ledger.velotraunknown")
+        << QByteArray() << QStringList{QStringLiteral("ledger.velotraunknown")}
+        << QStringList{QStringLiteral("ledger.velotraunknown")}
         << QStringList{QStringLiteral("Date"),
                        QStringLiteral("From"),
                        QStringLiteral("To"),
@@ -246,8 +284,7 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("Content-Type"),
                        QStringLiteral("Content-Transfer-Encoding"),
                        QStringLiteral("Content-Disposition")}
-        << QString() << QString() << QStringList{QStringLiteral("application/octet-stream")} << QByteArray()
-        << QStringLiteral("application/octet-stream");
+        << QString() << QString() << QStringList{QStringLiteral("application/octet-stream")} << QByteArray();
     // The type comes from the extension; a name without one is not guessed from as a whole.
     QTest::newRow("attachment without extension")
         << QStringList{QString(),
@@ -257,7 +294,7 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("-x"),
                        QString(),
                        QStringLiteral("@ATTACHMENT@")}
-        << QByteArray() << QStringLiteral("README")
+        << QByteArray() << QStringList{QStringLiteral("README")} << QStringList{QStringLiteral("README")}
         << QStringList{QStringLiteral("Date"),
                        QStringLiteral("From"),
                        QStringLiteral("To"),
@@ -267,8 +304,7 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("Content-Type"),
                        QStringLiteral("Content-Transfer-Encoding"),
                        QStringLiteral("Content-Disposition")}
-        << QString() << QString() << QStringList{QStringLiteral("application/octet-stream")} << QByteArray()
-        << QStringLiteral("application/octet-stream");
+        << QString() << QString() << QStringList{QStringLiteral("application/octet-stream")} << QByteArray();
     const QByteArray longLine(1500, 'w');
     QTest::newRow("text from a file")
         << QStringList{QStringLiteral("Acme Sales"),
@@ -278,49 +314,71 @@ void TestVelotraDelivery::realServerReceivesTheMessage_data()
                        QStringLiteral("-f"),
                        QStringLiteral("@TEXT@")}
         << "Dear customer,\n.after a bare line feed\n" + longLine + "\n"
-        << QString()
+        << QStringList() << QStringList()
         << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type"),
                                       QStringLiteral("Content-Transfer-Encoding")}
         << QString() << QStringLiteral("Acme Sales") << QStringList{QStringLiteral("text/plain")}
         << "Dear customer,\r\n.after a bare line feed\r\n" + longLine.left(998) + "\r\n" + longLine.mid(998) +
-               "\r\n"
-        << QString();
+               "\r\n";
     QTest::newRow("no part at all") << QStringList{QStringLiteral("Acme Sales"),
                                                    from,
                                                    to,
                                                    QStringLiteral("Invoice"),
                                                    QStringLiteral("-x"),
                                                    QStringLiteral("ignored")}
-                                    << QByteArray() << QString() << envelopeHead << QString()
-                                    << QStringLiteral("Acme Sales") << QStringList() << QByteArray()
-                                    << QString();
+                                    << QByteArray() << QStringList() << QStringList() << envelopeHead
+                                    << QString() << QStringLiteral("Acme Sales") << QStringList()
+                                    << QByteArray();
+    // Two attachments and no text still make a multipart message; a further attachment without
+    // a name is shown under its file's.
+    QTest::newRow("-x with two attachments")
+        << QStringList{QStringLiteral("--attach"),
+                       QStringLiteral("@ATTACHMENT2@"),
+                       QStringLiteral("--"),
+                       QString(),
+                       from,
+                       to,
+                       QStringLiteral("Ledgers"),
+                       QStringLiteral("-x"),
+                       QString(),
+                       QStringLiteral("@ATTACHMENT@")}
+        << QByteArray() << QStringList{QStringLiteral("ledger.pdf"), QStringLiteral("ledger.xml")}
+        << QStringList{QStringLiteral("ledger.pdf"), QStringLiteral("ledger.xml")}
+        << envelopeHead + QStringList{QStringLiteral("MIME-Version"), QStringLiteral("Content-Type")}
+        << QString() << QString()
+        << QStringList{QStringLiteral("application/pdf"), QStringLiteral("application/xml")} << QByteArray();
 }
 
 void TestVelotraDelivery::realServerReceivesTheMessage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, textFile);
-    QFETCH(QString, attachmentName);
+    QFETCH(QStringList, attachmentFiles);
+    QFETCH(QStringList, attachmentNames);
     QFETCH(QStringList, headerNames);
     QFETCH(QString, subjectEncoding);
     QFETCH(QString, displayName);
     QFETCH(QStringList, partTypes);
     QFETCH(QByteArray, text);
-    QFETCH(QString, attachmentType);
 
     QVERIFY(m_files.isValid());
-    const QByteArray attachment = allByteValues(3001);
-    if (!attachmentName.isEmpty()) {
-        QFile file(m_files.filePath(attachmentName));
+    // Each attachment of its own length, so that one sent in another's place shows.
+    QList<QByteArray> contents;
+    for (qsizetype i = 0; i < attachmentFiles.size(); ++i) {
+        contents << allByteValues(3001 + 1000 * int(i));
+        QFile file(m_files.filePath(attachmentFiles[i]));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(attachment);
+        file.write(contents.last());
     }
     QFile message(m_files.filePath(QStringLiteral("message.txt")));
     QVERIFY(message.open(QIODevice::WriteOnly));
     message.write(textFile);
     message.close();
-    arguments.replaceInStrings(QStringLiteral("@ATTACHMENT@"), m_files.filePath(attachmentName));
+    arguments.replaceInStrings(QStringLiteral("@ATTACHMENT2@"), m_files.filePath(attachmentFiles.value(1)));
+    arguments.replaceInStrings(QStringLiteral("@ATTACHMENT@"), m_files.filePath(attachmentFiles.value(0)));
     arguments.replaceInStrings(QStringLiteral("@TEXT@"), message.fileName());
+    // The positional arguments: from name, from address, to address, subject, ...
+    const QStringList positional = arguments.mid(arguments.indexOf(QStringLiteral("--")) + 1);
 
     const quint16 port = sharedFreePort();
     QVERIFY(port != 0);
@@ -342,8 +400,8 @@ void TestVelotraDelivery::realServerReceivesTheMessage()
     QFile envelopeFile(QString(stored.first()).replace(QStringLiteral(".eml"), QStringLiteral(".json")));
     QVERIFY(envelopeFile.open(QIODevice::ReadOnly));
     const QJsonObject envelope = QJsonDocument::fromJson(envelopeFile.readAll()).object();
-    QCOMPARE(envelope.value(QStringLiteral("mail_from")).toString(), arguments[1]);
-    QCOMPARE(toStrings(envelope.value(QStringLiteral("rcpt_tos")).toArray()), QStringList{arguments[2]});
+    QCOMPARE(envelope.value(QStringLiteral("mail_from")).toString(), positional[1]);
+    QCOMPARE(toStrings(envelope.value(QStringLiteral("rcpt_tos")).toArray()), QStringList{positional[2]});
 
     const QJsonObject seen = inspect(stored.first());
     QVERIFY2(!seen.contains(QStringLiteral("error")),
@@ -352,21 +410,21 @@ void TestVelotraDelivery::realServerReceivesTheMessage()
     QCOMPARE(toStrings(seen.value(QStringLiteral("defects")).toArray()), QStringList());
     QCOMPARE(toStrings(seen.value(QStringLiteral("from_defects")).toArray()), QStringList());
     QCOMPARE(seen.value(QStringLiteral("from_display_name")).toString(), displayName);
-    QCOMPARE(seen.value(QStringLiteral("from_address")).toString(), arguments[1]);
-    QCOMPARE(seen.value(QStringLiteral("to")).toString(), arguments[2]);
+    QCOMPARE(seen.value(QStringLiteral("from_address")).toString(), positional[1]);
+    QCOMPARE(seen.value(QStringLiteral("to")).toString(), positional[2]);
     QCOMPARE(seen.value(QStringLiteral("date_offset_minutes")).toInt(), 330);
     const QJsonObject raw = seen.value(QStringLiteral("raw_headers")).toObject();
     QCOMPARE(raw.value(QStringLiteral("X-Priority")).toString(), QStringLiteral("3"));
-    QCOMPARE(raw.value(QStringLiteral("To")).toString(), QStringLiteral("<%1>").arg(arguments[2]));
+    QCOMPARE(raw.value(QStringLiteral("To")).toString(), QStringLiteral("<%1>").arg(positional[2]));
     QVERIFY(QRegularExpression(
                 QStringLiteral("^[A-Z][a-z]{2}, \\d{1,2} [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d \\+0530$"))
                 .match(raw.value(QStringLiteral("Date")).toString())
                 .hasMatch());
     if (headerNames.contains(QStringLiteral("Subject"))) {
-        QCOMPARE(seen.value(QStringLiteral("subject")).toString(), arguments[3]);
+        QCOMPARE(seen.value(QStringLiteral("subject")).toString(), positional[3]);
         const QString rawSubject = raw.value(QStringLiteral("Subject")).toString();
         if (subjectEncoding.isEmpty())
-            QCOMPARE(rawSubject, arguments[3]);
+            QCOMPARE(rawSubject, positional[3]);
         else
             QVERIFY2(rawSubject.startsWith(QStringLiteral("=?utf-8?%1?").arg(subjectEncoding)),
                      qPrintable(rawSubject));
@@ -385,6 +443,7 @@ void TestVelotraDelivery::realServerReceivesTheMessage()
                     .match(seen.value(QStringLiteral("boundary")).toString())
                     .hasMatch());
     }
+    qsizetype attached = 0;
     for (const QJsonValue& value : parts) {
         const QJsonObject part = value.toObject();
         const QJsonObject params = part.value(QStringLiteral("params")).toObject();
@@ -394,13 +453,15 @@ void TestVelotraDelivery::realServerReceivesTheMessage()
             QCOMPARE(part.value(QStringLiteral("transfer_encoding")).toString(), QStringLiteral("8bit"));
             continue;
         }
-        QCOMPARE(part.value(QStringLiteral("content_type")).toString(), attachmentType);
+        QVERIFY(attached < attachmentNames.size());
         QCOMPARE(part.value(QStringLiteral("transfer_encoding")).toString(), QStringLiteral("base64"));
         QCOMPARE(part.value(QStringLiteral("disposition")).toString(), QStringLiteral("attachment"));
-        QCOMPARE(part.value(QStringLiteral("filename")).toString(), attachmentName);
-        QCOMPARE(params.value(QStringLiteral("name")).toString(), attachmentName);
-        QCOMPARE(payload(part), attachment);
+        QCOMPARE(part.value(QStringLiteral("filename")).toString(), attachmentNames[attached]);
+        QCOMPARE(params.value(QStringLiteral("name")).toString(), attachmentNames[attached]);
+        QCOMPARE(payload(part), contents[attached]);
+        ++attached;
     }
+    QCOMPARE(attached, attachmentNames.size());
 }
 
 void TestVelotraDelivery::exchangerChoice_data()

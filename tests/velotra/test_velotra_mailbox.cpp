@@ -1,10 +1,10 @@
 // Which addresses Velotra puts into MAIL FROM, RCPT TO and the address fields (single RFC 5321
 // mailboxes only), and the domain whose exchangers it asks for.
 
-#include "Mailbox.h"
-#include "Mailer.h"
-
 #include <QTest>
+
+#include <velotra/Mailbox.h>
+#include <velotra/Mailer.h>
 
 class TestVelotraMailbox : public QObject
 {

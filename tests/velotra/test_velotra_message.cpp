@@ -1,13 +1,13 @@
 // The message as Velotra puts it on the wire: layout, text transparency and header encoding.
 
-#include "HeaderText.h"
-#include "LocaleCharset.h"
-#include "MessageSink.h"
-#include "MimeMessage.h"
-
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <velotra/HeaderText.h>
+#include <velotra/LocaleCharset.h>
+#include <velotra/MessageSink.h>
+#include <velotra/MimeMessage.h>
 
 namespace {
 
@@ -327,7 +327,7 @@ void TestVelotraMessage::layout()
     if (withText)
         message.setText("Dear customer,\n.see attached.");
     if (withAttachment)
-        message.setAttachment(path);
+        message.addAttachment(path);
 
     QVERIFY(QRegularExpression(QStringLiteral("^------=_Next_Part_\\d{10}\\.\\d{3}$"))
                 .match(QString::fromLatin1(message.boundary()))
@@ -356,7 +356,7 @@ void TestVelotraMessage::unreadableAttachmentFailsTheWrite()
     MimeMessage message(utf8);
     message.setSender(QByteArray(), "sales@acme.test");
     message.setRecipient("bob@customer.test");
-    message.setAttachment(QFile::encodeName(dir.filePath(QStringLiteral("removed.pdf"))));
+    message.addAttachment(QFile::encodeName(dir.filePath(QStringLiteral("removed.pdf"))));
     BufferSink sink;
     QVERIFY(!message.writeTo(sink));
 }
@@ -377,7 +377,7 @@ void TestVelotraMessage::largeAttachmentIsBase64InFullLines()
     MimeMessage message(utf8);
     message.setSender(QByteArray(), "sales@acme.test");
     message.setRecipient("bob@customer.test");
-    message.setAttachment(QFile::encodeName(file.fileName()));
+    message.addAttachment(QFile::encodeName(file.fileName()));
     const QByteArray wire = written(message);
     const qsizetype bodyStart = wire.indexOf("\r\n\r\n") + 4;
     QVERIFY(bodyStart > 4);

@@ -1,5 +1,5 @@
 // The UN/CEFACT CII D16B binding of the business terms.
-#include "Dom.h"
+#include "Binding.h"
 
 namespace Halvek::Verifier::detail {
 
@@ -8,11 +8,6 @@ namespace {
 Value dateValue(const Element* parent, const char16_t* name)
 {
     return pathValue(parent, {name, u"DateTimeString"});
-}
-
-Identifier identifier(const Element* element)
-{
-    return {valueOf(element), attribute(element, u"schemeID"), {}};
 }
 
 Address readAddress(const Element* address)
@@ -78,10 +73,8 @@ AllowanceCharge readAllowanceCharge(const Element* e)
 void readAllowancesCharges(const Element* parent, std::vector<AllowanceCharge>& allowances,
                            std::vector<AllowanceCharge>& charges)
 {
-    forEachChild(parent, u"SpecifiedTradeAllowanceCharge", [&](const Element* e) {
-        AllowanceCharge ac = readAllowanceCharge(e);
-        (ac.charge ? charges : allowances).push_back(std::move(ac));
-    });
+    detail::readAllowancesCharges(parent, u"SpecifiedTradeAllowanceCharge", readAllowanceCharge, allowances,
+                                  charges);
 }
 
 Period readPeriod(const Element* e)
@@ -103,9 +96,7 @@ Line readLine(const Element* e)
     l.buyerItemId = childValue(product, u"BuyerAssignedID");
     forEachChild(product, u"GlobalID", [&](const Element* id) { l.standardIds.push_back(identifier(id)); });
     forEachChild(product, u"DesignatedProductClassification", [&](const Element* c) {
-        const Element* code = child(c, u"ClassCode");
-        l.classifications.push_back(
-            {valueOf(code), attribute(code, u"listID"), attribute(code, u"listVersionID")});
+        l.classifications.push_back(classification(child(c, u"ClassCode")));
     });
     l.originCountry = pathValue(product, {u"OriginTradeCountry", u"ID"});
     forEachChild(product, u"ApplicableProductCharacteristic", [&](const Element* p) {
@@ -159,24 +150,6 @@ DocumentReference readReference(const Element* e)
     return r;
 }
 
-void scanAmounts(const Element* root, Invoice& invoice)
-{
-    const Element* e = root;
-    while (e) {
-        if (e->hasAttribute(u"currencyID"))
-            invoice.amountCurrencies.push_back(attribute(e, u"currencyID"));
-        if (e->hasAttribute(u"schemeID"))
-            invoice.schemedIds.push_back({valueOf(e), attribute(e, u"schemeID"), {}});
-        if (const Element* first = e->getFirstElementChild()) {
-            e = first;
-            continue;
-        }
-        while (e && e != root && !e->getNextElementSibling())
-            e = static_cast<const Element*>(e->getParentNode());
-        e = e == root || !e ? nullptr : e->getNextElementSibling();
-    }
-}
-
 } // namespace
 
 void readCii(const Element* root, Invoice& inv)
@@ -208,13 +181,7 @@ void readCii(const Element* root, Invoice& inv)
     inv.contractReference = pathValue(agreement, {u"ContractReferencedDocument", u"IssuerAssignedID"});
     inv.projectReference = pathValue(agreement, {u"SpecifiedProcuringProject", u"ID"});
     forEachChild(agreement, u"AdditionalReferencedDocument", [&](const Element* e) {
-        DocumentReference r = readReference(e);
-        if (r.typeCode.text == "130")
-            inv.invoicedObject = r.id;
-        else if (r.typeCode.text == "50")
-            inv.tenderReference = r.id;
-        else
-            inv.supporting.push_back(std::move(r));
+        fileAdditionalReference(inv, readReference(e), inv.tenderReference);
     });
 
     const Element* delivery = child(transaction, u"ApplicableHeaderTradeDelivery");
@@ -299,17 +266,8 @@ void readCii(const Element* root, Invoice& inv)
     inv.totals.chargeTotal = childValue(totals, u"ChargeTotalAmount");
     inv.totals.allowanceTotal = childValue(totals, u"AllowanceTotalAmount");
     inv.totals.taxExclusive = childValue(totals, u"TaxBasisTotalAmount");
-    forEachChild(totals, u"TaxTotalAmount", [&](const Element* e) {
-        const Value currency = attribute(e, u"currencyID");
-        inv.totals.vatTotals.push_back(valueOf(e));
-        inv.totals.vatTotalCurrencies.push_back(currency);
-        if (inv.taxCurrency.has() && currency.text == inv.taxCurrency.text &&
-            currency.text != inv.currency.text)
-            inv.totals.vatTotalAccounting = valueOf(e);
-        else if (!inv.totals.vatTotal.present() &&
-                 (!currency.has() || !inv.currency.has() || currency.text == inv.currency.text))
-            inv.totals.vatTotal = valueOf(e);
-    });
+    forEachChild(totals, u"TaxTotalAmount",
+                 [&](const Element* e) { fileVatTotal(inv, valueOf(e), attribute(e, u"currencyID")); });
     inv.totals.rounding = childValue(totals, u"RoundingAmount");
     inv.totals.taxInclusive = childValue(totals, u"GrandTotalAmount");
     inv.totals.prepaid = childValue(totals, u"TotalPrepaidAmount");
@@ -317,7 +275,7 @@ void readCii(const Element* root, Invoice& inv)
     forEachChild(settlement, u"InvoiceReferencedDocument",
                  [&](const Element* e) { inv.preceding.push_back(readReference(e)); });
     inv.accountingCost = pathValue(settlement, {u"ReceivableSpecifiedTradeAccountingAccount", u"ID"});
-    scanAmounts(root, inv);
+    scanAmounts(root, inv, [](const Element*) {});
 }
 
 } // namespace Halvek::Verifier::detail

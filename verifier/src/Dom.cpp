@@ -1,5 +1,7 @@
 #include "Dom.h"
 
+#include <ostrel/Utf8.h>
+
 #include <xercesc/dom/DOMAttr.hpp>
 #include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -12,32 +14,6 @@ namespace Halvek::Verifier::detail {
 namespace xml = XERCES_CPP_NAMESPACE;
 
 namespace {
-
-void appendUtf8(std::string& out, const char16_t* text)
-{
-    for (const char16_t* p = text; *p; ++p) {
-        char32_t c = *p;
-        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-}
 
 std::string trimmed(std::string text)
 {
@@ -53,10 +29,7 @@ std::string trimmed(std::string text)
 
 std::string utf8(const char16_t* text)
 {
-    std::string out;
-    if (text)
-        appendUtf8(out, text);
-    return out;
+    return text ? Ostrel::toUtf8(text) : std::string();
 }
 
 bool named(const Element* element, const char16_t* localName)
@@ -93,7 +66,7 @@ Value valueOf(const Element* element)
     for (const xml::DOMNode* n = element->getFirstChild(); n; n = n->getNextSibling()) {
         const auto type = n->getNodeType();
         if (type == xml::DOMNode::TEXT_NODE || type == xml::DOMNode::CDATA_SECTION_NODE)
-            appendUtf8(text, n->getNodeValue());
+            text += utf8(n->getNodeValue());
     }
     value.text = trimmed(std::move(text));
     return value;

@@ -1,5 +1,5 @@
 // The UBL 2.1 binding of the business terms (Invoice and CreditNote).
-#include "Dom.h"
+#include "Binding.h"
 
 namespace Halvek::Verifier::detail {
 
@@ -19,11 +19,6 @@ Address readAddress(const Element* address)
     a.subdivision = childValue(address, u"CountrySubentity");
     a.country = pathValue(address, {u"Country", u"IdentificationCode"});
     return a;
-}
-
-Identifier identifier(const Element* element)
-{
-    return {valueOf(element), attribute(element, u"schemeID"), {}};
 }
 
 Party readParty(const Element* party)
@@ -74,10 +69,7 @@ AllowanceCharge readAllowanceCharge(const Element* e)
 void readAllowancesCharges(const Element* parent, std::vector<AllowanceCharge>& allowances,
                            std::vector<AllowanceCharge>& charges)
 {
-    forEachChild(parent, u"AllowanceCharge", [&](const Element* e) {
-        AllowanceCharge ac = readAllowanceCharge(e);
-        (ac.charge ? charges : allowances).push_back(std::move(ac));
-    });
+    detail::readAllowancesCharges(parent, u"AllowanceCharge", readAllowanceCharge, allowances, charges);
 }
 
 Period readPeriod(const Element* e)
@@ -133,9 +125,7 @@ Line readLine(const Element* e, bool creditNote)
             l.standardIds.push_back(identifier(id));
     });
     forEachChild(item, u"CommodityClassification", [&](const Element* c) {
-        const Element* code = child(c, u"ItemClassificationCode");
-        l.classifications.push_back(
-            {valueOf(code), attribute(code, u"listID"), attribute(code, u"listVersionID")});
+        l.classifications.push_back(classification(child(c, u"ItemClassificationCode")));
     });
     l.originCountry = pathValue(item, {u"OriginCountry", u"IdentificationCode"});
     const Element* category = child(item, u"ClassifiedTaxCategory");
@@ -154,27 +144,6 @@ Line readLine(const Element* e, bool creditNote)
     l.grossPrice = childValue(priceAc, u"BaseAmount");
     l.priceChargeIndicator = childValue(priceAc, u"ChargeIndicator");
     return l;
-}
-
-// Facts of the syntax itself that the UBL rules read, gathered in one walk.
-void scanSyntax(const Element* root, Invoice& invoice)
-{
-    const Element* e = root;
-    while (e) {
-        if (e->hasAttribute(u"currencyID"))
-            invoice.amountCurrencies.push_back(attribute(e, u"currencyID"));
-        if (e->hasAttribute(u"schemeID"))
-            invoice.schemedIds.push_back({valueOf(e), attribute(e, u"schemeID"), {}});
-        if (named(e, u"EmbeddedDocumentBinaryObject") && !e->hasAttribute(u"mimeCode"))
-            invoice.binaryWithoutMime.push_back(e);
-        if (const Element* first = e->getFirstElementChild()) {
-            e = first;
-            continue;
-        }
-        while (e && e != root && !e->getNextElementSibling())
-            e = static_cast<const Element*>(e->getParentNode());
-        e = e == root || !e ? nullptr : e->getNextElementSibling();
-    }
 }
 
 } // namespace
@@ -216,13 +185,7 @@ void readUbl(const Element* root, Invoice& inv)
     inv.tenderReference = pathValue(root, {u"OriginatorDocumentReference", u"ID"});
     inv.contractReference = pathValue(root, {u"ContractDocumentReference", u"ID"});
     forEachChild(root, u"AdditionalDocumentReference", [&](const Element* e) {
-        DocumentReference r = readReference(e);
-        if (r.typeCode.text == "130")
-            inv.invoicedObject = r.id;
-        else if (r.typeCode.text == "50")
-            inv.projectReference = r.id;
-        else
-            inv.supporting.push_back(std::move(r));
+        fileAdditionalReference(inv, readReference(e), inv.projectReference);
     });
     if (!inv.projectReference.present())
         inv.projectReference = pathValue(root, {u"ProjectReference", u"ID"});
@@ -281,23 +244,11 @@ void readUbl(const Element* root, Invoice& inv)
     // accounting currency is BT-111.
     std::vector<const Element*> breakdownTotals;
     forEachChild(root, u"TaxTotal", [&](const Element* e) {
-        const Element* amount = child(e, u"TaxAmount");
-        const Value currency = attribute(amount, u"currencyID");
-        inv.totals.vatTotals.push_back(valueOf(amount));
         ++(child(e, u"TaxSubtotal") ? inv.totals.vatTotalsWithBreakdown
                                     : inv.totals.vatTotalsWithoutBreakdown);
-        inv.totals.vatTotalCurrencies.push_back(currency);
-        const bool accounting = inv.taxCurrency.has() && currency.text == inv.taxCurrency.text &&
-                                currency.text != inv.currency.text;
-        if (accounting) {
-            inv.totals.vatTotalAccounting = valueOf(amount);
-            return;
-        }
-        const bool invoiceCurrency =
-            !currency.has() || !inv.currency.has() || currency.text == inv.currency.text;
-        if (invoiceCurrency && !inv.totals.vatTotal.present())
-            inv.totals.vatTotal = valueOf(amount);
-        breakdownTotals.push_back(e);
+        const Element* amount = child(e, u"TaxAmount");
+        if (!fileVatTotal(inv, valueOf(amount), attribute(amount, u"currencyID")))
+            breakdownTotals.push_back(e);
     });
     for (const Element* total : breakdownTotals)
         forEachChild(total, u"TaxSubtotal", [&](const Element* e) {
@@ -330,7 +281,11 @@ void readUbl(const Element* root, Invoice& inv)
 
     forEachChild(root, inv.creditNote ? u"CreditNoteLine" : u"InvoiceLine",
                  [&](const Element* e) { inv.lines.push_back(readLine(e, inv.creditNote)); });
-    scanSyntax(root, inv);
+    // Facts of the syntax itself that the UBL rules read, gathered in the same walk.
+    scanAmounts(root, inv, [&](const Element* e) {
+        if (named(e, u"EmbeddedDocumentBinaryObject") && !e->hasAttribute(u"mimeCode"))
+            inv.binaryWithoutMime.push_back(e);
+    });
 }
 
 } // namespace Halvek::Verifier::detail

@@ -1,6 +1,7 @@
 #include "Dom.h"
 #include "Rules.h"
-#include "SafeReader.h"
+
+#include <ostrel/ParsedXml.h>
 
 #include <xercesc/dom/DOMDocument.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -99,22 +100,30 @@ Report validateElement(const xml::DOMElement* root, RuleSet rules)
     return report;
 }
 
+namespace {
+
+// Both forms parse through Ostrel's reader, so a file checked here meets the same limits as one
+// imported: no DTD, nothing loaded from outside, bounded size, depth, elements and attributes.
+template <typename Source> Report validateParsed(const Source& source, RuleSet rules)
+{
+    try {
+        const Ostrel::ParsedXml parsed = source();
+        return validateElement(parsed.root(), rules);
+    } catch (const Ostrel::ReadError& e) {
+        return syntaxError("the file is no readable XML document: " + e.reason());
+    }
+}
+
+} // namespace
+
 Report validateBytes(const std::vector<char>& bytes, RuleSet rules)
 {
-    std::string error;
-    const DocumentPtr document = SafeReader::parse(bytes, error);
-    if (!document)
-        return syntaxError("the file is no readable XML document: " + error);
-    return validateElement(document->getDocumentElement(), rules);
+    return validateParsed([&] { return Ostrel::ParsedXml(bytes, "invoice"); }, rules);
 }
 
 Report validateFile(const std::string& path, RuleSet rules)
 {
-    std::vector<char> bytes;
-    std::string error;
-    if (!SafeReader::readFile(path, bytes, error))
-        return syntaxError(error);
-    return validateBytes(bytes, rules);
+    return validateParsed([&] { return Ostrel::ParsedXml(path); }, rules);
 }
 
 std::string_view ruleSetName(RuleSet rules)

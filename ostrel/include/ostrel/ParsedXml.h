@@ -6,6 +6,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 #include <string>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
@@ -24,6 +25,9 @@ class OSTREL_EXPORT ParsedXml
 public:
     // Throws ReadError saying why the file is not acceptable XML.
     explicit ParsedXml(const std::string& path);
+    // The same for bytes already in memory, such as a file's attachment; name stands for them
+    // in refusals and as path().
+    ParsedXml(const std::vector<char>& bytes, const std::string& name);
     ParsedXml(ParsedXml&& other) noexcept;
     ParsedXml(const ParsedXml&) = delete;
     ParsedXml& operator=(const ParsedXml&) = delete;

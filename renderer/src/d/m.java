@@ -50,12 +50,15 @@ import org.xml.sax.XMLReader;
  *
  * Exit codes: 0 rendered, 2 bad command line, 3 input missing, 4 rendering failed.
  *
+ * -findings names an XML file of what the program's check of a received invoice found; its URI
+ * becomes the stylesheet parameter "findings", and the layout lists them on a last page.
+ *
  * With the single option -serve it stays up for many invoices: each line on standard input is a
  * job, "render" and the three paths separated by tabs (%, tab, CR and LF in a path written as
- * %25, %09, %0D, %0A). Each job is answered on standard output by the line
- * "done CODE ERRLEN OUTLEN" followed by the job's diagnostics, ERRLEN bytes of what it wrote to
- * standard error and OUTLEN bytes of what it wrote to standard output (UTF-8). CODE is the exit
- * code the job would have had on its own. End of input ends the renderer.
+ * %25, %09, %0D, %0A), and a fourth one as -findings takes it. Each job is answered on standard
+ * output by the line "done CODE ERRLEN OUTLEN" followed by the job's diagnostics, ERRLEN bytes of
+ * what it wrote to standard error and OUTLEN bytes of what it wrote to standard output (UTF-8).
+ * CODE is the exit code the job would have had on its own. End of input ends the renderer.
  */
 public final class m {
     private static final String CONFIG_NAME = "fop.xconf";
@@ -105,8 +108,11 @@ public final class m {
 
     private static int runJob(String line) {
         String[] fields = line.split("\t", -1);
-        if (fields.length != 4 || !fields[0].equals("render"))
-            return usage("a job is \"render\" and three paths separated by tabs");
+        if ((fields.length != 4 && fields.length != 5) || !fields[0].equals("render"))
+            return usage("a job is \"render\" and three or four paths separated by tabs");
+        if (fields.length == 5)
+            return run(new String[] { "-xml", unescape(fields[1]), "-xsl", unescape(fields[2]), "-pdf",
+                                      unescape(fields[3]), "-findings", unescape(fields[4]) });
         return run(new String[] { "-xml", unescape(fields[1]), "-xsl", unescape(fields[2]), "-pdf",
                                   unescape(fields[3]) });
     }
@@ -134,6 +140,7 @@ public final class m {
         String xml = null;
         String xsl = null;
         String pdf = null;
+        String findings = null;
         for (int i = 0; i < args.length; i += 2) {
             if (i + 1 >= args.length)
                 return usage("option " + args[i] + " needs a value");
@@ -141,6 +148,7 @@ public final class m {
             case "-xml": xml = args[i + 1]; break;
             case "-xsl": xsl = args[i + 1]; break;
             case "-pdf": pdf = args[i + 1]; break;
+            case "-findings": findings = args[i + 1]; break;
             default: return usage("unknown option " + args[i]);
             }
         }
@@ -155,10 +163,12 @@ public final class m {
             return failure(3, "UBL file not found: " + xml);
         if (!xslFile.isFile())
             return failure(3, "stylesheet not found: " + xsl);
+        if (findings != null && !new File(findings).isFile())
+            return failure(3, "findings not found: " + findings);
 
         File pdfFile = new File(pdf);
         try {
-            render(xmlFile, xslFile, pdfFile);
+            render(xmlFile, xslFile, pdfFile, findings);
             return 0;
         } catch (TransformerException e) {
             pdfFile.delete(); // never leave a half-written PDF that looks like a result
@@ -174,7 +184,7 @@ public final class m {
     private static final Map<Boolean, FopFactory> factories = new HashMap<>();
     private static final Map<String, Templates> stylesheets = new HashMap<>();
 
-    private static void render(File xmlFile, File xslFile, File pdfFile) throws Exception {
+    private static void render(File xmlFile, File xslFile, File pdfFile, String findings) throws Exception {
         final boolean rightToLeft = mayHoldRightToLeftText(xmlFile);
         // Start-up dominates a render: FOP sets itself up while the stylesheet compiles.
         FopFactory known = factories.get(rightToLeft);
@@ -209,6 +219,8 @@ public final class m {
         }
         Transformer transformer = templates.newTransformer();
         transformer.setErrorListener(errors);
+        if (findings != null)
+            transformer.setParameter("findings", new File(findings).toURI().toString());
 
         FopFactory fopFactory;
         try {
@@ -275,7 +287,8 @@ public final class m {
 
     private static int usage(String problem) {
         System.err.println("ubl2pdf: " + problem);
-        System.err.println("usage: java -classpath ubl2pdf.jar d.m -xml <UBL file> -xsl <stylesheet> -pdf <output>");
+        System.err.println("usage: java -classpath ubl2pdf.jar d.m -xml <UBL file> -xsl <stylesheet> -pdf <output>"
+                           + " [-findings <findings file>]");
         return 2;
     }
 

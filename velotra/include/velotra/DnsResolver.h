@@ -1,12 +1,11 @@
 #pragma once
 
-#include "SocketAddress.h"
-
 #include <QByteArray>
 #include <QList>
 
 #include <chrono>
 #include <vector>
+#include <velotra/SocketAddress.h>
 
 struct ares_channeldata;
 

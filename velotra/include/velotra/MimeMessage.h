@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 
 class MessageSink;
 
-// One message with at most one text part and one file attachment, written exactly as it goes
+// One message with at most one text part and any number of file attachments, written exactly as it goes
 // into the SMTP data stream: CR LF line ends, dots doubled, every line ended.
 class MimeMessage
 {
@@ -21,11 +22,10 @@ public:
     void setRecipient(const QByteArray& address);
     void setSubject(const QByteArray& subject);
     void setText(const QByteArray& text);
-    // The file is read only while the message is written; it must then still be a regular file
-    // of at most maxAttachmentBytes.
-    void setAttachment(const QByteArray& path);
-    // The name the reader sees for the attachment instead of the file's own.
-    void setAttachmentName(const QByteArray& name);
+    // Attachments follow the text in the order they were added. The file is read only while the
+    // message is written; it must then still be a regular file of at most maxAttachmentBytes. The
+    // name is the one the reader sees instead of the file's own; empty, the file's own is shown.
+    void addAttachment(const QByteArray& path, const QByteArray& name = QByteArray());
     void setReplyTo(const QByteArray& address);
     // The Message-ID field's value without its angle brackets; unset, the field is left out.
     void setMessageId(const QByteArray& id);
@@ -56,9 +56,15 @@ public:
     static QByteArray makeMessageId(const QByteArray& senderAddress);
 
 private:
+    struct Attachment
+    {
+        QByteArray path;
+        QByteArray name;
+    };
+
     QByteArray textPartFields() const;
-    QByteArray attachmentPartFields() const;
-    bool writeAttachment(MessageSink& sink) const;
+    QByteArray attachmentPartFields(const Attachment& attachment) const;
+    static bool writeAttachment(const Attachment& attachment, MessageSink& sink);
 
     QByteArray m_localeCharset;
     QByteArray m_boundary;
@@ -68,8 +74,7 @@ private:
     QByteArray m_subject;
     QByteArray m_text;
     bool m_hasText = false;
-    QByteArray m_attachmentPath;
-    QByteArray m_attachmentName;
+    QList<Attachment> m_attachments;
     QByteArray m_replyTo;
     QByteArray m_messageId;
     QDateTime m_date;

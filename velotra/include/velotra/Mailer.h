@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DnsResolver.h"
-#include "SmtpConnection.h"
-
 #include <QByteArray>
+
+#include <velotra/DnsResolver.h>
+#include <velotra/SmtpConnection.h>
 
 class MimeMessage;
 

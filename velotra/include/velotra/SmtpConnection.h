@@ -1,14 +1,13 @@
 #pragma once
 
-#include "MessageSink.h"
-#include "SocketAddress.h"
-
 #include <QByteArray>
 #include <QList>
 
 #include <chrono>
 #include <memory>
 #include <vector>
+#include <velotra/MessageSink.h>
+#include <velotra/SocketAddress.h>
 
 class MimeMessage;
 class TlsSession;

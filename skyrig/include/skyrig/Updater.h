@@ -3,20 +3,17 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
-
-class QDialog;
 class QNetworkReply;
-class QProgressDialog;
+class UpdatePrompts;
 
 // Checks the web configuration named by the local settings file for a newer version of the
 // application, offers it, downloads the installer, checks its signature and starts it. Every path
-// ends with finished(), on which the program ends.
+// ends with finished(), on which the program ends. What it asks and tells the user goes through
+// its prompts.
 class Updater : public QObject
 {
     Q_OBJECT
@@ -29,9 +26,6 @@ public:
         StageInstaller = 3
     };
 
-    // Called with each dialog and message box once it is up, so that tests can answer it.
-    using DialogHook = std::function<void(QDialog*)>;
-
     // What a download may cost. A transfer that goes past its size or moves no byte for the stall
     // time fails like any other failed download.
     struct Limits
@@ -43,7 +37,7 @@ public:
         int stallTimeoutMs = 30000;
     };
 
-    explicit Updater(QObject* parent = nullptr);
+    explicit Updater(UpdatePrompts& prompts, QObject* parent = nullptr);
     ~Updater() override;
 
     // Takes the command line without the program name; false when the program must end at once
@@ -56,7 +50,6 @@ public:
     // Negative when a is older than b, zero when equal, positive when newer; see the .cpp.
     static int compareVersions(const QString& a, const QString& b);
 
-    void setDialogHook(DialogHook hook);
     // Tests make the limits small enough to reach quickly.
     void setLimits(const Limits& limits);
     QString installerPath() const;
@@ -88,9 +81,9 @@ private:
     bool runInstaller();
     void showError(const QString& text);
     void showInformation(const QString& text);
-    int runDialog(QDialog& dialog);
     void end();
 
+    UpdatePrompts& m_prompts;
     QNetworkAccessManager m_network;
     QNetworkReply* m_reply = nullptr;
     QFile m_downloadFile;
@@ -103,7 +96,6 @@ private:
     QString m_installerPath;
     QString m_appPath;
     QString m_webConfigAddress;
-    QPointer<QProgressDialog> m_progress;
     QString m_version;
     QString m_description;
     QString m_installerAddress;
@@ -119,5 +111,4 @@ private:
     qint64 m_maxBytes = 0;
     qint64 m_receivedBytes = 0;
     bool m_ended = false;
-    DialogHook m_dialogHook;
 };
