@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QIntValidator>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -22,6 +23,49 @@ namespace {
 
 // The entries of comRelaySecurity, in their order, as the settings spell them.
 const QStringList securityNames{QStringLiteral("starttls"), QStringLiteral("tls"), QStringLiteral("none")};
+
+// As the conversion reads them: case and the blanks, dots and dashes people group numbers with
+// do not count.
+QString compact(const QString& text, const QString& dropped)
+{
+    return text.toUpper().remove(QRegularExpression(dropped));
+}
+
+bool isVatIdentifier(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9A-Z+*]{2,13}$"));
+    return form.match(compact(text, QStringLiteral("[\\s.\\-]"))).hasMatch();
+}
+
+bool isEndpoint(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}:\\S+$"));
+    return form.match(text.trimmed()).hasMatch();
+}
+
+// Country, check digits and account number, whose check digits make the whole, read as a number
+// with the first four characters moved to the end and letters as 10 to 35, leave 1 modulo 97.
+bool isIban(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
+    const QString iban = compact(text, QStringLiteral("\\s"));
+    if (!form.match(iban).hasMatch())
+        return false;
+    int remainder = 0;
+    const QString rearranged = iban.mid(4) + iban.left(4);
+    for (const QChar c : rearranged) {
+        const int value = c.isDigit() ? c.digitValue() : c.unicode() - 'A' + 10;
+        remainder = (remainder * (value < 10 ? 10 : 100) + value) % 97;
+    }
+    return remainder == 1;
+}
+
+// Bank, country, location and, in the long form, branch.
+bool isBic(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{6}[A-Z0-9]{2}([A-Z0-9]{3})?$"));
+    return form.match(compact(text, QStringLiteral("\\s"))).hasMatch();
+}
 
 } // namespace
 
@@ -68,6 +112,12 @@ PreferencesForm::PreferencesForm(QWidget* parent)
     // The items stand in the order of eInvoiceFormats(); an unknown stored value shows the default.
     m_ui->comEInvoiceFormat->setCurrentIndex(
         std::max(0, int(CorvanaSettings::eInvoiceFormats().indexOf(CorvanaSettings::eInvoiceFormat()))));
+    m_ui->txtSellerVATID->setText(CorvanaSettings::eInvoiceSellerVATID());
+    m_ui->txtSellerEndpoint->setText(CorvanaSettings::eInvoiceSellerEndpoint());
+    m_ui->txtSellerIBAN->setText(CorvanaSettings::eInvoiceSellerIBAN());
+    m_ui->txtSellerBIC->setText(CorvanaSettings::eInvoiceSellerBIC());
+    // Showing the first entry signals no change, so the fields are set for it here.
+    on_comEInvoiceFormat_currentIndexChanged(m_ui->comEInvoiceFormat->currentIndex());
 
     m_ui->optUseOutlookAuto->hide();
 
@@ -92,8 +142,21 @@ QStringList PreferencesForm::currencyCodes()
     return QTextStream(&file).readAll().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+void PreferencesForm::on_btnOK_clicked()
+{
+    if (apply())
+        accept();
+}
+
 void PreferencesForm::on_btnApply_clicked()
 {
+    apply();
+}
+
+bool PreferencesForm::apply()
+{
+    if (!sellerDetailsWellFormed())
+        return false;
     CorvanaSettings::setAllowCreateVendor(m_ui->cbAllowImportVendor->isChecked());
     CorvanaSettings::setAllowCreateItem(m_ui->cbAllowImportItem->isChecked());
     CorvanaSettings::setAllowUpdate(!m_ui->cbDontAllowCheckUpdate->isChecked());
@@ -113,6 +176,10 @@ void PreferencesForm::on_btnApply_clicked()
         CorvanaSettings::setUblCurrencyCode(m_ui->comUBLCurrency->currentText());
     CorvanaSettings::setEInvoiceFormat(
         CorvanaSettings::eInvoiceFormats().value(m_ui->comEInvoiceFormat->currentIndex()));
+    CorvanaSettings::setEInvoiceSellerVATID(m_ui->txtSellerVATID->text().trimmed());
+    CorvanaSettings::setEInvoiceSellerEndpoint(m_ui->txtSellerEndpoint->text().trimmed());
+    CorvanaSettings::setEInvoiceSellerIBAN(m_ui->txtSellerIBAN->text().trimmed());
+    CorvanaSettings::setEInvoiceSellerBIC(m_ui->txtSellerBIC->text().trimmed());
 
     CorvanaSettings::setRelayHost(m_ui->txtRelayHost->text());
     CorvanaSettings::setRelayPort(m_ui->txtRelayPort->text().toInt());
@@ -131,6 +198,44 @@ void PreferencesForm::on_btnApply_clicked()
             results->showResults(false);
         }
     }
+    return true;
+}
+
+bool PreferencesForm::sellerDetailsWellFormed()
+{
+    // UBL 2.0 uses none of them, so what the fields hold then is kept as it stands.
+    if (!m_ui->sellerGroup->isEnabled())
+        return true;
+    struct Detail
+    {
+        QLineEdit* field;
+        bool (*wellFormed)(const QString&);
+        QString message;
+    };
+    const Detail details[] = {
+        {m_ui->txtSellerVATID, isVatIdentifier,
+         tr("The VAT identifier \"%1\" is malformed: it is a two-letter country prefix followed by 2 to "
+            "13 letters or digits, for example BE0477472701.")},
+        {m_ui->txtSellerEndpoint, isEndpoint,
+         tr("The electronic address \"%1\" is malformed: it is a four-digit EAS scheme code, a colon "
+            "and the identifier, for example 0208:0477472701 or 9930:DE136695976.")},
+        {m_ui->txtSellerIBAN, isIban,
+         tr("The IBAN \"%1\" is malformed: it is a country code, two check digits and the account "
+            "number, and the check digits must fit the rest, for example BE71 0961 2345 6769.")},
+        {m_ui->txtSellerBIC, isBic,
+         tr("The BIC \"%1\" is malformed: it has 8 or 11 letters and digits, for example GKCCBEBB.")},
+    };
+    for (const Detail& detail : details) {
+        const QString value = detail.field->text().trimmed();
+        if (value.isEmpty() || detail.wellFormed(value))
+            continue;
+        m_ui->stackedWidget->setCurrentWidget(m_ui->pgEInvoicing);
+        detail.field->setFocus();
+        detail.field->selectAll();
+        Interaction::current().inform(this, tr("Preferences"), detail.message.arg(value));
+        return false;
+    }
+    return true;
 }
 
 void PreferencesForm::on_btnCheckUpdate_clicked()
@@ -162,4 +267,11 @@ void PreferencesForm::on_comPDFUNLang_currentIndexChanged(int)
 void PreferencesForm::on_txtPDFCustomStylesheet_textChanged(const QString&)
 {
     m_ui->optCustomStylesheet->setChecked(true);
+}
+
+void PreferencesForm::on_comEInvoiceFormat_currentIndexChanged(int index)
+{
+    // The seller's details are EN 16931 business terms; UBL 2.0 (the first entry) has no place
+    // for them.
+    m_ui->sellerGroup->setEnabled(index > 0);
 }

@@ -374,6 +374,178 @@ private slots:
         QCOMPARE(CorvanaSettings::eInvoiceFormat(), written);
     }
 
+    // The seller's details on the E-invoicing page: shown from the settings and written back,
+    // trimmed; usable only while an EN 16931 format is chosen.
+    void sellerDetailsRoundTrip()
+    {
+        CorvanaSettings::setEInvoiceFormat(QStringLiteral("peppol-bis3"));
+        CorvanaSettings::setEInvoiceSellerVATID(QStringLiteral("BE0477472701"));
+        CorvanaSettings::setEInvoiceSellerEndpoint(QStringLiteral("0208:0477472701"));
+        CorvanaSettings::setEInvoiceSellerIBAN(QStringLiteral("BE71 0961 2345 6769"));
+        CorvanaSettings::setEInvoiceSellerBIC(QStringLiteral("GKCCBEBB"));
+        {
+            PreferencesForm form;
+            QCOMPARE(child<QListWidget>(form, "listWidget")->item(5)->text(), QStringLiteral("E-invoicing"));
+            QCOMPARE(child<QStackedWidget>(form, "stackedWidget")->widget(5)->objectName(),
+                     QStringLiteral("pgEInvoicing"));
+            QCOMPARE(child<QLineEdit>(form, "txtSellerVATID")->text(), QStringLiteral("BE0477472701"));
+            QCOMPARE(child<QLineEdit>(form, "txtSellerEndpoint")->text(), QStringLiteral("0208:0477472701"));
+            QCOMPARE(child<QLineEdit>(form, "txtSellerIBAN")->text(), QStringLiteral("BE71 0961 2345 6769"));
+            QCOMPARE(child<QLineEdit>(form, "txtSellerBIC")->text(), QStringLiteral("GKCCBEBB"));
+            for (const char* name :
+                 {"txtSellerVATID", "txtSellerEndpoint", "txtSellerIBAN", "txtSellerBIC"}) {
+                QVERIFY2(child<QLineEdit>(form, name)->isEnabled(), name);
+                QVERIFY2(!child<QLineEdit>(form, name)->toolTip().isEmpty(), name);
+            }
+            child<QLineEdit>(form, "txtSellerVATID")->setText(QStringLiteral(" DE136695976 "));
+            child<QLineEdit>(form, "txtSellerEndpoint")->setText(QStringLiteral("9930:DE136695976"));
+            child<QLineEdit>(form, "txtSellerIBAN")->setText(QStringLiteral("DE89370400440532013000"));
+            child<QLineEdit>(form, "txtSellerBIC")->setText(QStringLiteral("COBADEFFXXX"));
+            child<QPushButton>(form, "btnOK")->click();
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QVERIFY(m_interaction.informed.isEmpty());
+        }
+        QCOMPARE(CorvanaSettings::eInvoiceSellerVATID(), QStringLiteral("DE136695976"));
+        QCOMPARE(CorvanaSettings::eInvoiceSellerEndpoint(), QStringLiteral("9930:DE136695976"));
+        QCOMPARE(CorvanaSettings::eInvoiceSellerIBAN(), QStringLiteral("DE89370400440532013000"));
+        QCOMPARE(CorvanaSettings::eInvoiceSellerBIC(), QStringLiteral("COBADEFFXXX"));
+        // The labels name their fields, so Alt and the letter reach them.
+        PreferencesForm again;
+        for (const char* name : {"lblSellerVATID", "lblSellerEndpoint", "lblSellerIBAN", "lblSellerBIC"})
+            QVERIFY2(qobject_cast<QLineEdit*>(child<QLabel>(again, name)->buddy()), name);
+        QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("comEInvoiceFormat"))->currentIndex(), 1);
+    }
+
+    void sellerDetailsOnlyForEn16931Formats()
+    {
+        CorvanaSettings::setEInvoiceFormat(QStringLiteral("ubl20"));
+        // Not UBL 2.0's business: a malformed value it cannot edit does not hold the dialog.
+        CorvanaSettings::setEInvoiceSellerIBAN(QStringLiteral("BE00 0000"));
+        PreferencesForm form;
+        auto* combo = child<QComboBox>(form, "comEInvoiceFormat");
+        auto* iban = child<QLineEdit>(form, "txtSellerIBAN");
+        QVERIFY(!iban->isEnabled());
+        QVERIFY(!child<QLineEdit>(form, "txtSellerVATID")->isEnabled());
+        combo->setCurrentIndex(2);
+        QVERIFY(iban->isEnabled());
+        combo->setCurrentIndex(0);
+        QVERIFY(!child<QLineEdit>(form, "txtSellerBIC")->isEnabled());
+        child<QPushButton>(form, "btnOK")->click();
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(m_interaction.informed.isEmpty());
+        QCOMPARE(CorvanaSettings::eInvoiceSellerIBAN(), QStringLiteral("BE00 0000"));
+    }
+
+    // A malformed detail names itself and keeps the dialog open with nothing written; empty
+    // ones are no error (the conversion then falls back or leaves the term out).
+    void malformedSellerDetailKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("mended");
+        QTest::newRow("IBAN with a wrong check digit") << "txtSellerIBAN"
+                                                       << "BE72 0961 2345 6769"
+                                                       << "The IBAN \"BE72 0961 2345 6769\" is malformed"
+                                                       << "BE71 0961 2345 6769";
+        QTest::newRow("IBAN too short") << "txtSellerIBAN"
+                                        << "BE71 0961"
+                                        << "The IBAN \"BE71 0961\" is malformed"
+                                        << "DE89370400440532013000";
+        QTest::newRow("IBAN without country") << "txtSellerIBAN"
+                                              << "7109 6123 4567 6900"
+                                              << "The IBAN \"7109 6123 4567 6900\" is malformed"
+                                              << "";
+        QTest::newRow("VAT id without country prefix") << "txtSellerVATID"
+                                                       << "0477472701"
+                                                       << "The VAT identifier \"0477472701\" is malformed"
+                                                       << "BE 0477.472.701";
+        QTest::newRow("VAT id too long") << "txtSellerVATID"
+                                         << "BE12345678901234"
+                                         << "The VAT identifier \"BE12345678901234\" is malformed"
+                                         << "DE136695976";
+        QTest::newRow("endpoint without scheme") << "txtSellerEndpoint"
+                                                 << "0477472701"
+                                                 << "The electronic address \"0477472701\" is malformed"
+                                                 << "0208:0477472701";
+        QTest::newRow("endpoint with a short scheme")
+            << "txtSellerEndpoint"
+            << "208:0477472701"
+            << "The electronic address \"208:0477472701\" is malformed"
+            << "9930:DE136695976";
+        QTest::newRow("endpoint without id") << "txtSellerEndpoint"
+                                             << "0208:"
+                                             << "The electronic address \"0208:\" is malformed"
+                                             << "";
+        QTest::newRow("BIC of 9 characters") << "txtSellerBIC"
+                                             << "GKCCBEBB1"
+                                             << "The BIC \"GKCCBEBB1\" is malformed"
+                                             << "COBADEFFXXX";
+        QTest::newRow("BIC with digits in the bank code") << "txtSellerBIC"
+                                                          << "GK1CBEBB"
+                                                          << "The BIC \"GK1CBEBB\" is malformed"
+                                                          << "GKCCBEBB";
+    }
+
+    void malformedSellerDetailKeepsTheDialogOpen()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        QFETCH(QString, mended);
+        CorvanaSettings::setEInvoiceFormat(QStringLiteral("xrechnung-ubl"));
+        CorvanaSettings::setMailSubject(QStringLiteral("Stored before"));
+        PreferencesForm form;
+        bool openAfterOk = false;
+        QWidget* focused = nullptr;
+        int page = -1;
+        QString subjectAfterRefusal;
+        onNextModal([&](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowActive(modal));
+            child<QLineEdit>(form, "mailSubject")->setText(QStringLiteral("Written once mended"));
+            form.findChild<QLineEdit*>(field)->setText(value);
+            child<QPushButton>(form, "btnOK")->click();
+            openAfterOk = form.isVisible();
+            focused = QApplication::focusWidget();
+            page = child<QStackedWidget>(form, "stackedWidget")->currentIndex();
+            subjectAfterRefusal = CorvanaSettings::mailSubject();
+            form.findChild<QLineEdit*>(field)->setText(mended);
+            child<QPushButton>(form, "btnOK")->click();
+        });
+        form.exec();
+        QVERIFY(openAfterOk);
+        QCOMPARE(focused, form.findChild<QWidget*>(field));
+        QCOMPARE(page, 5);
+        QCOMPARE(subjectAfterRefusal, QStringLiteral("Stored before"));
+        QCOMPARE(m_interaction.informed.size(), 1);
+        QVERIFY2(m_interaction.informed.constFirst().startsWith(QStringLiteral("Preferences|") + named),
+                 qPrintable(m_interaction.informed.constFirst()));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(CorvanaSettings::mailSubject(), QStringLiteral("Written once mended"));
+        const QString stored = field == QLatin1String("txtSellerIBAN") ? CorvanaSettings::eInvoiceSellerIBAN()
+                               : field == QLatin1String("txtSellerBIC") ? CorvanaSettings::eInvoiceSellerBIC()
+                               : field == QLatin1String("txtSellerVATID")
+                                   ? CorvanaSettings::eInvoiceSellerVATID()
+                                   : CorvanaSettings::eInvoiceSellerEndpoint();
+        QCOMPARE(stored, mended);
+    }
+
+    // Apply refuses alike and writes nothing; a valid IBAN in lower case with blanks is taken.
+    void applyChecksTheIban()
+    {
+        CorvanaSettings::setEInvoiceFormat(QStringLiteral("peppol-bis3"));
+        PreferencesForm form;
+        auto* iban = child<QLineEdit>(form, "txtSellerIBAN");
+        iban->setText(QStringLiteral("NL91ABNA0417164301"));
+        child<QPushButton>(form, "btnApply")->click();
+        QCOMPARE(m_interaction.informed.size(), 1);
+        QCOMPARE(CorvanaSettings::eInvoiceSellerIBAN(), QString());
+        iban->setText(QStringLiteral(" nl91 abna 0417 1643 00 "));
+        child<QPushButton>(form, "btnApply")->click();
+        QCOMPARE(m_interaction.informed.size(), 1);
+        QCOMPARE(CorvanaSettings::eInvoiceSellerIBAN(), QStringLiteral("nl91 abna 0417 1643 00"));
+    }
+
     // Return presses OK wherever it is typed, whichever page is open, also the one that holds
     // the update button.
     void returnPressesOk_data()
