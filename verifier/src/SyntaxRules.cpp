@@ -1,4 +1,5 @@
 // Rules of the UBL syntax itself, where the binding allows what EN 16931 does not.
+#include "Dom.h"
 #include "Rules.h"
 
 #include <set>
@@ -25,7 +26,79 @@ RuleTable buildUbl()
     return r;
 }
 
+ElementRule once(const char* id, std::vector<std::u16string> path, const char* what)
+{
+    return {id, Severity::Fatal, std::move(path), Occurrence::AtMostOnce,
+            std::string("The invoice gives the ") + what + " more than once."};
+}
+
+// Where EN 16931 allows a term once but the UBL schema lets the element repeat.
+ElementRuleTable buildUblElements()
+{
+    const std::u16string line = u"InvoiceLine|CreditNoteLine";
+    return {
+        once("UBL-SR-01", {u"ContractDocumentReference"}, "contract reference (BT-12)"),
+        once("UBL-SR-02", {u"ReceiptDocumentReference"}, "receiving advice reference (BT-15)"),
+        once("UBL-SR-03", {u"DespatchDocumentReference"}, "despatch advice reference (BT-16)"),
+        once("UBL-SR-04", {line, u"DocumentReference"}, "line's invoiced object identifier (BT-128)"),
+        once("UBL-SR-05", {u"PaymentTerms"}, "payment terms (BT-20)"),
+        once("UBL-SR-08", {u"InvoicePeriod"}, "invoicing period (BG-14)"),
+        once("UBL-SR-24", {u"Delivery"}, "delivery information (BG-13)"),
+        once("UBL-SR-34", {line, u"Note"}, "line note (BT-127)"),
+        once("UBL-SR-39", {u"ProjectReference"}, "project reference (BT-11)"),
+        once("UBL-SR-48", {line, u"Item", u"ClassifiedTaxCategory"}, "line's VAT category (BG-30)"),
+    };
+}
+
+// A path step names one local name or several, separated by '|'.
+bool matches(const Element* e, const std::u16string& step)
+{
+    std::size_t from = 0;
+    while (from <= step.size()) {
+        std::size_t bar = step.find(u'|', from);
+        if (bar == std::u16string::npos)
+            bar = step.size();
+        if (named(e, step.substr(from, bar - from).c_str()))
+            return true;
+        from = bar + 1;
+    }
+    return false;
+}
+
+void checkBelow(const ElementRule& rule, const Element* parent, std::size_t step,
+                std::vector<Finding>& findings)
+{
+    const bool last = step + 1 == rule.path.size();
+    int seen = 0;
+    for (const Element* e = parent->getFirstElementChild(); e; e = e->getNextElementSibling()) {
+        if (!matches(e, rule.path[step]))
+            continue;
+        if (!last) {
+            checkBelow(rule, e, step + 1, findings);
+            continue;
+        }
+        ++seen;
+        if (rule.occurrence == Occurrence::Never || seen == 2)
+            findings.push_back({rule.id, rule.severity, locationOf(e), rule.text});
+    }
+}
+
 } // namespace
+
+void check(const ElementRuleTable& rules, const Invoice& invoice, std::vector<Finding>& findings)
+{
+    if (!invoice.root)
+        return;
+    for (const ElementRule& rule : rules)
+        if (!rule.path.empty())
+            checkBelow(rule, invoice.root, 0, findings);
+}
+
+const ElementRuleTable& ublElementRules()
+{
+    static const ElementRuleTable rules = buildUblElements();
+    return rules;
+}
 
 const RuleTable& ublSyntaxRules()
 {
