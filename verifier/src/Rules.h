@@ -69,8 +69,9 @@ const RuleTable& arithmeticRules();
 
 void check(const RuleTable& rules, const Invoice& invoice, std::vector<Finding>& findings);
 
-// Syntax rules on the elements themselves, as data: a path of local names from the root and how
-// often the last one may appear below one parent.
+// Syntax rules on the elements themselves, as data: the elements a rule is checked in (a path of
+// local names below the root, empty for the root itself) and, below each of them, the path of the
+// elements it counts. A step may name alternatives separated by '|'.
 enum class Occurrence
 {
     AtMostOnce,
@@ -81,7 +82,8 @@ struct ElementRule
 {
     std::string id;
     Severity severity;
-    std::vector<std::u16string> path; // the root's children first
+    std::vector<std::u16string> context;
+    std::vector<std::u16string> counted;
     Occurrence occurrence;
     std::string text;
 };

@@ -14,6 +14,9 @@ RuleTable buildUbl()
     r.push_back({"UBL-DT-06", Severity::Fatal, Context::Invoice,
                  [](const Scope& s) { return s.invoice.binaryWithoutMime.empty(); },
                  "An embedded document (binary object) has no MIME code."});
+    r.push_back({"UBL-SR-04", Severity::Fatal, Context::Invoice,
+                 [](const Scope& s) { return s.invoice.invoicedObjects <= 1; },
+                 "The invoice gives the invoiced object identifier (BT-18) more than once."});
     r.push_back({"UBL-SR-44", Severity::Fatal, Context::Invoice,
                  [](const Scope& s) {
                      std::set<std::string> ids;
@@ -26,9 +29,15 @@ RuleTable buildUbl()
     return r;
 }
 
-ElementRule once(const char* id, std::vector<std::u16string> path, const char* what)
+using Path = std::vector<std::u16string>;
+
+ElementRule once(const char* id, Path context, Path counted, const char* what)
 {
-    return {id, Severity::Fatal, std::move(path), Occurrence::AtMostOnce,
+    return {id,
+            Severity::Fatal,
+            std::move(context),
+            std::move(counted),
+            Occurrence::AtMostOnce,
             std::string("The invoice gives the ") + what + " more than once."};
 }
 
@@ -37,16 +46,14 @@ ElementRuleTable buildUblElements()
 {
     const std::u16string line = u"InvoiceLine|CreditNoteLine";
     return {
-        once("UBL-SR-01", {u"ContractDocumentReference"}, "contract reference (BT-12)"),
-        once("UBL-SR-02", {u"ReceiptDocumentReference"}, "receiving advice reference (BT-15)"),
-        once("UBL-SR-03", {u"DespatchDocumentReference"}, "despatch advice reference (BT-16)"),
-        once("UBL-SR-04", {line, u"DocumentReference"}, "line's invoiced object identifier (BT-128)"),
-        once("UBL-SR-05", {u"PaymentTerms"}, "payment terms (BT-20)"),
-        once("UBL-SR-08", {u"InvoicePeriod"}, "invoicing period (BG-14)"),
-        once("UBL-SR-24", {u"Delivery"}, "delivery information (BG-13)"),
-        once("UBL-SR-34", {line, u"Note"}, "line note (BT-127)"),
-        once("UBL-SR-39", {u"ProjectReference"}, "project reference (BT-11)"),
-        once("UBL-SR-48", {line, u"Item", u"ClassifiedTaxCategory"}, "line's VAT category (BG-30)"),
+        once("UBL-SR-01", {}, {u"ContractDocumentReference", u"ID"}, "contract reference (BT-12)"),
+        once("UBL-SR-02", {}, {u"ReceiptDocumentReference", u"ID"}, "receiving advice reference (BT-15)"),
+        once("UBL-SR-03", {}, {u"DespatchDocumentReference", u"ID"}, "despatch advice reference (BT-16)"),
+        once("UBL-SR-05", {}, {u"PaymentTerms", u"Note"}, "payment terms (BT-20)"),
+        once("UBL-SR-08", {}, {u"InvoicePeriod"}, "invoicing period (BG-14)"),
+        once("UBL-SR-24", {}, {u"Delivery"}, "delivery information (BG-13)"),
+        once("UBL-SR-34", {line}, {u"Note"}, "line note (BT-127) of one line"),
+        once("UBL-SR-39", {}, {u"ProjectReference", u"ID"}, "project reference (BT-11)"),
     };
 }
 
@@ -65,22 +72,16 @@ bool matches(const Element* e, const std::u16string& step)
     return false;
 }
 
-void checkBelow(const ElementRule& rule, const Element* parent, std::size_t step,
-                std::vector<Finding>& findings)
+// Calls f for every element at the end of path below parent, in document order.
+template <typename F> void forEachAt(const Element* parent, const Path& path, std::size_t step, F&& f)
 {
-    const bool last = step + 1 == rule.path.size();
-    int seen = 0;
-    for (const Element* e = parent->getFirstElementChild(); e; e = e->getNextElementSibling()) {
-        if (!matches(e, rule.path[step]))
-            continue;
-        if (!last) {
-            checkBelow(rule, e, step + 1, findings);
-            continue;
-        }
-        ++seen;
-        if (rule.occurrence == Occurrence::Never || seen == 2)
-            findings.push_back({rule.id, rule.severity, locationOf(e), rule.text});
+    if (step == path.size()) {
+        f(parent);
+        return;
     }
+    for (const Element* e = parent->getFirstElementChild(); e; e = e->getNextElementSibling())
+        if (matches(e, path[step]))
+            forEachAt(e, path, step + 1, f);
 }
 
 } // namespace
@@ -90,8 +91,14 @@ void check(const ElementRuleTable& rules, const Invoice& invoice, std::vector<Fi
     if (!invoice.root)
         return;
     for (const ElementRule& rule : rules)
-        if (!rule.path.empty())
-            checkBelow(rule, invoice.root, 0, findings);
+        forEachAt(invoice.root, rule.context, 0, [&](const Element* context) {
+            int seen = 0;
+            forEachAt(context, rule.counted, 0, [&](const Element* e) {
+                ++seen;
+                if (rule.occurrence == Occurrence::Never || seen == 2)
+                    findings.push_back({rule.id, rule.severity, locationOf(e), rule.text});
+            });
+        });
 }
 
 const ElementRuleTable& ublElementRules()
