@@ -223,6 +223,13 @@ void VerifierTest::elementAndProfileRules_data()
                "<cac:ContractDocumentReference><cbc:ID>C-2</cbc:ID></cac:ContractDocumentReference>")
         << en16931 << QStringLiteral("UBL-SR-01") << true << true
         << QStringLiteral("/Invoice/cac:ContractDocumentReference[2]/cbc:ID");
+    QTest::newRow("UBL element EN 16931 does not use")
+        << QStringLiteral("<cbc:UUID>0c2f3a52-8d0e-4f55-9a59-5d3d7b1c2a10</cbc:UUID>") << en16931
+        << QStringLiteral("UBL-CR-005") << true << false << QStringLiteral("/Invoice/cbc:UUID");
+    QTest::newRow("UBL invoicing period with a time")
+        << QStringLiteral("<cac:InvoicePeriod><cbc:StartTime>08:00:00</cbc:StartTime></cac:InvoicePeriod>")
+        << en16931 << QStringLiteral("UBL-CR-012") << true << false
+        << QStringLiteral("/Invoice/cac:InvoicePeriod[1]/cbc:StartTime");
     QTest::newRow("XRechnung malformed cash discount")
         << terms("Net 30\n#SKONTO#TAGE=14#PROZENT=2#\n") << xrechnung << QStringLiteral("BR-DE-18") << true
         << false << QStringLiteral("/");

@@ -41,6 +41,19 @@ ElementRule once(const char* id, Path context, Path counted, const char* what)
             std::string("The invoice gives the ") + what + " more than once."};
 }
 
+// Elements of the UBL schema that carry no business term of EN 16931: a receiver need not read
+// them, so they are worth a warning, not a rejection.
+ElementRule unused(const char* id, Path counted, const char* what)
+{
+    return {id,
+            Severity::Warning,
+            {},
+            std::move(counted),
+            Occurrence::Never,
+            std::string("The invoice carries ") + what +
+                ", which EN 16931 does not use; a receiver may ignore it."};
+}
+
 // Where EN 16931 allows a term once but the UBL schema lets the element repeat.
 ElementRuleTable buildUblElements()
 {
@@ -54,6 +67,22 @@ ElementRuleTable buildUblElements()
         once("UBL-SR-24", {}, {u"Delivery"}, "delivery information (BG-13)"),
         once("UBL-SR-34", {line}, {u"Note"}, "line note (BT-127) of one line"),
         once("UBL-SR-39", {}, {u"ProjectReference", u"ID"}, "project reference (BT-11)"),
+        unused("UBL-CR-001", {u"UBLExtensions"}, "UBL extensions"),
+        unused("UBL-CR-003", {u"ProfileExecutionID"}, "a profile execution identifier"),
+        unused("UBL-CR-004", {u"CopyIndicator"}, "a copy indicator"),
+        unused("UBL-CR-005", {u"UUID"}, "a UUID"),
+        unused("UBL-CR-006", {u"IssueTime"}, "an issue time"),
+        unused("UBL-CR-007", {u"PricingCurrencyCode"}, "a pricing currency"),
+        unused("UBL-CR-008", {u"PaymentCurrencyCode"}, "a payment currency"),
+        unused("UBL-CR-009", {u"PaymentAlternativeCurrencyCode"}, "an alternative payment currency"),
+        unused("UBL-CR-010", {u"AccountingCostCode"}, "an accounting cost code"),
+        unused("UBL-CR-011", {u"LineCountNumeric"}, "a line count"),
+        unused("UBL-CR-012", {u"InvoicePeriod", u"StartTime"}, "a start time of the invoicing period"),
+        unused("UBL-CR-013", {u"InvoicePeriod", u"EndTime"}, "an end time of the invoicing period"),
+        unused("UBL-CR-014", {u"InvoicePeriod", u"DurationMeasure"}, "a duration of the invoicing period"),
+        unused("UBL-CR-015", {u"InvoicePeriod", u"Description"}, "a description of the invoicing period"),
+        unused("UBL-CR-016", {u"OrderReference", u"CopyIndicator"},
+               "a copy indicator in the order reference"),
     };
 }
 
