@@ -170,7 +170,7 @@ int main(int argc, char** argv)
             document.setUBLFile(ubl);
             // What the sender does first, timed on its own: the same call makes the same file.
             timer.start();
-            const QString pdf = document.pdfFile();
+            const QString pdf = document.ensurePdf();
             ours.render += timer.nsecsElapsed() / 1e9;
             timer.start();
             const int result = sender.send(from, to, &document);

@@ -143,7 +143,7 @@ void printDocument(Document* document)
         QString::number(document->amount(), 'g', 15),
         QString::number(document->status()),
         document->isReceived() ? QStringLiteral("true") : QStringLiteral("false"),
-        // The held paths: asking for pdfFile() would render a PDF for an outbox invoice.
+        // The held paths: ensurePdf() would render a PDF for an outbox invoice.
         document->heldUBLFile(),
         document->heldPDFFile(),
     };

@@ -42,7 +42,7 @@ QString Sender::attachment(Document* document)
 {
     // The cover text says that the invoice is attached; without it the message is not sent. The
     // renderer has said why in the log.
-    const QString pdf = document->pdfFile();
+    const QString pdf = document->ensurePdf();
     if (pdf.isEmpty())
         refuse(document, tr("its PDF could not be made"));
     return pdf;
@@ -73,7 +73,7 @@ bool Sender::attachesXml()
 
 QString Sender::xmlAttachment(Document* document)
 {
-    const QString xml = document->ublFile();
+    const QString xml = document->ensureUbl();
     if (xml.isEmpty())
         refuse(document, tr("its XML could not be written"));
     return xml;

@@ -240,7 +240,7 @@ Document* Document::fromInvoice(Halvek::Ostrel::Invoice* invoice)
     return document.release();
 }
 
-QString Document::ublFile()
+QString Document::ensureUbl()
 {
     if (m_ublFile.isEmpty() && m_invoice) {
         const QString path = Utils::tempFileName(QStringLiteral(".xml"));
@@ -260,7 +260,7 @@ void Document::setUBLFile(const QString& path)
     m_ublFile = QDir::fromNativeSeparators(path);
 }
 
-QString Document::pdfFile()
+QString Document::ensurePdf()
 {
     if (m_pdfFile.isEmpty()) {
         // Whoever reads or prints a received invoice sees what it breaks before booking it: the
@@ -281,7 +281,7 @@ QString Document::pdfFile()
                 ubl.clear();
             }
         } else {
-            ubl = ublFile();
+            ubl = ensureUbl();
         }
         if (!ubl.isEmpty()) {
             std::optional<FindingsPage> page;

@@ -67,12 +67,12 @@ public:
     QString sendError() const { return m_sendError; }
     void setSendError(const QString& error) { m_sendError = error; }
 
-    // The UBL file, written from the invoice to a temporary file on first request.
-    QString ublFile();
+    // The UBL file's path; without one, the invoice is written to a temporary file first.
+    QString ensureUbl();
     void setUBLFile(const QString& path);
-    // The PDF, rendered on first request from the UBL file, or from the model when the file is in
-    // another syntax (the renderer reads UBL).
-    QString pdfFile();
+    // The PDF's path; without one, the PDF is rendered first from the UBL file, or from the model
+    // when the file is in another syntax (the renderer reads UBL).
+    QString ensurePdf();
     void setPDFFile(const QString& path);
     // The paths as held ("/" separators), without writing or rendering anything.
     QString heldUBLFile() const { return m_ublFile; }

@@ -213,7 +213,7 @@ int Engine::sendDocument(Document* document)
         to = contactMail(invoice->getAccountingCustomerParty()->getParty());
     // A receiver rejects an invoice that breaks the rules of its format: it is not sent at all.
     // A file that is gone is no broken invoice: making its PDF fails, and the sender says so.
-    const QString ubl = document->ublFile();
+    const QString ubl = document->ensureUbl();
     if (QFileInfo(ubl).isFile()) {
         const InvoiceCheck check =
             InvoiceCheck::ofFile(ubl, rulesOfFormat(CorvanaSettings::eInvoiceFormat()));

@@ -32,7 +32,7 @@ void fillRecord(DBDocument& record, Document* document)
 {
     record.setUUID(toStd(document->uuid()));
     record.setID(toStd(document->id()));
-    // The paths as the Document holds them: asking for pdfFile() would render a PDF.
+    // The paths as the Document holds them: ensurePdf() would render a PDF.
     record.setUBLFile(toStd(document->heldUBLFile()));
     record.setPDFFile(toStd(document->heldPDFFile()));
     record.setInDate(inDateToRecord(document->inDate()));

@@ -404,7 +404,7 @@ void Corvana::viewDocument(QTreeWidgetItem* row)
     WaitCursor wait;
     ResultForm* results = ResultForm::instance();
     results->clear();
-    const QString pdf = document->pdfFile();
+    const QString pdf = document->ensurePdf();
     if (!pdf.isEmpty() && !Desktop::openFile(pdf))
         results->addError(tr("Unable to run Acrobat reader"));
     wait.end();

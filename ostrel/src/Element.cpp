@@ -3,6 +3,7 @@
 
 #include <ostrel/Element.h>
 
+#include <xercesc/dom/impl/DOMElementImpl.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
@@ -87,6 +88,14 @@ int rankOf(const ChildRanks* ranks, const xml::DOMElement* element)
             return rank.index;
     }
     return -1;
+}
+
+// Appends child, a node of parent's document that has no parent yet, behind parent's children.
+// Xerces' own insert checks the child against every ancestor of parent, each step up through a
+// dynamic_cast: most of the cost of building an invoice. Every element here is Xerces' own.
+void appendNew(xml::DOMElement* parent, xml::DOMNode* child)
+{
+    static_cast<xml::DOMElementImpl*>(parent)->fParent.appendChildFast(child);
 }
 
 bool isWhitespaceText(const xml::DOMNode* node)
@@ -336,10 +345,13 @@ void insertOrdered(const Node& parent, xml::DOMElement* element)
         last = child;
     }
     if (!last) {
-        container->appendChild(element);
+        appendNew(container, element);
         return;
     }
-    container->insertBefore(element, last->getNextSibling());
+    if (xml::DOMNode* next = last->getNextSibling())
+        container->insertBefore(element, next);
+    else
+        appendNew(container, element);
     xml::DOMNode* indent = last->getPreviousSibling();
     if (isWhitespaceText(indent))
         container->insertBefore(indent->cloneNode(false), element);
@@ -368,24 +380,6 @@ void clearContent(Node* view, xml::DOMElement* element)
     }
 }
 
-// Copies the attributes and the children of source into the empty element target.
-void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
-{
-    xml::DOMDocument* document = target->getOwnerDocument();
-    const xml::DOMNamedNodeMap* attributes = source->getAttributes();
-    for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
-        target->setAttributeNodeNS(
-            static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
-    // A value's text is made directly: importing it would also run Xerces' per-node import
-    // bookkeeping, which costs more than the copy.
-    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling()) {
-        if (child->getNodeType() == xml::DOMNode::TEXT_NODE)
-            target->appendChild(document->createTextNode(child->getNodeValue()));
-        else
-            target->appendChild(document->importNode(child, true));
-    }
-}
-
 // Writes what an object without an element held into the empty element target: attributes as
 // setAttribute made them, and a value's text node, empty or not, as setText makes it.
 void writeHeld(const HeldContent& held, xml::DOMElement* target)
@@ -393,7 +387,7 @@ void writeHeld(const HeldContent& held, xml::DOMElement* target)
     for (const auto& [name, value] : held.attributes)
         target->setAttribute(name.c_str(), value.c_str());
     if (held.text)
-        target->appendChild(target->getOwnerDocument()->createTextNode(held.text->c_str()));
+        appendNew(target, target->getOwnerDocument()->createTextNode(held.text->c_str()));
 }
 
 int childIndex(const xml::DOMNode* parent, const xml::DOMNode* child)
@@ -444,6 +438,34 @@ bool hasRetired(const Node& node)
 Node& nodeOf(const Common::Element& element)
 {
     return *element.m_node;
+}
+
+// Elements and text are made directly: importing them would run Xerces' per-node import bookkeeping and its
+// checked insert for every node below, which costs more than the copy.
+void copyContent(const xml::DOMElement* source, xml::DOMElement* target)
+{
+    xml::DOMDocument* document = target->getOwnerDocument();
+    const xml::DOMNamedNodeMap* attributes = source->getAttributes();
+    for (XMLSize_t i = 0; i < attributes->getLength(); ++i)
+        target->setAttributeNodeNS(
+            static_cast<xml::DOMAttr*>(document->importNode(attributes->item(i), false)));
+    for (const xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling()) {
+        switch (child->getNodeType()) {
+        case xml::DOMNode::TEXT_NODE:
+            appendNew(target, document->createTextNode(child->getNodeValue()));
+            break;
+        case xml::DOMNode::ELEMENT_NODE: {
+            auto* element = static_cast<const xml::DOMElement*>(child);
+            xml::DOMElement* copy =
+                document->createElementNS(element->getNamespaceURI(), element->getNodeName());
+            copyContent(element, copy);
+            appendNew(target, copy);
+            break;
+        }
+        default:
+            appendNew(target, document->importNode(child, true));
+        }
+    }
 }
 
 Node::~Node()
@@ -821,7 +843,7 @@ void Element::setText(const std::wstring& value)
         if (child->getNodeType() != xml::DOMNode::ELEMENT_NODE)
             child->release();
     }
-    element->appendChild(element->getOwnerDocument()->createTextNode(converted.c_str()));
+    appendNew(element, element->getOwnerDocument()->createTextNode(converted.c_str()));
 }
 
 std::wstring Element::attribute(const char16_t* name) const

@@ -42,8 +42,19 @@ detail::xml::DOMDocument* emptyDocument(Invoice::Kind kind = Invoice::Kind::Invo
 detail::xml::DOMDocument* cloneDocument(const detail::xml::DOMDocument* source)
 {
     detail::xml::DOMDocument* document = detail::domImplementation()->createDocument();
-    for (const detail::xml::DOMNode* child = source->getFirstChild(); child; child = child->getNextSibling())
-        document->appendChild(document->importNode(child, true));
+    // The invoice itself is copied as a value's content is: importing it costs more than the copy.
+    for (const detail::xml::DOMNode* child = source->getFirstChild(); child;
+         child = child->getNextSibling()) {
+        if (child->getNodeType() != detail::xml::DOMNode::ELEMENT_NODE) {
+            document->appendChild(document->importNode(child, true));
+            continue;
+        }
+        auto* root = static_cast<const detail::xml::DOMElement*>(child);
+        detail::xml::DOMElement* copy =
+            document->createElementNS(root->getNamespaceURI(), root->getNodeName());
+        detail::copyContent(root, copy);
+        document->appendChild(copy);
+    }
     return document;
 }
 

@@ -90,6 +90,8 @@ xml::DOMElement* childAt(const Node& node, Ns ns, const char16_t* name, int inde
 int childCount(const Node& node, Ns ns, const char16_t* name);
 std::string qualifiedName(const xml::DOMElement* element);
 std::string qualifiedName(const Node& node);
+// Copies the attributes and the children of source into the empty element target.
+void copyContent(const xml::DOMElement* source, xml::DOMElement* target);
 // Gives an object without an element one in a document of its own, with what it held.
 void materialize(Node& node);
 [[noreturn]] void throwMissing(const Node& node, Ns ns, const char16_t* name);

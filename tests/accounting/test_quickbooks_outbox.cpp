@@ -179,7 +179,7 @@ private slots:
         QByteArray written;
         // The UBL file is what is rendered, sent and stored.
         for (Document* document : documents)
-            written += readAll(document->ublFile()).replace(document->uuid().toUtf8(), "UUID");
+            written += readAll(document->ensureUbl()).replace(document->uuid().toUtf8(), "UUID");
         qDeleteAll(documents);
 
         const QByteArray expected = readAll(testData(QStringLiteral("accounting/outbox/") + recorded));

@@ -220,7 +220,7 @@ void TestSmtpSender::deliveredAsTheRecipientReadsIt()
     QCOMPARE(pdfPart.value(QStringLiteral("content_type")).toString(), QStringLiteral("application/pdf"));
     QCOMPARE(pdfPart.value(QStringLiteral("filename")).toString(), QStringLiteral("Invoice-INV-2041.pdf"));
     const QByteArray pdf = partPayload(parts.at(1));
-    QCOMPARE(pdf, readAll(document.pdfFile()));
+    QCOMPARE(pdf, readAll(document.ensurePdf()));
     const QMap<QString, QByteArray> attached = pdfAttachments(pdf);
     QCOMPARE(attached.size(), 1);
     QCOMPARE(attached.first(), readAll(ubl));

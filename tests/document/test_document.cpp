@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(document->status(), int(Document::StatusPending));
         QVERIFY(document->isReceived());
         QVERIFY(document->inDate().secsTo(QDateTime::currentDateTime()) < 60);
-        QCOMPARE(document->pdfFile().isEmpty(), false); // asked for: rendered now, not the UBL itself
+        QCOMPARE(document->ensurePdf().isEmpty(), false); // asked for: rendered now, not the UBL itself
         QVERIFY(document->invoice());
     }
 
@@ -79,7 +79,7 @@ private slots:
         std::unique_ptr<Document> document(Document::fromFile(copy));
         QVERIFY2(document, "any suffix other than pdf is read as XML");
         const QStringList before = QDir::temp().entryList(QDir::Files);
-        QCOMPARE(document->ublFile(), QDir::toNativeSeparators(copy));
+        QCOMPARE(document->ensureUbl(), QDir::toNativeSeparators(copy));
         QCOMPARE(QDir::temp().entryList(QDir::Files), before);
     }
 
@@ -94,9 +94,9 @@ private slots:
         std::unique_ptr<Document> document(Document::fromFile(upper));
         QVERIFY(document);
         QCOMPARE(document->id(), QStringLiteral("INV-1042"));
-        QCOMPARE(document->pdfFile(), QDir::toNativeSeparators(upper));
-        QVERIFY(document->ublFile() != upper);
-        QVERIFY(QFile::exists(document->ublFile()));
+        QCOMPARE(document->ensurePdf(), QDir::toNativeSeparators(upper));
+        QVERIFY(document->ensureUbl() != upper);
+        QVERIFY(QFile::exists(document->ensureUbl()));
     }
 
     void unusableFilesGiveNone_data()
@@ -128,9 +128,9 @@ private slots:
         QVERIFY(invoice);
         std::unique_ptr<Document> document(Document::fromInvoice(invoice));
         QVERIFY(document);
-        const QString written = document->ublFile();
+        const QString written = document->ensureUbl();
         QVERIFY(written.endsWith(QLatin1String(".xml")));
-        QCOMPARE(document->ublFile(), written);
+        QCOMPARE(document->ensureUbl(), written);
         std::unique_ptr<Document> again(Document::fromFile(written));
         QVERIFY(again);
         QCOMPARE(again->id(), QStringLiteral("INV-2001"));
@@ -148,8 +148,8 @@ private slots:
         std::unique_ptr<Document> document(Document::fromInvoice(
             Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
         QVERIFY(document);
-        const QString ubl = document->ublFile();
-        const QString pdf = document->pdfFile();
+        const QString ubl = document->ensureUbl();
+        const QString pdf = document->ensurePdf();
         QVERIFY(QFileInfo(ubl).isFile() && QFileInfo(pdf).isFile());
         QVERIFY(temporaryEntries() != before);
         // As the store does once it holds its copies.
@@ -165,7 +165,7 @@ private slots:
         // A Document of a received file renders a PDF of its own, and keeps the file it was made of.
         document.reset(Document::fromFile(keptUbl));
         QVERIFY(document);
-        QVERIFY(!document->pdfFile().isEmpty());
+        QVERIFY(!document->ensurePdf().isEmpty());
         document.reset();
         QCOMPARE(temporaryEntries(), before);
         QVERIFY(QFile::exists(keptUbl));
@@ -196,12 +196,12 @@ private slots:
                 Halvek::Invoicer::loadInvoice(fixture(QStringLiteral("supplier-identified-only.xml")))));
         }
         QVERIFY(document);
-        const QString ubl = document->ublFile();
+        const QString ubl = document->ensureUbl();
         QVERIFY(QFile::exists(ubl));
         std::unique_ptr<Document> clone = document->clone();
         document.reset();
         QVERIFY(QFile::exists(ubl));
-        QCOMPARE(clone->ublFile(), ubl);
+        QCOMPARE(clone->ensureUbl(), ubl);
         QVERIFY(clone->invoice());
         clone.reset();
         QVERIFY(!QFile::exists(ubl));
@@ -225,7 +225,7 @@ private slots:
     {
         Document document;
         document.setPDFFile(QStringLiteral("/tmp/a/b.pdf"));
-        QCOMPARE(document.pdfFile(), QDir::toNativeSeparators(QStringLiteral("/tmp/a/b.pdf")));
+        QCOMPARE(document.ensurePdf(), QDir::toNativeSeparators(QStringLiteral("/tmp/a/b.pdf")));
     }
 
     void uuidIsMadeOnceInTheCanonicalForm()

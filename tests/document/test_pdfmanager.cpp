@@ -188,7 +188,7 @@ private slots:
         Document document;
         document.setUBLFile(testData(file));
         document.setIsReceived(received);
-        const QString pdf = document.pdfFile();
+        const QString pdf = document.ensurePdf();
         QVERIFY2(!pdf.isEmpty(), qPrintable(errors().join(QLatin1Char('\n'))));
         const ToolResult info = runTool(QStringLiteral("pdfinfo"), {pdf});
         const QRegularExpressionMatch pages =

@@ -346,7 +346,7 @@ private slots:
         std::unique_ptr<Document> document(
             Document::fromFile(sharedData(QStringLiteral("corpus/twins/01.01a-INVOICE_uncefact.xml"))));
         QVERIFY(document);
-        const QString pdf = document->pdfFile();
+        const QString pdf = document->ensurePdf();
         QVERIFY2(!pdf.isEmpty(), qPrintable(ResultLog::instance().entries().value(0).text));
         QProcess process;
         process.start(pdftotext, {pdf, QStringLiteral("-")});
