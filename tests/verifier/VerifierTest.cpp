@@ -19,6 +19,9 @@ private slots:
     void completeInvoicePasses();
     void faultGivesItsRule_data();
     void faultGivesItsRule();
+    void elementAndProfileRules_data();
+    void elementAndProfileRules();
+    void lineNoteAppearsOnce();
     void brokenInvoiceIsCheckedWhole();
     void refusedInputGivesOneSyntaxFinding_data();
     void refusedInputGivesOneSyntaxFinding();
@@ -161,6 +164,115 @@ void VerifierTest::faultGivesItsRule()
     QCOMPARE(finding->severity, fatal ? Severity::Fatal : Severity::Warning);
     QCOMPARE(QString::fromStdString(finding->location), location);
     QVERIFY(!finding->text.empty());
+}
+
+// Rules on how often an element may appear, on empty elements and on the cash discount text,
+// each under the rule set that holds it.
+void VerifierTest::elementAndProfileRules_data()
+{
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<bool>("fires");
+    QTest::addColumn<bool>("fatal");
+    QTest::addColumn<QString>("location");
+
+    const int en16931 = static_cast<int>(RuleSet::En16931);
+    const int peppol = static_cast<int>(RuleSet::Peppol);
+    const int xrechnung = static_cast<int>(RuleSet::XRechnung);
+    const QString twoNotes = QStringLiteral("<cbc:Note>Thank you</cbc:Note><cbc:Note>See you</cbc:Note>");
+    const QString twoObjects = QStringLiteral(
+        "<cac:AdditionalDocumentReference><cbc:ID>M-1</cbc:ID><cbc:DocumentTypeCode>130</"
+        "cbc:DocumentTypeCode>"
+        "</cac:AdditionalDocumentReference><cac:AdditionalDocumentReference><cbc:ID>M-2</cbc:ID>"
+        "<cbc:DocumentTypeCode>130</cbc:DocumentTypeCode></cac:AdditionalDocumentReference>");
+    const auto terms = [](const char* note) -> QString {
+        return QStringLiteral("<cac:PaymentTerms><cbc:Note>") + QLatin1String(note) +
+               QStringLiteral("</cbc:Note></cac:PaymentTerms>");
+    };
+
+    QTest::newRow("Peppol empty element")
+        << QStringLiteral("<cbc:AccountingCost/>") << peppol << QStringLiteral("PEPPOL-EN16931-R008") << true
+        << true << QStringLiteral("/Invoice/cbc:AccountingCost");
+    QTest::newRow("Peppol element of blanks only")
+        << QStringLiteral("<cbc:AccountingCost> \n </cbc:AccountingCost>") << peppol
+        << QStringLiteral("PEPPOL-EN16931-R008") << true << true
+        << QStringLiteral("/Invoice/cbc:AccountingCost");
+    QTest::newRow("empty element outside Peppol")
+        << QStringLiteral("<cbc:AccountingCost/>") << en16931 << QStringLiteral("PEPPOL-EN16931-R008")
+        << false << true << QString();
+    QTest::newRow("Peppol two notes")
+        << twoNotes << peppol << QStringLiteral("PEPPOL-EN16931-R002") << true << true << QStringLiteral("/");
+    QTest::newRow("Peppol one note") << QStringLiteral("<cbc:Note>Thank you</cbc:Note>") << peppol
+                                     << QStringLiteral("PEPPOL-EN16931-R002") << false << true << QString();
+    QTest::newRow("Peppol two invoiced objects")
+        << twoObjects << peppol << QStringLiteral("PEPPOL-EN16931-R006") << true << true
+        << QStringLiteral("/");
+    QTest::newRow("UBL two invoiced objects")
+        << twoObjects << en16931 << QStringLiteral("UBL-SR-04") << true << true << QStringLiteral("/");
+    QTest::newRow("UBL two payment terms")
+        << terms("Net 30") + terms("Net 60") << en16931 << QStringLiteral("UBL-SR-05") << true << true
+        << QStringLiteral("/Invoice/cac:PaymentTerms[2]/cbc:Note");
+    QTest::newRow("UBL two invoicing periods")
+        << QStringLiteral("<cac:InvoicePeriod><cbc:StartDate>2026-12-01</cbc:StartDate></cac:InvoicePeriod>")
+        << en16931 << QStringLiteral("UBL-SR-08") << true << true
+        << QStringLiteral("/Invoice/cac:InvoicePeriod[2]");
+    QTest::newRow("UBL two contract references")
+        << QStringLiteral(
+               "<cac:ContractDocumentReference><cbc:ID>C-1</cbc:ID></cac:ContractDocumentReference>"
+               "<cac:ContractDocumentReference><cbc:ID>C-2</cbc:ID></cac:ContractDocumentReference>")
+        << en16931 << QStringLiteral("UBL-SR-01") << true << true
+        << QStringLiteral("/Invoice/cac:ContractDocumentReference[2]/cbc:ID");
+    QTest::newRow("UBL element EN 16931 does not use")
+        << QStringLiteral("<cbc:UUID>0c2f3a52-8d0e-4f55-9a59-5d3d7b1c2a10</cbc:UUID>") << en16931
+        << QStringLiteral("UBL-CR-005") << true << false << QStringLiteral("/Invoice/cbc:UUID");
+    QTest::newRow("UBL invoicing period with a time")
+        << QStringLiteral("<cac:InvoicePeriod><cbc:StartTime>08:00:00</cbc:StartTime></cac:InvoicePeriod>")
+        << en16931 << QStringLiteral("UBL-CR-012") << true << false
+        << QStringLiteral("/Invoice/cac:InvoicePeriod[1]/cbc:StartTime");
+    QTest::newRow("XRechnung malformed cash discount")
+        << terms("Net 30\n#SKONTO#TAGE=14#PROZENT=2#\n") << xrechnung << QStringLiteral("BR-DE-18") << true
+        << false << QStringLiteral("/");
+    QTest::newRow("XRechnung cash discount with base amount")
+        << terms("#SKONTO#TAGE=14#PROZENT=2.00#BASISBETRAG=100.00#\n#SKONTO#TAGE=30#PROZENT=1.00#\n")
+        << xrechnung << QStringLiteral("BR-DE-18") << false << false << QString();
+}
+
+void VerifierTest::elementAndProfileRules()
+{
+    QFETCH(QString, insert);
+    QFETCH(int, rules);
+    QFETCH(QString, rule);
+    QFETCH(bool, fires);
+    QFETCH(bool, fatal);
+    QFETCH(QString, location);
+    QByteArray data = fixture("complete-invoice.xml");
+    const QByteArray anchor = "<cbc:BuyerReference>PO-7781</cbc:BuyerReference>";
+    QVERIFY(data.contains(anchor));
+    data.replace(anchor, QByteArray(anchor + insert.toUtf8()));
+    const Report report = validateBytes(bytesOf(data), static_cast<RuleSet>(rules));
+    const Finding* finding = findingOf(report, rule);
+    if (!fires) {
+        QVERIFY2(!finding, qPrintable(describe(report)));
+        return;
+    }
+    QVERIFY2(finding, qPrintable(describe(report)));
+    QCOMPARE(finding->severity, fatal ? Severity::Fatal : Severity::Warning);
+    QCOMPARE(QString::fromStdString(finding->location), location);
+}
+
+void VerifierTest::lineNoteAppearsOnce()
+{
+    QByteArray data = fixture("complete-invoice.xml");
+    const QByteArray anchor = "<cbc:ID>1</cbc:ID>\n    <cbc:InvoicedQuantity";
+    QVERIFY(data.contains(anchor));
+    data.replace(anchor,
+                 "<cbc:ID>1</cbc:ID><cbc:Note>a</cbc:Note><cbc:Note>b</cbc:Note><cbc:InvoicedQuantity");
+    const Report report = validateBytes(bytesOf(data), RuleSet::En16931);
+    const Finding* finding = findingOf(report, QStringLiteral("UBL-SR-34"));
+    QVERIFY2(finding, qPrintable(describe(report)));
+    QCOMPARE(QString::fromStdString(finding->location),
+             QStringLiteral("/Invoice/cac:InvoiceLine[1]/cbc:Note[2]"));
 }
 
 // A document that holds nothing but its root: every missing term is a finding of its own.

@@ -14,9 +14,10 @@ Identifier classification(const Element* code)
 
 void fileAdditionalReference(Invoice& invoice, DocumentReference reference, Value& codeFifty)
 {
-    if (reference.typeCode.text == "130")
-        invoice.invoicedObject = reference.id;
-    else if (reference.typeCode.text == "50")
+    if (reference.typeCode.text == "130") {
+        if (!invoice.invoicedObjects++)
+            invoice.invoicedObject = reference.id;
+    } else if (reference.typeCode.text == "50")
         codeFifty = reference.id;
     else
         invoice.supporting.push_back(std::move(reference));

@@ -147,3 +147,25 @@ std::string locationOf(const Element* element)
 }
 
 } // namespace Halvek::Verifier::detail
+
+namespace Halvek::Verifier::detail {
+
+void gatherEmptyElements(const Element* root, std::vector<const Element*>& empty)
+{
+    if (!root)
+        return;
+    if (!root->getFirstElementChild()) {
+        // Whitespace alone counts as empty, as it carries nothing.
+        const XMLCh* text = root->getTextContent();
+        bool blank = true;
+        for (const XMLCh* c = text; c && *c && blank; ++c)
+            blank = *c == u' ' || *c == u'\t' || *c == u'\r' || *c == u'\n';
+        if (blank)
+            empty.push_back(root);
+        return;
+    }
+    for (const Element* e = root->getFirstElementChild(); e; e = e->getNextElementSibling())
+        gatherEmptyElements(e, empty);
+}
+
+} // namespace Halvek::Verifier::detail

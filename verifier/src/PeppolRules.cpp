@@ -136,9 +136,15 @@ RuleTable buildPeppol()
         "PEPPOL-EN16931-R001", C::Invoice, [](const Scope& s) { return s.invoice.process.has(); },
         "The invoice does not name its business process (BT-23)."));
     r.push_back(fatal(
+        "PEPPOL-EN16931-R002", C::Invoice, [](const Scope& s) { return s.invoice.notes.size() <= 1; },
+        "The invoice has more than one note (BT-22); Peppol allows one."));
+    r.push_back(fatal(
         "PEPPOL-EN16931-R003", C::Invoice,
         [](const Scope& s) { return s.invoice.buyerReference.has() || s.invoice.orderReference.has(); },
         "The invoice needs a buyer reference (BT-10) or a purchase order reference (BT-13)."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R006", C::Invoice, [](const Scope& s) { return s.invoice.invoicedObjects <= 1; },
+        "The invoice names more than one invoiced object (BT-18); Peppol allows one."));
     r.push_back(fatal(
         "PEPPOL-EN16931-R007", C::Invoice,
         [](const Scope& s) {
@@ -149,6 +155,9 @@ RuleTable buildPeppol()
                     allDigits(id.substr(start.size(), 2)) && id.substr(start.size() + 2) == ":1.0");
         },
         "The business process (BT-23) must be urn:fdc:peppol.eu:2017:poacc:billing:NN:1.0."));
+    r.push_back(fatal(
+        "PEPPOL-EN16931-R008", C::EmptyElement, [](const Scope&) { return false; },
+        "The element is empty; an element that carries no value must be left out."));
     r.push_back(fatal(
         "PEPPOL-EN16931-R010", C::Buyer, [](const Scope& s) { return s.party->endpoint.id.has(); },
         "The buyer has no electronic address (BT-49)."));

@@ -114,6 +114,10 @@ void check(const RuleTable& rules, const Invoice& inv, std::vector<Finding>& fin
                 run(rule, scope, v.at, findings);
             }
             break;
+        case Context::EmptyElement:
+            for (const Element* e : inv.emptyElements)
+                run(rule, scope, e, findings);
+            break;
         case Context::Line:
         case Context::LinePeriod:
         case Context::LineAllowance:

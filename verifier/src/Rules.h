@@ -31,6 +31,7 @@ enum class Context
     LineAllowance,
     LineCharge,
     ItemAttribute,
+    EmptyElement, // each element with neither children nor text
 };
 
 // What one check sees: the invoice and the element of its context.
@@ -67,6 +68,31 @@ const RuleTable& xrechnungRules();
 const RuleTable& arithmeticRules();
 
 void check(const RuleTable& rules, const Invoice& invoice, std::vector<Finding>& findings);
+
+// Syntax rules on the elements themselves, as data: the elements a rule is checked in (a path of
+// local names below the root, empty for the root itself) and, below each of them, the path of the
+// elements it counts. A step may name alternatives separated by '|'.
+enum class Occurrence
+{
+    AtMostOnce,
+    Never,
+};
+
+struct ElementRule
+{
+    std::string id;
+    Severity severity;
+    std::vector<std::u16string> context;
+    std::vector<std::u16string> counted;
+    Occurrence occurrence;
+    std::string text;
+};
+
+using ElementRuleTable = std::vector<ElementRule>;
+
+const ElementRuleTable& ublElementRules();
+
+void check(const ElementRuleTable& rules, const Invoice& invoice, std::vector<Finding>& findings);
 
 // Shared by the rule tables.
 bool approx(double a, double b);

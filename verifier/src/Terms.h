@@ -161,11 +161,17 @@ struct Invoice
     std::vector<Value> amountCurrencies; // currencyID of every amount
     std::vector<Identifier> schemedIds;  // every identifier that names its scheme
     std::vector<Value> taxPointCodes;    // every VAT point date code (BT-8) given
+    int invoicedObjects = 0;             // invoiced object identifiers (BT-18) given
+    // Elements with neither child elements nor text; gathered only for the rule sets that forbid them.
+    std::vector<const Element*> emptyElements;
 };
 
 // Fill the terms from a UBL Invoice or CreditNote, or from a CII CrossIndustryInvoice.
 void readUbl(const Element* root, Invoice& invoice);
 void readCii(const Element* root, Invoice& invoice);
+
+// Every element below root, root included, that holds neither an element nor text.
+void gatherEmptyElements(const Element* root, std::vector<const Element*>& empty);
 
 // An XPath-like path of the element: names with their prefixes, positions where a name repeats.
 std::string locationOf(const Element* element);

@@ -87,10 +87,13 @@ Report validateElement(const xml::DOMElement* root, RuleSet rules)
                              : RuleSet::Arithmetic;
     if (report.ruleSet != RuleSet::Arithmetic) {
         check(en16931Rules(), invoice, report.findings);
-        if (syntax == Syntax::Ubl)
+        if (syntax == Syntax::Ubl) {
             check(ublSyntaxRules(), invoice, report.findings);
+            check(ublElementRules(), invoice, report.findings);
+        }
     }
     if (report.ruleSet == RuleSet::Peppol) {
+        gatherEmptyElements(root, invoice.emptyElements);
         check(peppolRules(), invoice, report.findings);
         check(nationalRules(), invoice, report.findings);
     } else if (report.ruleSet == RuleSet::XRechnung) {

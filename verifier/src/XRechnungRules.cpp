@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <regex>
 #include <set>
 
 namespace Halvek::Verifier::detail {
@@ -67,6 +68,27 @@ bool usesVatCategory(const Invoice& inv)
 bool creditTransfer(const PaymentMeans& p)
 {
     return !p.accounts.empty();
+}
+
+// Cash discount terms in the payment terms are lines of the form
+// #SKONTO#TAGE=14#PROZENT=2.00# with an optional BASISBETRAG=100.00# before the end.
+bool skontoLinesWellFormed(const std::string& terms)
+{
+    static const std::regex skonto(
+        R"(#SKONTO#TAGE=[0-9]+#PROZENT=[0-9]+\.[0-9]{2}#(BASISBETRAG=-?[0-9]+\.[0-9]{2}#)?)");
+    std::size_t from = 0;
+    while (from < terms.size()) {
+        std::size_t end = terms.find('\n', from);
+        if (end == std::string::npos)
+            end = terms.size();
+        std::string line = terms.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '#' && !std::regex_match(line, skonto))
+            return false;
+        from = end + 1;
+    }
+    return true;
 }
 
 bool directDebit(const PaymentMeans& p)
@@ -134,6 +156,11 @@ RuleTable build()
             return oneOf(s.invoice.typeCode.text, {"326", "380", "384", "389", "381", "875", "876", "877"});
         },
         "The invoice type code (BT-3) should be 326, 380, 384, 389, 381, 875, 876 or 877."));
+    r.push_back(warning(
+        "BR-DE-18", C::Invoice,
+        [](const Scope& s) { return skontoLinesWellFormed(s.invoice.paymentTerms.text); },
+        "A cash discount line of the payment terms (BT-20) is not of the form "
+        "#SKONTO#TAGE=days#PROZENT=0.00# with an optional BASISBETRAG=0.00#."));
     r.push_back(warning(
         "BR-DE-19", C::PaymentMeans,
         [](const Scope& s) {
