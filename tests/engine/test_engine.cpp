@@ -573,7 +573,7 @@ private slots:
         QCOMPARE(m_sender->calls, QStringList(QStringLiteral("||INV-9")));
     }
 
-    // Before it goes out an invoice is held to the rules of the output format: the seed's UBL 2.0
+    // Before it goes out an invoice is held to the rules of the output format: the plain UBL 2.0
     // to the arithmetic checks, whose findings are warnings and let it go, the EN 16931 formats
     // to their rule sets; a file that is no invoice at all is fatal. One with a fatal finding
     // reaches no sender, and the log says why.

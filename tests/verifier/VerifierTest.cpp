@@ -361,7 +361,7 @@ void VerifierTest::ruleSetFollowsTheSpecificationIdentifier()
     QVERIFY(findingOf(validateBytes(bytesOf(data), static_cast<RuleSet>(forced)), QStringLiteral("BR-03")));
 }
 
-// A document that names no EN 16931 specification (the seed's UBL 2.0) gets our arithmetic checks
+// A document that names no EN 16931 specification (plain UBL 2.0) gets our arithmetic checks
 // only when it is held to what it declares; checked as EN 16931 it lacks BT-24.
 void VerifierTest::receivedDocumentIsHeldToWhatItDeclares()
 {

@@ -29,7 +29,7 @@ enum class RuleSet
     Peppol,
     XRechnung,
     // Only our arithmetic checks: for documents that follow no EN 16931 specification, such as
-    // the UBL 2.0 invoices of the seed.
+    // plain UBL 2.0 invoices.
     Arithmetic,
     // As Automatic for a document whose BT-24 names EN 16931 or a specification built on it,
     // else Arithmetic: what a received document may be held to.
