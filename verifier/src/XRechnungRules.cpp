@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
-#include <regex>
 #include <set>
+#include <string_view>
 
 namespace Halvek::Verifier::detail {
 
@@ -70,21 +70,59 @@ bool creditTransfer(const PaymentMeans& p)
     return !p.accounts.empty();
 }
 
-// Cash discount terms in the payment terms are lines of the form
-// #SKONTO#TAGE=14#PROZENT=2.00# with an optional BASISBETRAG=100.00# before the end.
+// Reads what `text` holds at `at` and moves past it; false when it holds something else.
+bool take(std::string_view line, std::size_t& at, std::string_view text)
+{
+    if (line.substr(at, text.size()) != text)
+        return false;
+    at += text.size();
+    return true;
+}
+
+// Digits, and with `places` a point and exactly that many digits after them.
+bool takeNumber(std::string_view line, std::size_t& at, int places)
+{
+    const auto digits = [&line, &at] {
+        const std::size_t start = at;
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9')
+            ++at;
+        return at - start;
+    };
+    if (digits() == 0)
+        return false;
+    if (places == 0)
+        return true;
+    return take(line, at, ".") && digits() == std::size_t(places);
+}
+
+// One cash discount line: #SKONTO#TAGE=14#PROZENT=2.00# with an optional BASISBETRAG=100.00#
+// (which may be negative) before the end.
+bool skontoLineWellFormed(std::string_view line)
+{
+    std::size_t at = 0;
+    if (!take(line, at, "#SKONTO#TAGE=") || !takeNumber(line, at, 0) || !take(line, at, "#PROZENT=") ||
+        !takeNumber(line, at, 2) || !take(line, at, "#"))
+        return false;
+    if (at == line.size())
+        return true;
+    if (!take(line, at, "BASISBETRAG="))
+        return false;
+    take(line, at, "-");
+    return takeNumber(line, at, 2) && take(line, at, "#") && at == line.size();
+}
+
+// Cash discount terms in the payment terms are the lines that open with '#'.
 bool skontoLinesWellFormed(const std::string& terms)
 {
-    static const std::regex skonto(
-        R"(#SKONTO#TAGE=[0-9]+#PROZENT=[0-9]+\.[0-9]{2}#(BASISBETRAG=-?[0-9]+\.[0-9]{2}#)?)");
     std::size_t from = 0;
     while (from < terms.size()) {
         std::size_t end = terms.find('\n', from);
         if (end == std::string::npos)
             end = terms.size();
-        std::string line = terms.substr(from, end - from);
+        std::string_view line(terms.data() + from, end - from);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '#' && !std::regex_match(line, skonto))
+            line.remove_suffix(1);
+        if (!line.empty() && line.front() == '#' && !skontoLineWellFormed(line))
             return false;
         from = end + 1;
     }
