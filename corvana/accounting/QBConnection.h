@@ -155,6 +155,10 @@ private:
     // A warning about the company or a customer, given once per fetch however many invoices share it.
     void warnOnce(const QString& text);
     static QString invoiceUuid(const QString& txnId);
+    // The converted invoice as a pending outgoing Document that owns it, named after the record's
+    // TxnID; none (and an error logged) when no Document could be made of it.
+    static Document* outgoingDocument(std::unique_ptr<Halvek::Ostrel::Invoice> invoice,
+                                      const QbSdk::Element& record);
     const Halvek::Ostrel::Common::TaxCategory& taxCategory(const Decimal& percent,
                                                            const std::wstring& taxTypeCode);
     // The line converted into a new InvoiceLine that is added to invoice, which owns it, from the

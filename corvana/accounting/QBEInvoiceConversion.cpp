@@ -637,20 +637,8 @@ Document* QBConnection::QBTransactionToEInvoice(const QbSdk::Element& record, co
 
         if (!meetsRules(*invoice, format, number))
             return nullptr;
-        std::unique_ptr<Document> document(Document::fromInvoice(invoice.get()));
-        if (!document) {
-            log.addError(tr("Unknown error in QBInvoiceToDocument"));
-            return nullptr;
-        }
-        invoice.release();
-        document->setIsReceived(false);
-        document->setStatus(Document::StatusPending);
-        if (record.has(u"TxnID"))
-            document->setId(record.value(u"TxnID"));
-        // The same UUID at every conversion, as for UBL 2.0; the rules leave cbc:UUID out of the
-        // invoice, so the document alone carries it.
-        document->setUuid(record.has(u"TxnID") ? invoiceUuid(record.value(u"TxnID")) : QString());
-        return document.release();
+        // The rules leave cbc:UUID out of the invoice, so the document alone carries it.
+        return outgoingDocument(std::move(invoice), record);
     } catch (const QbSdk::SdkError& error) {
         log.addError(error.description().toHtmlEscaped());
     } catch (const ConversionError& error) {

@@ -142,6 +142,24 @@ QString QBConnection::invoiceUuid(const QString& txnId)
         .toLower();
 }
 
+Document* QBConnection::outgoingDocument(std::unique_ptr<Halvek::Ostrel::Invoice> invoice,
+                                         const QbSdk::Element& record)
+{
+    std::unique_ptr<Document> document(Document::fromInvoice(invoice.get()));
+    if (!document) {
+        ResultLog::instance().addError(tr("Unknown error in QBInvoiceToDocument"));
+        return nullptr;
+    }
+    invoice.release();
+    document->setIsReceived(false);
+    document->setStatus(Document::StatusPending);
+    if (record.has(u"TxnID"))
+        document->setId(record.value(u"TxnID"));
+    // The same UUID every time the invoice is converted when it has a TxnID.
+    document->setUuid(record.has(u"TxnID") ? invoiceUuid(record.value(u"TxnID")) : QString());
+    return document.release();
+}
+
 const TaxCategory& QBConnection::taxCategory(const Decimal& percent, const std::wstring& taxTypeCode)
 {
     const QString key = percent.toString() + QLatin1Char('\n') + Support::fromWide(taxTypeCode);
@@ -260,21 +278,11 @@ Document* QBConnection::QBInvoiceToDocument(const QbSdk::Element& record, const 
             }
         }
 
-        std::unique_ptr<Document> document(Document::fromInvoice(invoice.get()));
-        if (!document) {
-            log.addError(tr("Unknown error in QBInvoiceToDocument"));
-            return nullptr;
-        }
-        invoice.release();
-        document->setIsReceived(false);
-        document->setStatus(Document::StatusPending);
-        if (record.has(u"TxnID"))
-            document->setId(record.value(u"TxnID"));
-        // A UUID the template carries would name every invoice alike; each gets its own, the
-        // same every time the invoice is converted when it has a TxnID.
-        document->setUuid(record.has(u"TxnID") ? invoiceUuid(record.value(u"TxnID")) : QString());
-        document->invoice()->setUUID(Identifier(wide(document->uuid())));
-        return document.release();
+        Document* document = outgoingDocument(std::move(invoice), record);
+        // A UUID the template carries would name every invoice alike; each gets its own.
+        if (document)
+            document->invoice()->setUUID(Identifier(wide(document->uuid())));
+        return document;
     } catch (const QbSdk::SdkError& error) {
         log.addError(error.description().toHtmlEscaped());
     } catch (const ConversionError& error) {
