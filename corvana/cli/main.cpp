@@ -70,7 +70,7 @@ const char* const helpText =
     "                    (VELOTRA_NAME_SERVER, VELOTRA_SMTP_PORT point it at test servers).\n"
     "  show FILE...      One tab-separated line per invoice file (XML or PDF), read without the\n"
     "                    store: FILE, SYNTAX (ubl-invoice, ubl-creditnote, cii, cii-zugferd1),\n"
-    "                    specification identifier, number, issue date (YYYY-MM-DD), type code,\n"
+    "                    customization identifier, number, issue date (YYYY-MM-DD), type code,\n"
     "                    currency, seller and buyer legal names, sum of line amounts, total\n"
     "                    without tax, tax, total with tax, amount due, number of lines. Absent\n"
     "                    terms are empty fields. A file that cannot be read gives FILE, error and\n"

@@ -46,7 +46,7 @@ public:
     static void setUblCurrencyCode(const QString& value);
 
     // What the Outbox writes: "ubl20" (UBL 2.0, the default), "peppol-bis3" or "xrechnung-ubl"
-    // (UBL 2.1 after EN 16931 with the rules of those specifications).
+    // (UBL 2.1 after EN 16931 with the rules of those customizations).
     static QString eInvoiceFormat();
     static void setEInvoiceFormat(const QString& value);
     // The values eInvoiceFormat() knows, the default first.

@@ -49,7 +49,7 @@ void logFindings(const QString& name, const InvoiceCheck& check)
 }
 
 // The rule set an outgoing invoice is held to, by the output format it is written in. The
-// plain UBL 2.0 format follows no EN 16931 specification: only our arithmetic checks apply to it.
+// plain UBL 2.0 format follows no EN 16931 customization: only our arithmetic checks apply to it.
 Halvek::Verifier::RuleSet rulesOfFormat(const QString& format)
 {
     if (format == QLatin1String("peppol-bis3"))

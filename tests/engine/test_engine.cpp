@@ -269,7 +269,7 @@ private slots:
     }
 
     // The rules an imported invoice breaks follow its import message, fatal ones as errors; the
-    // invoice is kept all the same. One that claims no EN 16931 specification gets only the
+    // invoice is kept all the same. One that claims no EN 16931 customization gets only the
     // arithmetic checks.
     void importLogsTheRulesTheInvoiceBreaks_data()
     {
@@ -285,7 +285,7 @@ private slots:
                                 QStringLiteral("BR-S-02 at /Invoice/cac:InvoiceLine[2]: "),
                             QStringLiteral("error\t") + invoice +
                                 QStringLiteral("BR-S-03 at /Invoice/cac:AllowanceCharge: ")});
-        QTest::newRow("no specification, a line off by a cent")
+        QTest::newRow("no customization, a line off by a cent")
             << QByteArrayList({"<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>", "",
                                "<cbc:PriceAmount currencyID=\"EUR\">50.00",
                                "<cbc:PriceAmount currencyID=\"EUR\">49.99"})

@@ -25,8 +25,8 @@ private slots:
     void brokenInvoiceIsCheckedWhole();
     void refusedInputGivesOneSyntaxFinding_data();
     void refusedInputGivesOneSyntaxFinding();
-    void ruleSetFollowsTheSpecificationIdentifier_data();
-    void ruleSetFollowsTheSpecificationIdentifier();
+    void ruleSetFollowsTheCustomizationIdentifier_data();
+    void ruleSetFollowsTheCustomizationIdentifier();
     void receivedDocumentIsHeldToWhatItDeclares();
     void ruleSetNames();
 };
@@ -322,9 +322,9 @@ void VerifierTest::refusedInputGivesOneSyntaxFinding()
     QCOMPARE(report.syntax, Syntax::Unknown);
 }
 
-void VerifierTest::ruleSetFollowsTheSpecificationIdentifier_data()
+void VerifierTest::ruleSetFollowsTheCustomizationIdentifier_data()
 {
-    QTest::addColumn<QString>("specification");
+    QTest::addColumn<QString>("customization");
     QTest::addColumn<int>("forced");
     QTest::addColumn<int>("applied");
     QTest::addColumn<bool>("nationalRuleFires");
@@ -343,15 +343,15 @@ void VerifierTest::ruleSetFollowsTheSpecificationIdentifier_data()
 }
 
 // The Dutch seller's invoice with a payment means the Dutch rules of Peppol do not allow.
-void VerifierTest::ruleSetFollowsTheSpecificationIdentifier()
+void VerifierTest::ruleSetFollowsTheCustomizationIdentifier()
 {
-    QFETCH(QString, specification);
+    QFETCH(QString, customization);
     QFETCH(int, forced);
     QFETCH(int, applied);
     QFETCH(bool, nationalRuleFires);
     QByteArray data = fixture("complete-invoice.xml");
     data.replace("<cbc:CustomizationID>urn:cen.eu:en16931:2017</cbc:CustomizationID>",
-                 QByteArray("<cbc:CustomizationID>" + specification.toUtf8() + "</cbc:CustomizationID>"));
+                 QByteArray("<cbc:CustomizationID>" + customization.toUtf8() + "</cbc:CustomizationID>"));
     data.replace("<cbc:PaymentMeansCode>58<", "<cbc:PaymentMeansCode>31<");
     const Report report = validateBytes(bytesOf(data), static_cast<RuleSet>(forced));
     QCOMPARE(static_cast<int>(report.ruleSet), applied);
@@ -361,7 +361,7 @@ void VerifierTest::ruleSetFollowsTheSpecificationIdentifier()
     QVERIFY(findingOf(validateBytes(bytesOf(data), static_cast<RuleSet>(forced)), QStringLiteral("BR-03")));
 }
 
-// A document that names no EN 16931 specification (plain UBL 2.0) gets our arithmetic checks
+// A document that names no EN 16931 customization (plain UBL 2.0) gets our arithmetic checks
 // only when it is held to what it declares; checked as EN 16931 it lacks BT-24.
 void VerifierTest::receivedDocumentIsHeldToWhatItDeclares()
 {

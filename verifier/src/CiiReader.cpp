@@ -157,7 +157,7 @@ void readCii(const Element* root, Invoice& inv)
     inv.syntax = Syntax::Cii;
     inv.root = root;
     const Element* context = child(root, u"ExchangedDocumentContext");
-    inv.specification = pathValue(context, {u"GuidelineSpecifiedDocumentContextParameter", u"ID"});
+    inv.customization = pathValue(context, {u"GuidelineSpecifiedDocumentContextParameter", u"ID"});
     inv.process = pathValue(context, {u"BusinessProcessSpecifiedDocumentContextParameter", u"ID"});
     const Element* document = child(root, u"ExchangedDocument");
     inv.number = childValue(document, u"ID");

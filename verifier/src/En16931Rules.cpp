@@ -294,8 +294,8 @@ RuleTable build()
     RuleTable r;
     // Presence of the terms every invoice needs.
     r.push_back(fatal(
-        "BR-01", C::Invoice, [](const Scope& s) { return s.invoice.specification.has(); },
-        "The invoice does not say which specification it follows (BT-24)."));
+        "BR-01", C::Invoice, [](const Scope& s) { return s.invoice.customization.has(); },
+        "The invoice does not say which customization it follows (BT-24)."));
     r.push_back(fatal(
         "BR-02", C::Invoice, [](const Scope& s) { return s.invoice.number.has(); },
         "The invoice has no invoice number (BT-1)."));

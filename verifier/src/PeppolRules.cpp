@@ -11,7 +11,7 @@ namespace Halvek::Verifier::detail {
 
 namespace {
 
-constexpr char peppolSpecification[] =
+constexpr char peppolCustomization[] =
     "urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0";
 constexpr char peppolProfile01[] = "urn:fdc:peppol.eu:2017:poacc:billing:01:1.0";
 
@@ -259,8 +259,8 @@ RuleTable buildPeppol()
         "A Norwegian organisation number (scheme 0192) is not nine digits with a valid check digit."));
     r.push_back(fatal(
         "PEPPOL-EN16931-R004", C::Invoice,
-        [](const Scope& s) { return s.invoice.specification.text.rfind(peppolSpecification, 0) == 0; },
-        std::string("The specification identifier (BT-24) must start with ") + peppolSpecification + "."));
+        [](const Scope& s) { return s.invoice.customization.text.rfind(peppolCustomization, 0) == 0; },
+        std::string("The customization identifier (BT-24) must start with ") + peppolCustomization + "."));
     r.push_back(fatal(
         "PEPPOL-EN16931-R005", C::Invoice,
         [](const Scope& s) {

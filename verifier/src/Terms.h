@@ -141,7 +141,7 @@ struct Invoice
     Value number, issueDate, typeCode, currency, taxCurrency, taxPointDate, taxPointCode, dueDate;
     Value buyerReference, projectReference, contractReference, orderReference, salesOrderReference;
     Value receivingAdvice, despatchAdvice, tenderReference, invoicedObject, accountingCost, paymentTerms;
-    Value specification, process;
+    Value customization, process;
     Value creditorReference; // BT-90
     std::vector<Value> notes;
     std::vector<DocumentReference> preceding;

@@ -153,7 +153,7 @@ void readUbl(const Element* root, Invoice& inv)
     inv.syntax = Syntax::Ubl;
     inv.root = root;
     inv.creditNote = named(root, u"CreditNote");
-    inv.specification = childValue(root, u"CustomizationID");
+    inv.customization = childValue(root, u"CustomizationID");
     inv.process = childValue(root, u"ProfileID");
     inv.number = childValue(root, u"ID");
     inv.issueDate = childValue(root, u"IssueDate");

@@ -40,7 +40,7 @@ Syntax syntaxOf(const Element* root)
 
 RuleSet ruleSetFor(const Invoice& invoice)
 {
-    const std::string& id = invoice.specification.text;
+    const std::string& id = invoice.customization.text;
     if (id.find("xrechnung") != std::string::npos)
         return RuleSet::XRechnung;
     if (id.find("peppol.eu:2017:poacc:billing") != std::string::npos)
@@ -82,7 +82,7 @@ Report validateElement(const xml::DOMElement* root, RuleSet rules)
     if (rules == RuleSet::Automatic)
         report.ruleSet = ruleSetFor(invoice);
     else if (rules == RuleSet::AsDeclared)
-        report.ruleSet = invoice.specification.text.rfind("urn:cen.eu:en16931:2017", 0) == 0
+        report.ruleSet = invoice.customization.text.rfind("urn:cen.eu:en16931:2017", 0) == 0
                              ? ruleSetFor(invoice)
                              : RuleSet::Arithmetic;
     if (report.ruleSet != RuleSet::Arithmetic) {

@@ -11,7 +11,7 @@ namespace Halvek::Verifier::detail {
 
 namespace {
 
-constexpr char xrechnungSpecification[] =
+constexpr char xrechnungCustomization[] =
     "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0";
 
 Rule fatal(const char* id, Context context, std::function<bool(const Scope&)> holds, std::string text)
@@ -217,8 +217,8 @@ RuleTable build()
         "(BT-91)."));
     r.push_back(warning(
         "BR-DE-21", C::Invoice,
-        [](const Scope& s) { return s.invoice.specification.text.rfind(xrechnungSpecification, 0) == 0; },
-        std::string("The specification identifier (BT-24) should be ") + xrechnungSpecification + "."));
+        [](const Scope& s) { return s.invoice.customization.text.rfind(xrechnungCustomization, 0) == 0; },
+        std::string("The customization identifier (BT-24) should be ") + xrechnungCustomization + "."));
     r.push_back(fatal(
         "BR-DE-22", C::Invoice,
         [](const Scope& s) {

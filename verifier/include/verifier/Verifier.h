@@ -12,7 +12,7 @@ class DOMElement;
 XERCES_CPP_NAMESPACE_END
 
 // Checks an electronic invoice (UBL 2.1 Invoice or CreditNote, UN/CEFACT CII D16B) against the
-// business rules of EN 16931 and of the specifications built on it. It works on the XML as it
+// business rules of EN 16931 and of the customizations built on it. It works on the XML as it
 // stands: a missing or broken element is a finding, and checking goes on with the rest.
 namespace Halvek::Verifier {
 
@@ -24,14 +24,14 @@ enum class Severity
 
 enum class RuleSet
 {
-    Automatic, // by the document's specification identifier (BT-24), else EN 16931
+    Automatic, // by the document's customization identifier (BT-24), else EN 16931
     En16931,
     Peppol,
     XRechnung,
-    // Only our arithmetic checks: for documents that follow no EN 16931 specification, such as
+    // Only our arithmetic checks: for documents that follow no EN 16931 customization, such as
     // plain UBL 2.0 invoices.
     Arithmetic,
-    // As Automatic for a document whose BT-24 names EN 16931 or a specification built on it,
+    // As Automatic for a document whose BT-24 names EN 16931 or a customization built on it,
     // else Arithmetic: what a received document may be held to.
     AsDeclared,
 };
